@@ -1,0 +1,71 @@
+// How much the emulated graphics controller costs: writing every byte of a page through
+// it (a read for the latches, then the write) against writing the planes directly.
+#include "platform/cards.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr int PAGE_BYTES = EGA_BYTES_PER_ROW * EGA_HEIGHT;
+
+void BM_PageThroughController(benchmark::State& state) {
+    reset_cards();
+    outportb(GC_INDEX_PORT, GC_SET_RESET);
+    outportb(GC_DATA_PORT, 9);
+    outportb(GC_INDEX_PORT, GC_ENABLE_SET_RESET);
+    outportb(GC_DATA_PORT, 15);
+    for (auto _ : state) {
+        for (int off = 0; off < PAGE_BYTES; ++off) {
+            const auto o = static_cast<uint16_t>(off);
+            benchmark::DoNotOptimize(peek_video(EGA_SEGMENT, o));
+            poke_video(EGA_SEGMENT, o, 0xFF);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * PAGE_BYTES);
+}
+
+void BM_PageDirect(benchmark::State& state) {
+    reset_cards();
+    for (auto _ : state) {
+        for (int off = 0; off < PAGE_BYTES; ++off)
+            for (int p = 0; p < 4; ++p) ega.planes[p][off] = (9 >> p) & 1 ? 0xFF : 0x00;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * PAGE_BYTES);
+}
+
+BENCHMARK(BM_PageThroughController);
+BENCHMARK(BM_PageDirect);
+
+// Keeps the time of each run to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void print_ratio(const RatioReporter& r, const char* slow, const char* fast) {
+    const auto s = r.times.find(slow), f = r.times.find(fast);
+    if (s == r.times.end() || f == r.times.end() || f->second <= 0) return;
+    std::printf("%s / %s = %.2f\n", slow, fast, s->second / f->second);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_ratio(reporter, "BM_PageThroughController", "BM_PageDirect");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,89 @@
+// Program start: graphics start, the display settings, the work buffers.
+#include "app/startup.hpp"
+
+#include "app/display_settings.hpp"
+#include "formula/edit_buffer.hpp"
+#include "platform/graphics.hpp"
+#include "platform/runtime.hpp"
+#include "text/line_buffer.hpp"
+#include "ui/keyboard.hpp"
+#include "video/video_state.hpp"
+
+#include <cstdio>
+
+namespace app {
+
+DisplaySettings display;
+
+namespace {
+
+[[noreturn]] void graphics_failure(int code, bool close_first) {
+    if (close_first) bgi::closegraph();
+    std::printf(" Eraro de Grafika Sistemo: %s\n", bgi::grapherrormsg(code));
+    platform::exit_process(1);
+}
+
+} // namespace
+
+void start_graphics() {
+    int driver = bgi::DETECT;
+    int mode = 0;
+    bgi::detectgraph(&driver, &mode);
+    int result = bgi::graphresult();
+    if (result < 0) graphics_failure(result, false);
+
+    // Every adapter but a Hercules card runs in the EGA mode, VGA included.
+    display.is_hercules = driver == bgi::HERCMONO;
+    if (display.is_hercules) {
+        mode = bgi::HERCMONOHI;
+    } else {
+        driver = bgi::EGA;
+        mode = bgi::EGAHI;
+    }
+
+    result = bgi::registerfarbgidriver(display.is_hercules ? &bgi::Herc_driver_far
+                                                           : &bgi::EGAVGA_driver_far);
+    if (result < 0) graphics_failure(result, false);
+
+    bgi::initgraph(&driver, &mode, "");
+    result = bgi::graphresult();
+    if (result < 0) graphics_failure(result, false);
+
+    bgi::cleardevice();
+    video::select_draw_page(0);
+
+    display.max_x = static_cast<int16_t>(bgi::getmaxx());
+    display.max_y = static_cast<int16_t>(bgi::getmaxy());
+    video::init_video_state(display.is_hercules, display.max_x, display.max_y);
+    text::init_text_area(display.max_x, display.max_y);
+
+    const int x_aspect = display.is_hercules ? 6428 : 7142;
+    const int y_aspect = 10000;
+    bgi::setaspectratio(x_aspect, y_aspect);
+    display.aspect_ratio = static_cast<double>(x_aspect) / y_aspect;
+
+    text::allocate_line_buffer(video::vs.bytes_per_row, display.is_hercules);
+    formula::allocate_edit_buffer();
+    ui::allocate_pending_keys();
+
+    bgi::setviewport(0, 0, display.max_x, display.max_y, 1);
+    bgi::moveto(0, 5);
+    bgi::settextstyle(0, 0, 1);
+    result = bgi::graphresult();
+    if (result < 0) graphics_failure(result, true);
+    bgi::settextjustify(0, 2);
+    bgi::setfillstyle(bgi::SOLID_FILL, 0);
+}
+
+void start_program() {
+    start_graphics();
+    read_configuration();
+    platform::seed_random(static_cast<unsigned>(platform::clock_seconds()));
+    // Until the main loop stands here, the program shows its blank screen, waits for one
+    // key and returns to text mode.
+    if (platform::getch() == 0) platform::getch();
+    bgi::closegraph();
+    platform::exit_process(0);
+}
+
+} // namespace app

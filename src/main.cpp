@@ -1,0 +1,73 @@
+// Reads the port's options, sets up the front end and starts the program.
+#include "app/startup.hpp"
+#include "platform/graphics.hpp"
+#include "platform/headless.hpp"
+#include "platform/options.hpp"
+#include "platform/runtime.hpp"
+#include "platform/trace.hpp"
+#include "platform/window.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool read_script_text(const std::string& name, std::string& text) {
+    if (name == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = platform::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "tavro: %s\n%s", parsed.error.c_str(), platform::USAGE);
+        return 2;
+    }
+    const platform::PortOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(platform::USAGE, stdout);
+        return 0;
+    }
+    if (options.seed) platform::set_seed_override(*options.seed);
+    bgi::set_detected_adapter(options.hercules);
+
+    if (options.headless) {
+        std::string text;
+        if (!read_script_text(options.keys_file, text)) {
+            std::fprintf(stderr, "tavro: cannot read the key script %s\n",
+                         options.keys_file.c_str());
+            return 2;
+        }
+        platform::ScriptError error;
+        auto script = platform::parse_key_script(text, &error);
+        if (!script) {
+            std::fprintf(stderr, "tavro: %s, line %d: %s\n", options.keys_file.c_str(), error.line,
+                         error.message.c_str());
+            return 2;
+        }
+        if (!options.trace_file.empty() && !platform::open_trace(options.trace_file)) {
+            std::fprintf(stderr, "tavro: cannot write the trace %s\n", options.trace_file.c_str());
+            return 2;
+        }
+        platform::install_host(
+            platform::headless_host({std::move(*script), options.snap_dir, options.exit_snap}));
+    } else {
+        platform::install_host(platform::window_host());
+    }
+    app::start_program();
+}

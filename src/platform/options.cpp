@@ -1,0 +1,63 @@
+#include "platform/options.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+const char* const USAGE =
+    "usage: tavro [--hercules] [--headless --keys FILE] [--seed N] [--trace FILE]\n"
+    "             [--snap-dir DIR] [--exit-snap NAME.png]\n"
+    "  --hercules            the adapter detection finds a Hercules card\n"
+    "  --headless --keys F   no window; keys from the key script F ('-': standard input)\n"
+    "  --seed N              seed the random generator with N instead of the clock\n"
+    "  --trace FILE          headless: write the trace to FILE\n"
+    "  --snap-dir DIR        headless: the folder of the snapshots (default: .)\n"
+    "  --exit-snap NAME.png  headless: save the visible page when the process ends\n";
+
+OptionsResult parse_options(const std::vector<std::string>& args) {
+    PortOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--hercules") {
+            o.hercules = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--keys") {
+            if (!value(o.keys_file)) return {std::nullopt, "--keys needs a file"};
+        } else if (a == "--trace") {
+            if (!value(o.trace_file)) return {std::nullopt, "--trace needs a file"};
+        } else if (a == "--snap-dir") {
+            if (!value(o.snap_dir)) return {std::nullopt, "--snap-dir needs a folder"};
+        } else if (a == "--exit-snap") {
+            if (!value(o.exit_snap)) return {std::nullopt, "--exit-snap needs a file name"};
+            if (o.exit_snap.find('/') != std::string::npos)
+                return {std::nullopt, "--exit-snap takes a file name in the snap folder"};
+        } else if (a == "--seed") {
+            if (!value(v)) return {std::nullopt, "--seed needs a number"};
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno != 0 || n > 0xFFFFFFFFul || v[0] == '-')
+                return {std::nullopt, "--seed needs a number from 0 to 4294967295"};
+            o.seed = static_cast<unsigned>(n);
+        } else {
+            return {std::nullopt, "unknown option: " + a};
+        }
+    }
+    if (o.headless && o.keys_file.empty()) return {std::nullopt, "--headless needs --keys FILE"};
+    if (!o.headless && !o.keys_file.empty()) return {std::nullopt, "--keys needs --headless"};
+    if (!o.headless && (!o.trace_file.empty() || !o.exit_snap.empty()))
+        return {std::nullopt, "--trace and --exit-snap need --headless"};
+    return {o, {}};
+}
+
+} // namespace platform

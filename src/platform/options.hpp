@@ -1,0 +1,29 @@
+// The port's command-line options (the system itself has none).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct PortOptions {
+    bool hercules = false;
+    bool headless = false;
+    std::string keys_file; // headless: the key script, "-" for standard input
+    std::optional<unsigned> seed;
+    std::string trace_file; // headless
+    std::string snap_dir = ".";
+    std::string exit_snap;
+    bool help = false;
+};
+
+struct OptionsResult {
+    std::optional<PortOptions> options;
+    std::string error;
+};
+
+OptionsResult parse_options(const std::vector<std::string>& args);
+extern const char* const USAGE;
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/runtime.hpp"
+
+#include "platform/host.hpp"
+#include "platform/trace.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+namespace {
+std::deque<KeyEvent> type_ahead;
+int pending_scan = -1; // the scan code still owed after a 0
+std::optional<unsigned> seed_override;
+uint32_t random_state = 1;
+
+// Takes a key from the host into the type-ahead; false when none came.
+bool pump(int timeout_ms, bool blocking) {
+    KeyEvent key;
+    switch (host().wait_event(timeout_ms, blocking, &key)) {
+    case WaitResult::Key:
+        type_ahead.push_back(key);
+        return true;
+    case WaitResult::Timeout:
+        return false;
+    case WaitResult::Closed:
+        exit_process(0);
+    case WaitResult::Exhausted:
+        if (blocking) {
+            std::fprintf(stderr, "tavro: the key script has no more keys; the program "
+                                 "waits for a key\n");
+            exit_process(3);
+        }
+        return false;
+    }
+    return false;
+}
+} // namespace
+
+int getch() {
+    if (pending_scan >= 0) {
+        const int scan = pending_scan;
+        pending_scan = -1;
+        return scan;
+    }
+    host().present();
+    while (type_ahead.empty()) pump(-1, true);
+    const KeyEvent key = type_ahead.front();
+    type_ahead.pop_front();
+    trace_key(key);
+    if (key.character == 0) pending_scan = key.scan;
+    return key.character;
+}
+
+bool kbhit() {
+    if (pending_scan >= 0 || !type_ahead.empty()) return true;
+    host().present();
+    return pump(0, false);
+}
+
+void delay(int ms) {
+    if (ms <= 0) return;
+    host().present();
+    host().sleep_ms(ms);
+}
+
+void sound(int hz) {
+    hz = hz > 0 ? hz : 0;
+    trace_tone(hz);
+    host().tone(hz);
+}
+
+void nosound() {
+    trace_tone(0);
+    host().tone(0);
+}
+
+long clock_seconds() {
+    return static_cast<long>(host().clock_seconds());
+}
+
+void seed_random(unsigned seed) {
+    random_state = seed_override ? *seed_override : seed;
+}
+
+// A linear congruential generator with a period of 2^32; the high bits make the value.
+int random_next() {
+    random_state = random_state * 1664525u + 1013904223u;
+    return static_cast<int>((random_state >> 16) & 0x7FFF);
+}
+
+void set_seed_override(unsigned seed) {
+    seed_override = seed;
+}
+
+void exit_process(int code) {
+    trace_exit(code);
+    host().shutdown(code);
+    close_trace();
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+void reset_keyboard() {
+    type_ahead.clear();
+    pending_scan = -1;
+}
+
+} // namespace platform

@@ -1,0 +1,94 @@
+// Reading the colour configuration.
+#include "app/display_settings.hpp"
+#include "app/startup.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct ConfigCase {
+    const char* name;
+    std::string content; // empty with missing = true: no file
+    bool missing;
+    bool hercules;
+    int panel, accent;
+    bool defaulted;
+};
+
+// 40 digits with the format digits 6, 2, 6 in place, panel "04" and accent "09".
+const std::string ROW = "1161111114"
+                        "1121041111"
+                        "1161111111"
+                        "1111110911";
+
+const ConfigCase CASES[] = {
+    {"missing_file", "", true, false, 6, 14, true},
+    {"one_row", ROW, false, false, 4, 9, false},
+    {"spread_over_lines_with_comments",
+     "// colours\n1161111114\n 1121 04 1111 // panel 04\n//\n\n1161111111\r\n11111 10911   \n",
+     false, false, 4, 9, false},
+    {"carriage_return_alone", ROW.substr(0, 20) + "\r" + ROW.substr(20), false, false, 6, 14, true},
+    {"thirty_nine_digits", ROW.substr(0, 39), false, false, 6, 14, true},
+    {"tab_between_digits", ROW.substr(0, 20) + "\t" + ROW.substr(20), false, false, 6, 14, true},
+    {"single_slash", ROW.substr(0, 10) + "/1" + ROW.substr(10), false, false, 6, 14, true},
+    {"format_digit_wrong", "117" + ROW.substr(3), false, false, 6, 14, true},
+    {"panel_99_becomes_6", ROW.substr(0, 14) + "99" + ROW.substr(16), false, false, 6, 9, false},
+    {"accent_16_becomes_14", ROW.substr(0, 36) + "16" + ROW.substr(38), false, false, 4, 14, false},
+    {"accent_07", ROW.substr(0, 36) + "07" + ROW.substr(38), false, false, 4, 7, false},
+    {"text_after_fortieth_digit", ROW + "x/ junk 99\t", false, false, 4, 9, false},
+    {"hercules_ignores_colours", ROW.substr(0, 36) + "07" + ROW.substr(38), false, true, 6, 4,
+     false},
+    {"hercules_missing_file", "", true, true, 6, 4, true},
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Configuration : public ::testing::TestWithParam<ConfigCase> {};
+
+} // namespace
+
+TEST_P(Configuration, ReadsColoursOrDefaults) {
+    const ConfigCase& c = GetParam();
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tavro_cfg_" + std::string(c.name) + ".cfg");
+    std::filesystem::remove(path);
+    if (!c.missing) std::ofstream(path, std::ios::binary) << c.content;
+    app::display = app::DisplaySettings{};
+    app::display.is_hercules = c.hercules;
+    app::display.panel_colour = -1;
+    app::display.accent_colour = -1;
+    app::read_configuration_file(path.c_str());
+    EXPECT_EQ(app::display.panel_colour, c.panel);
+    EXPECT_EQ(app::display.accent_colour, c.accent);
+    EXPECT_EQ(app::display.config_defaulted, c.defaulted);
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Configuration, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigurationTable, BuiltInTablePassesTheCheckWithColours6And14) {
+    const auto& d = app::DEFAULT_CONFIG;
+    EXPECT_EQ(d[2], 6);
+    EXPECT_EQ(d[12], 2);
+    EXPECT_EQ(d[22], 6);
+    EXPECT_EQ(10 * d[14] + d[15], 6);
+    EXPECT_EQ(10 * d[36] + d[37], 14);
+}
+
+TEST(ConfigurationDigits, SingleSlashConsumesItsFollower) {
+    // "/1" stops reading: the 1 after the slash is consumed, the rest stays unread.
+    std::FILE* f = std::tmpfile();
+    std::fputs("116/1xyz", f);
+    std::rewind(f);
+    app::ConfigDigits digits{};
+    EXPECT_FALSE(app::read_config_digits(f, digits));
+    EXPECT_EQ(std::fgetc(f), 'x');
+    std::fclose(f);
+}

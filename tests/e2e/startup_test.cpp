@@ -1,0 +1,64 @@
+// The whole program, headless: start-up, snapshots, the trace and the ways it ends.
+#include "support/run_program.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace {
+const std::string SCRIPTS = std::string(TAVRO_TEST_DATA) + "/e2e/scripts/";
+}
+
+TEST(Startup, SnapOfTheEgaScreenIs640By350) {
+    const auto dir = fresh_dir("snap_ega");
+    const auto r = run_program(dir, "--headless --keys '" + SCRIPTS + "snap_then_key.keys'");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(png_size(dir / "start.png"), std::make_pair(640u, 350u));
+}
+
+TEST(Startup, SnapOfTheHerculesScreenIs720By348) {
+    const auto dir = fresh_dir("snap_herc");
+    std::filesystem::create_directories(dir / "pics");
+    const auto r = run_program(dir, "--hercules --headless --snap-dir pics --keys '" + SCRIPTS +
+                                        "snap_then_key.keys'");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(png_size(dir / "pics" / "start.png"), std::make_pair(720u, 348u));
+}
+
+TEST(Startup, ScriptWithoutKeysEndsWithCode3) {
+    const auto dir = fresh_dir("no_keys");
+    const auto r =
+        run_program(dir, "--headless --keys keys.txt --exit-snap end.png", "# nothing to type\n");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.err.find("no more keys"), std::string::npos) << r.err;
+    EXPECT_EQ(png_size(dir / "end.png"), std::make_pair(640u, 350u));
+}
+
+TEST(Startup, WithoutDisplayTheWindowCannotStart) {
+    const auto dir = fresh_dir("no_display");
+    const auto r = run_program(dir, "");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, " Eraro de Grafika Sistemo: Graphics hardware not detected\n");
+}
+
+TEST(Startup, TraceRecordsKeysAndExit) {
+    const auto dir = fresh_dir("trace");
+    const auto r =
+        run_program(dir, "--headless --seed 7 --trace t.txt --keys keys.txt", "F1 \"ж\"");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The start screen waits for one key (an extended key: both of its bytes are read).
+    EXPECT_EQ(read_file(dir / "t.txt"), "key F1\nexit 0\n");
+}
+
+TEST(Startup, BadOptionsAreRefused) {
+    const auto dir = fresh_dir("bad_options");
+    for (const char* args : {"--colour", "--headless", "--keys keys.txt", "--seed -4",
+                             "--headless --keys missing.txt"}) {
+        const auto r = run_program(dir, args, "Enter");
+        EXPECT_EQ(r.exit_code, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+    const auto bad_script = run_program(dir, "--headless --keys keys.txt", "Enter Enterr");
+    EXPECT_EQ(bad_script.exit_code, 2);
+    EXPECT_NE(bad_script.err.find("line 1"), std::string::npos) << bad_script.err;
+}

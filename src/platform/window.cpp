@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -284,6 +285,7 @@ void layout() {
     area_w = std::clamp(area_w, 1, out_w);
     area_h = std::clamp(area_h, 1, out_h);
     s.area = SDL_Rect{(out_w - area_w) / 2, (out_h - area_h) / 2, area_w, area_h};
+    if (std::getenv("WDEBUG")) { int ww, wh; SDL_GetWindowSize(s.window, &ww, &wh); std::fprintf(stderr, "LAYOUT out %dx%d win %dx%d area %d,%d %dx%d\n", out_w, out_h, ww, wh, s.area.x, s.area.y, area_w, area_h); }
     s.redraw = true;
     if (!s.targets) return;
 
@@ -342,6 +344,7 @@ void render() {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.large && !s.large_stale ? s.large : s.page, nullptr, &s.area);
     SDL_RenderPresent(s.renderer);
+    if (std::getenv("WDEBUG")) std::fprintf(stderr, "RENDER %lld\n", (long long)SDL_GetTicks64());
     s.last_render = Clock::now();
     s.redraw = false;
 }
@@ -369,6 +372,7 @@ void handle(const SDL_Event& event) {
         state.closed = true;
         break;
     case SDL_WINDOWEVENT:
+        if (std::getenv("WDEBUG")) std::fprintf(stderr, "WINDOWEVENT %d %d %d\n", event.window.event, event.window.data1, event.window.data2);
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             state.closed = true;
@@ -395,6 +399,7 @@ void handle(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = event.key.keysym;
+        if (std::getenv("WDEBUG")) std::fprintf(stderr, "KEYDOWN sc=%d sym=%d mod=%x\n", k.scancode, k.sym, k.mod);
         const window_keys::KeyDown down = window_keys::map_key_down(k.scancode, k.sym, k.mod);
         state.swallow_text = down.swallow_text;
         if (down.action == window_keys::Action::Key)
@@ -404,6 +409,7 @@ void handle(const SDL_Event& event) {
         break;
     }
     case SDL_TEXTINPUT:
+        if (std::getenv("WDEBUG")) std::fprintf(stderr, "TEXT '%s' swallow=%d\n", event.text.text, swallow);
         if (swallow) break;
         for (const KeyEvent& key : window_keys::map_text(event.text.text))
             state.keys.push_back(key);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -215,7 +214,7 @@ void audio_callback(void*, Uint8* stream, int len) {
     auto* out = reinterpret_cast<int16_t*>(stream);
     const int count = len / static_cast<int>(sizeof(int16_t));
     const int hz = tone_hz.load(std::memory_order_relaxed);
-    if (hz <= 0 || audio_rate <= 0 || hz * 2 >= audio_rate) {
+    if (hz <= 0 || audio_rate <= 0 || hz >= audio_rate / 2) {
         std::memset(stream, 0, static_cast<size_t>(len));
         return;
     }
@@ -285,7 +284,6 @@ void layout() {
     area_w = std::clamp(area_w, 1, out_w);
     area_h = std::clamp(area_h, 1, out_h);
     s.area = SDL_Rect{(out_w - area_w) / 2, (out_h - area_h) / 2, area_w, area_h};
-    if (std::getenv("WDEBUG")) { int ww, wh; SDL_GetWindowSize(s.window, &ww, &wh); std::fprintf(stderr, "LAYOUT out %dx%d win %dx%d area %d,%d %dx%d\n", out_w, out_h, ww, wh, s.area.x, s.area.y, area_w, area_h); }
     s.redraw = true;
     if (!s.targets) return;
 
@@ -344,7 +342,6 @@ void render() {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.large && !s.large_stale ? s.large : s.page, nullptr, &s.area);
     SDL_RenderPresent(s.renderer);
-    if (std::getenv("WDEBUG")) std::fprintf(stderr, "RENDER %lld\n", (long long)SDL_GetTicks64());
     s.last_render = Clock::now();
     s.redraw = false;
 }
@@ -372,7 +369,6 @@ void handle(const SDL_Event& event) {
         state.closed = true;
         break;
     case SDL_WINDOWEVENT:
-        if (std::getenv("WDEBUG")) std::fprintf(stderr, "WINDOWEVENT %d %d %d\n", event.window.event, event.window.data1, event.window.data2);
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             state.closed = true;
@@ -399,7 +395,6 @@ void handle(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = event.key.keysym;
-        if (std::getenv("WDEBUG")) std::fprintf(stderr, "KEYDOWN sc=%d sym=%d mod=%x\n", k.scancode, k.sym, k.mod);
         const window_keys::KeyDown down = window_keys::map_key_down(k.scancode, k.sym, k.mod);
         state.swallow_text = down.swallow_text;
         if (down.action == window_keys::Action::Key)
@@ -409,7 +404,6 @@ void handle(const SDL_Event& event) {
         break;
     }
     case SDL_TEXTINPUT:
-        if (std::getenv("WDEBUG")) std::fprintf(stderr, "TEXT '%s' swallow=%d\n", event.text.text, swallow);
         if (swallow) break;
         for (const KeyEvent& key : window_keys::map_text(event.text.text))
             state.keys.push_back(key);

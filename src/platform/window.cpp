@@ -508,7 +508,6 @@ bool open_screen(int width, int height, bool /*hercules*/) {
         return false;
     }
     SDL_StartTextInput();
-    open_audio();
     render();
     return true;
 }
@@ -579,6 +578,8 @@ void sleep_ms(int ms) {
 }
 
 void tone(int hz) {
+    // The sound device is opened at the first tone, so a silent run never touches it.
+    if (hz > 0) open_audio();
     tone_hz.store(std::max(hz, 0), std::memory_order_relaxed);
 }
 

@@ -1,6 +1,10 @@
 // How much the emulated graphics controller costs: writing every byte of a page through
 // it (a read for the latches, then the write) against writing the planes directly.
 #include "platform/cards.hpp"
+#include "platform/graphics.hpp"
+#include "platform/host.hpp"
+#include "video/raster.hpp"
+#include "video/video_state.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -40,8 +44,29 @@ void BM_PageDirect(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * PAGE_BYTES);
 }
 
+// fill_rect of the whole screen through the video layer.
+void BM_FillRectScreen(benchmark::State& state) {
+    Host h = host();
+    h.display_available = [] { return true; };
+    h.open_screen = [](int, int, bool) { return true; };
+    install_host(h);
+    bgi::set_detected_adapter(false);
+    int driver = bgi::EGA, mode = bgi::EGAHI;
+    bgi::registerfarbgidriver(&bgi::EGAVGA_driver_far);
+    bgi::initgraph(&driver, &mode, "");
+    video::init_video_state(false, 639, 349);
+    int colour = 0;
+    for (auto _ : state) {
+        video::fill_rect(0, 0, 639, 349, colour);
+        colour = (colour + 1) & 15;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * PAGE_BYTES);
+}
+
 BENCHMARK(BM_PageThroughController);
 BENCHMARK(BM_PageDirect);
+BENCHMARK(BM_FillRectScreen);
 
 // Keeps the time of each run to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -66,6 +91,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_ratio(reporter, "BM_PageThroughController", "BM_PageDirect");
+    print_ratio(reporter, "BM_FillRectScreen", "BM_PageDirect");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,51 @@
+// Boxes with text: EligiKampon fills a box, frames it and lays marked-up text into it;
+// every dialog, panel item and label of the system is drawn this way.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace text {
+
+// While set, a box whose fill equals background_colours is not filled, so that what lies
+// behind it stays visible.
+extern bool SenFona;
+// The two fill colours (low and high nibble) of the surface behind the current boxes.
+extern uint8_t background_colours;
+
+// Pixels between the box edge and its text area, by frame style 0..9.
+struct FrameInset {
+    int8_t top, right, bottom;
+};
+inline constexpr std::array<FrameInset, 10> FRAME_INSETS = {{
+    {0, 0, 0},  // 0
+    {1, 2, 1},  // 1
+    {5, 9, 5},  // 2
+    {5, 14, 5}, // 3
+    {1, 2, 1},  // 4
+    {2, 3, 2},  // 5
+    {2, 2, 2},  // 6
+    {3, 3, 2},  // 7
+    {2, 2, 2},  // 8
+    {3, 3, 2},  // 9
+}};
+
+// The solid and dither colours of a fill byte: d = s when the high nibble is 0, 0 when it
+// equals s, otherwise the high nibble.
+struct FillColours {
+    int solid, dither;
+};
+constexpr FillColours split_fill(int fill_colours) {
+    const int s = fill_colours & 15, h = (fill_colours >> 4) & 15;
+    return {s, h == 0 ? s : (h == s ? 0 : h)};
+}
+
+void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
+                 int frame_style, int text_colour, int fill_colours, int frame_colour);
+void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
+                         const char* const lines[], int line_step, int frame_style, int text_colour,
+                         int fill_colours, int frame_colour);
+void draw_plaque(int x1, int y1, int x2, int y2, int frame_style, int text_colour, int fill_colours,
+                 int frame_colour, int inset_x, int inset_y, int rim_colour, int shadow_colour);
+
+} // namespace text

@@ -1,0 +1,349 @@
+#include "text/markup.hpp"
+
+#include "platform/graphics.hpp"
+#include "platform/trace.hpp"
+#include "text/font.hpp"
+#include "text/line_buffer.hpp"
+#include "video/video_state.hpp"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace text {
+
+bool show_level_markers = false;
+
+namespace {
+
+// The bytes that may follow '#' or '^', by class.
+constexpr std::string_view GREEK_ANALOGUES = "@EIKLMQWXYZeiklmqwxyz";
+constexpr std::string_view HAT_FORMS = "CGHJOSUcghjosu";
+constexpr std::array<int, 14> HAT_GLYPHS = {0x11B, 0x11C, 0x11D, 0x11E, 0x141, 0x11F, 0x120,
+                                            0x13B, 0x13C, 0x13D, 0x13E, 0x142, 0x13F, 0x140};
+constexpr std::string_view COLOUR_LETTERS = "ABDFNPRTabdfnprtv";
+// A colour letter's position here is its colour; d and D return to the starting colour.
+constexpr std::string_view COLOUR_ORDER = "nbvtrpfaNBVTRPFAdD";
+// Г Е И Й К Н О У Х Ъ Ы Ь Э and their small forms, in code page 866.
+constexpr std::string_view NATIONAL_FORMS = "\x83\x85\x88\x89\x8A\x8D\x8E\x93\x95\x9A\x9B\x9C\x9D"
+                                            "\xA3\xA5\xA8\xA9\xAA\xAD\xAE\xE3\xE5\xEA\xEB\xEC\xED";
+constexpr int NATIONAL_GLYPH_FIRST = 0x148;
+constexpr int GREEK_OFFSET = 192; // '#' and a Latin letter: the glyph 192 codes further
+
+bool in(std::string_view set, uint8_t b) {
+    return set.find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+enum RuleKind { ROOT_BAR, MID_LINE, UNDERLINE, OVERLINE, RULE_KINDS };
+
+struct Rule {
+    bool open = false;
+    int start = 0;
+    int row = 0;
+    PlaneFlags planes{};
+};
+
+// The state of one call.
+struct Layout {
+    int mode = RICH_DRAW;
+    bool measuring = false;
+    UnitPositions* units = nullptr;
+    int& x;
+    int& y;
+    int pen = 0, pending = 0, level = 5, index_start = 0, line_width = 0;
+    char prefix = 0;
+    bool digits = false;
+    int number_base = 0, number = 0;
+    std::array<Rule, RULE_KINDS> rules{};
+    bool close_request = false;
+    bool drew = false; // the byte just read drew a glyph
+    int start_colour = 0;
+    bool armed = false;
+    int entry = -1;      // the last entry written
+    int unit_entry = -1; // the entry of the unit being read, -1 when it has none
+
+    bool recording() const { return mode < 0 && units; }
+
+    void record(int index) {
+        if (!armed) return;
+        unit_entry = -1;
+        if (entry >= 158) return;
+        ++entry;
+        units->index[entry] = static_cast<int16_t>(index);
+        units->pen_x[entry] = static_cast<int16_t>(pen);
+        units->level[entry] = static_cast<uint8_t>(level);
+        unit_entry = entry;
+    }
+
+    void start_prefix(char p) {
+        prefix = p;
+        armed = false;
+    }
+
+    // A markup code that draws nothing ends its unit.
+    void end_markup_unit() {
+        if (recording() && unit_entry >= 0) units->level[unit_entry] |= UNIT_MARKUP;
+        prefix = 0;
+        digits = false;
+        armed = recording();
+    }
+
+    void draw_glyph(int code) {
+        pen += pending;
+        if (!measuring) put_glyph(code, pen, level);
+        pending = 0;
+        pen += GLYPH_WIDTHS[code];
+        drew = true;
+        prefix = 0;
+        digits = false;
+        armed = recording();
+    }
+
+    void flush() {
+        if (line_width > 0 && mode <= 0)
+            flush_line(x, y, line_width, text_lit, line_buffer.row_dirty);
+    }
+
+    void tab() {
+        pending += 32;
+        draw_glyph(' ');
+    }
+
+    void newline() {
+        pen += pending;
+        line_width = std::max(line_width, pen);
+        flush();
+        x = text_area.left;
+        y += text_area.line_step;
+        if (!measuring) clear_line_buffer();
+        level = 5;
+        pen = line_width = pending = 0;
+        prefix = 0;
+        digits = false;
+        rules = {};
+        close_request = false;
+        armed = recording();
+    }
+
+    void level_code(uint8_t b) {
+        if (show_level_markers) {
+            draw_glyph(b == '<'   ? GLYPH_MARKER_DOWN
+                       : b == '=' ? GLYPH_MARKER_NORMAL
+                                  : GLYPH_MARKER_UP);
+            return;
+        }
+        const int new_level = ('>' - b) * 5;
+        if (level == 5) {
+            pen += pending;
+            index_start = pen;
+            line_width = std::max(line_width, pen);
+        } else {
+            line_width = std::max(line_width, pen);
+            pen = index_start;
+        }
+        level = new_level;
+        if (level == 5 && pen < line_width) pen = line_width;
+        pending = 0;
+        if (recording() && unit_entry >= 0) {
+            units->pen_x[unit_entry] = static_cast<int16_t>(pen);
+            units->level[unit_entry] = static_cast<uint8_t>(new_level);
+        }
+        end_markup_unit();
+    }
+
+    void open_or_close(RuleKind kind, int row) {
+        Rule& r = rules[kind];
+        if (!r.open) {
+            pen += pending;
+            pending = 0;
+            r = {true, pen, row, text_planes};
+        } else {
+            close_request = true;
+        }
+    }
+
+    void root() {
+        if (!rules[ROOT_BAR].open) {
+            draw_glyph(GLYPH_ROOT);
+            rules[ROOT_BAR] = {true, pen, level, text_planes};
+            return;
+        }
+        close_request = true;
+        end_markup_unit();
+    }
+
+    void close_rules() {
+        pen += pending;
+        pending = 0;
+        for (Rule& r : rules) {
+            if (!r.open) continue;
+            if (!measuring) put_rule(r.start, pen, r.row, r.planes);
+            r.open = false;
+        }
+        prefix = 0;
+        close_request = false;
+    }
+
+    void colour_code(uint8_t b) {
+        if (!video::vs.is_hercules) {
+            const auto pos = static_cast<int>(COLOUR_ORDER.find(static_cast<char>(b)));
+            int colour = start_colour;
+            if (pos < 16) colour = video::vs.remap_on ? video::vs.remap_table[pos] : pos;
+            set_text_colour(colour);
+        }
+        end_markup_unit();
+    }
+
+    void hat_digit(uint8_t b) {
+        if (!digits) {
+            digits = true;
+            number_base = pending;
+            number = 0;
+        }
+        number = number * 10 + (b - '0');
+        pending = number_base + number;
+    }
+
+    // One byte after '#'.
+    void after_hash(uint8_t b) {
+        if (in(GREEK_ANALOGUES, b) || in(HAT_FORMS, b) || in(COLOUR_LETTERS, b))
+            draw_glyph(b + GREEK_OFFSET);
+        else if (b == 'V')
+            root();
+        else if (b == '-')
+            open_or_close(MID_LINE, level + 6), end_markup_unit();
+        else if (b == '_')
+            open_or_close(UNDERLINE, level + 12), end_markup_unit();
+        else if (b == '~')
+            open_or_close(OVERLINE, level), end_markup_unit();
+        else if (b == '<' || b == '=' || b == '>')
+            level_code(b);
+        else
+            draw_glyph(b); // digits, signs, '#', '^', tab and newline print themselves
+    }
+
+    // One byte after '^'.
+    void after_hat(uint8_t b) {
+        if (digits && !(b >= '0' && b <= '9')) {
+            // The number has ended: the byte stands on its own, and its unit (recording
+            // stays disarmed) runs on to the next printed byte.
+            prefix = 0;
+            digits = false;
+            byte(b);
+            return;
+        }
+        if (in(HAT_FORMS, b))
+            draw_glyph(HAT_GLYPHS[HAT_FORMS.find(static_cast<char>(b))]);
+        else if (in(COLOUR_LETTERS, b) || b == 'V')
+            colour_code(b);
+        else if (b >= '0' && b <= '9')
+            hat_digit(b);
+        else if (b == '<' || b == '=' || b == '>')
+            draw_glyph(0x144 + (b - '<'));
+        else if (b == '!')
+            draw_glyph(0x147);
+        else if (b == '/')
+            draw_glyph(0x162);
+        else if (in(NATIONAL_FORMS, b))
+            draw_glyph(NATIONAL_GLYPH_FIRST +
+                       static_cast<int>(NATIONAL_FORMS.find(static_cast<char>(b))));
+        else if (b == '#')
+            start_prefix('#'), digits = false; // the '^' is dropped
+        else if (b == '^')
+            ; // stays in '^' mode
+        else if (b == '\t')
+            tab();
+        else if (b == '\n')
+            newline();
+        else
+            draw_glyph(b); // Greek analogues, rule signs and all other bytes
+    }
+
+    void byte(uint8_t b) {
+        if (prefix == '#') {
+            after_hash(b);
+            return;
+        }
+        if (prefix == '^') {
+            after_hat(b);
+            return;
+        }
+        switch (b) {
+        case '#':
+            start_prefix('#');
+            break;
+        case '^':
+            start_prefix('^');
+            break;
+        case '\t':
+            tab();
+            break;
+        case '\n':
+            newline();
+            break;
+        default:
+            draw_glyph(b);
+            break;
+        }
+    }
+};
+
+} // namespace
+
+void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* units) {
+    Layout t{mode, mode > 0, units, x, y};
+    const video::VideoState& vs = video::vs;
+    t.start_colour = vs.remap_on ? vs.remap_table[vs.draw_colour & 15] : vs.draw_colour;
+    if (!t.measuring) {
+        clear_line_buffer();
+        set_text_colour(t.start_colour);
+        if (vs.is_hercules) text_lit = video::mono_bit(vs.mono_mask, t.start_colour) ? 0xFF : 0x00;
+        platform::trace_text(vs.draw_page, x, y, t.start_colour, text);
+    }
+    t.armed = t.recording();
+    size_t i = 0;
+    for (; text[i]; ++i) {
+        t.record(static_cast<int>(i));
+        t.drew = false;
+        t.byte(static_cast<uint8_t>(text[i]));
+        if (!t.drew && t.close_request) t.close_rules();
+    }
+    bool any_open = false;
+    for (const Rule& r : t.rules) any_open = any_open || r.open;
+    if (any_open) t.pen += t.pending;
+    t.line_width = std::max(t.line_width, t.pen);
+    if (t.recording() && t.entry < UNIT_ENTRIES - 1) {
+        ++t.entry;
+        units->index[t.entry] = static_cast<int16_t>(i);
+        units->pen_x[t.entry] = static_cast<int16_t>(t.line_width);
+        units->level[t.entry] = static_cast<uint8_t>(t.level);
+        units->last = static_cast<int16_t>(t.entry);
+    }
+    t.flush();
+    x += t.line_width;
+}
+
+int text_width(const char* text) {
+    int x = 0, y = 0;
+    draw_rich_text(x, y, text, RICH_MEASURE);
+    return x;
+}
+
+void print_rich_text(int x, int y, const char* text) {
+    if (!text || !*text) return;
+    draw_rich_text(x, y, text, RICH_DRAW);
+    bgi::moveto(x, y);
+}
+
+void print_rich_textf(int x, int y, const char* format, ...) {
+    static char buffer[RICH_TEXTF_BUFFER];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args); // cuts what does not fit
+    va_end(args);
+    print_rich_text(x, y, buffer);
+}
+
+} // namespace text

@@ -1,0 +1,40 @@
+// The markup interpreter: code page 866 strings with '#' and '^' codes, tab and newline,
+// laid out through the line buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace text {
+
+// mode > 0 measures only, 0 draws, < 0 draws and records the units' positions.
+enum RichTextMode : int { RICH_RECORD = -1, RICH_DRAW = 0, RICH_MEASURE = 1 };
+
+inline constexpr int UNIT_ENTRIES = 160;
+inline constexpr uint8_t UNIT_MARKUP = 0x40; // the unit is a markup code, not a character
+
+// Where each unit of a string was laid out (filled in recording mode).
+struct UnitPositions {
+    std::array<int16_t, UNIT_ENTRIES> index{}; // index of the unit's first byte
+    std::array<int16_t, UNIT_ENTRIES> pen_x{};
+    std::array<uint8_t, UNIT_ENTRIES> level{}; // 0, 5 or 10, plus UNIT_MARKUP
+    int16_t last = -1;                         // the last entry written
+};
+
+// While set, the level codes draw their marker glyphs instead of changing the level.
+extern bool show_level_markers;
+
+// Lays out text with the top of its 22-row line at y; x advances by the width of the last
+// line (after a newline it first returns to the text area's left), y by the line step for
+// every newline. units receives the positions in recording mode.
+void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* units = nullptr);
+int text_width(const char* text);
+// Draws text at (x, y) and moves the graphics position to where it ended; nothing for "".
+void print_rich_text(int x, int y, const char* text);
+// printf formatting into a buffer of 244 bytes (a longer result is cut), then
+// print_rich_text.
+void print_rich_textf(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+inline constexpr int RICH_TEXTF_BUFFER = 244;
+
+} // namespace text

@@ -81,7 +81,7 @@ void start_program() {
     platform::seed_random(static_cast<unsigned>(platform::clock_seconds()));
     // Until the main loop stands here, the program shows its blank screen, waits for one
     // key and returns to text mode.
-    if (platform::getch() == 0) platform::getch();
+    ui::wait_key();
     bgi::closegraph();
     platform::exit_process(0);
 }

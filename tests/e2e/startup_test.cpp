@@ -1,4 +1,5 @@
 // The whole program, headless: start-up, snapshots, the trace and the ways it ends.
+#include "support/read_png.hpp"
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,24 @@ TEST(Startup, BadOptionsAreRefused) {
     const auto bad_script = run_program(dir, "--headless --keys keys.txt", "Enter Enterr");
     EXPECT_EQ(bad_script.exit_code, 2);
     EXPECT_NE(bad_script.err.find("line 1"), std::string::npos) << bad_script.err;
+}
+
+TEST(EmergencyExit, CtrlCAtTheFirstKeyWait) {
+    const auto dir = fresh_dir("ctrl_c");
+    const auto r =
+        run_program(dir, "--headless --trace t.txt --exit-snap face.png --keys keys.txt", "C-C");
+    EXPECT_EQ(r.exit_code, 5) << r.err;
+    std::string expected = "key C-C\n";
+    for (int round = 0; round < 3; ++round)
+        expected += "tone 2000\ntone 1000\ntone 500\ntone 1000\ntone 0\n";
+    EXPECT_EQ(read_file(dir / "t.txt"), expected + "exit 5\n");
+    // The face: ears in colour 3 (cyan) with inner ears in colour 0, on a cleared screen.
+    const auto pic = read_png((dir / "face.png").string());
+    ASSERT_EQ(pic.width, 640);
+    auto at = [&](int x, int y) { return pic.pixels[static_cast<size_t>(y) * 640 + x]; };
+    EXPECT_EQ(at(0, 0), 0x000000u);
+    EXPECT_EQ(at(220 - 30, 110), 0x5555FFu); // the left ear is filled in colour 9
+    EXPECT_EQ(at(220, 116), 0x000000u);      // its inner ear in colour 0
+    EXPECT_EQ(at(220 - 42, 110), 0x00AAAAu); // the ear's outline in colour 3
+    EXPECT_EQ(at(320, 260), 0x5555FFu);      // the muzzle
 }

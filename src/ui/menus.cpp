@@ -1,0 +1,124 @@
+#include "ui/menus.hpp"
+
+#include "platform/keys.hpp"
+#include "text/boxes.hpp"
+#include "text/line_buffer.hpp"
+#include "ui/keyboard.hpp"
+#include "video/frames.hpp"
+#include "video/video_state.hpp"
+
+namespace ui {
+
+namespace {
+
+// The pressed look of an entry with frame style 8 or 9, in its own fill colours.
+void press_entry(const Panel& panel, int index) {
+    const PanelItem& item = panel.items[static_cast<size_t>(index)];
+    if (item.frame_style != 8 && item.frame_style != 9) return;
+    const auto [solid, dither] = text::split_fill(item.fill_colours);
+    video::flash_solid = static_cast<int16_t>(solid);
+    video::flash_dither = video::vs.remap_table[dither & 15];
+    const int16_t remap_was = video::vs.remap_on;
+    video::vs.remap_on = 0;
+    video::frame_flash = 1;
+    const int x = panel.origin_x, y = panel.origin_y;
+    video::draw_frame(x + item.x1, y + item.y1, x + item.x2, y + item.y2, item.frame_style,
+                      item.frame_colour);
+    video::frame_flash = 0;
+    video::vs.remap_on = remap_was;
+}
+
+void move_highlight(Panel& panel, int target) {
+    if (panel.current > 0) draw_panel_item(panel, panel.current, false);
+    draw_panel_item(panel, target, true);
+    panel.current = static_cast<int8_t>(target);
+}
+
+const std::vector<int8_t>* nav_of(const Panel& panel, uint8_t scan) {
+    switch (scan) {
+    case platform::SCAN_UP:
+        return &panel.nav_up;
+    case platform::SCAN_LEFT:
+        return &panel.nav_left;
+    case platform::SCAN_RIGHT:
+        return &panel.nav_right;
+    case platform::SCAN_DOWN:
+        return &panel.nav_down;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void choose_entry(Panel& panel, int& result) {
+    if (panel.entry_count == 0) {
+        result = CHOICE_ESC;
+        return;
+    }
+    const uint16_t mono_was = video::vs.mono_mask;
+    const text::TextArea area_was = text::text_area;
+    video::vs.mono_mask = panel.mono_mask;
+    video::vs.remap_table = panel.remap_table;
+    for (;;) {
+        const KeyEvent key = read_key_event();
+        if (key.character == 0) {
+            const uint8_t scan = key.scan;
+            if (scan >= platform::SCAN_F1 && scan < platform::SCAN_F1 + 10) {
+                result = 0x3A - scan;
+                break;
+            }
+            if (scan >= platform::SCAN_CTRL_F1 && scan < platform::SCAN_CTRL_F1 + 10) {
+                result = 0x49 - scan;
+                break;
+            }
+            int target = 0;
+            if (scan == platform::SCAN_HOME) {
+                target = 1;
+            } else if (scan == platform::SCAN_END) {
+                target = panel.entry_count;
+            } else if (const auto* nav = nav_of(panel, scan)) {
+                target = panel.current > 0 ? (*nav)[static_cast<size_t>(panel.current - 1)]
+                                           : -panel.current;
+            } else {
+                continue; // other extended keys
+            }
+            if (target == panel.current) continue;
+            if (target < 0) {
+                result = target;
+                break;
+            }
+            move_highlight(panel, target);
+            continue;
+        }
+        if (key.character == KEY_ENTER) {
+            result = panel.current;
+            if (panel.current > 0) press_entry(panel, panel.current);
+            break;
+        }
+        if (key.character == KEY_TAB) {
+            result = CHOICE_TAB;
+            break;
+        }
+        if (key.character == KEY_ESC) {
+            result = CHOICE_ESC;
+            if (panel.current > 0) {
+                draw_panel_item(panel, panel.current, false);
+                panel.current = static_cast<int8_t>(-panel.current);
+            }
+            break;
+        }
+    }
+    video::vs.mono_mask = mono_was;
+    text::text_area = area_was;
+}
+
+void restore_highlight(Panel& panel) {
+    if (panel.current > 0 || panel.entry_count == 0) return;
+    push_pending_key(KEY_ENTER, 0);
+    push_pending_key(0, platform::SCAN_RIGHT); // read first
+    int ignored = 0;
+    choose_entry(panel, ignored);
+}
+
+} // namespace ui

@@ -1,0 +1,45 @@
+// Pop-up boxes over saved screen areas, input field boxes, and the two string helpers of
+// the dialogs.
+#pragma once
+
+#include "video/shapes.hpp"
+
+#include <memory>
+
+namespace ui {
+
+struct Panel;
+
+// A saved-area slot: the image of the area under a box, or none. The buffer stays in the
+// slot after the area is put back and is reused by the next box of the same size.
+using SavedArea = video::ImageBuffer;
+
+// The box as the saving operations clamp it to the screen.
+struct Box {
+    int x1, y1, x2, y2;
+};
+Box clamp_to_screen(int x1, int y1, int x2, int y2);
+
+void open_popup(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
+                int frame_style, int text_colour, int fill_colours, int frame_colour,
+                SavedArea& slot);
+void open_popup_lines(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
+                      const char* const lines[], int line_step, int frame_style, int text_colour,
+                      int fill_colours, int frame_colour, SavedArea& slot);
+void draw_field_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
+                    int frame_style, int text_colour, int fill_colours, int frame_colour, int fx1,
+                    int fy1, int fx2, int fy2, bool with_edge);
+void open_field_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
+                    int frame_style, int text_colour, int fill_colours, int frame_colour, int fx1,
+                    int fy1, int fx2, int fy2, bool with_edge, SavedArea& slot);
+void open_panel(Panel& panel, int x, int y, SavedArea& slot);
+// Puts a saved area back at the clamped box's top left corner.
+void close_popup(int x1, int y1, const SavedArea& slot);
+
+using HeapText = std::unique_ptr<char[]>;
+// A new heap copy of text.
+HeapText dup_text(const char* text);
+// Replaces the heap string by the old text followed by tail.
+void append_text(HeapText& text, const char* tail);
+
+} // namespace ui

@@ -2,6 +2,7 @@
 #include "app/startup.hpp"
 
 #include "app/display_settings.hpp"
+#include "app/main_loop.hpp"
 #include "formula/edit_buffer.hpp"
 #include "platform/graphics.hpp"
 #include "platform/runtime.hpp"
@@ -79,11 +80,7 @@ void start_program() {
     start_graphics();
     read_configuration();
     platform::seed_random(static_cast<unsigned>(platform::clock_seconds()));
-    // Until the main loop stands here, the program shows its blank screen, waits for one
-    // key and returns to text mode.
-    ui::wait_key();
-    bgi::closegraph();
-    platform::exit_process(0);
+    run_main_loop();
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace test_support;
 
@@ -44,11 +45,16 @@ TEST(Startup, WithoutDisplayTheWindowCannotStart) {
 
 TEST(Startup, TraceRecordsKeysAndExit) {
     const auto dir = fresh_dir("trace");
-    const auto r =
-        run_program(dir, "--headless --seed 7 --trace t.txt --keys keys.txt", "F1 \"ж\"");
+    const auto r = run_program(dir, "--headless --seed 7 --trace t.txt --keys keys.txt",
+                               "\"ж\" Right Right Enter");
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    // The start screen waits for one key (an extended key: both of its bytes are read).
-    EXPECT_EQ(read_file(dir / "t.txt"), "key F1\nexit 0\n");
+    std::string keys;
+    std::istringstream trace(read_file(dir / "t.txt"));
+    std::string last;
+    for (std::string line; std::getline(trace, line); last = line)
+        if (line.rfind("key ", 0) == 0) keys += line + "\n";
+    EXPECT_EQ(keys, "key \"ж\"\nkey Right\nkey Right\nkey Enter\n");
+    EXPECT_EQ(last, "exit 0");
 }
 
 TEST(Startup, BadOptionsAreRefused) {
@@ -72,7 +78,11 @@ TEST(EmergencyExit, CtrlCAtTheFirstKeyWait) {
     std::string expected = "key C-C\n";
     for (int round = 0; round < 3; ++round)
         expected += "tone 2000\ntone 1000\ntone 500\ntone 1000\ntone 0\n";
-    EXPECT_EQ(read_file(dir / "t.txt"), expected + "exit 5\n");
+    std::string events; // the trace without the texts of the main menu
+    std::istringstream trace(read_file(dir / "t.txt"));
+    for (std::string line; std::getline(trace, line);)
+        if (line.rfind("text ", 0) != 0) events += line + "\n";
+    EXPECT_EQ(events, expected + "exit 5\n");
     // The face: ears in colour 3 (cyan) with inner ears in colour 0, on a cleared screen.
     const auto pic = read_png((dir / "face.png").string());
     ASSERT_EQ(pic.width, 640);

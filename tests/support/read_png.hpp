@@ -4,6 +4,7 @@
 #include "platform/picture.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <png.h>
 #include <string>
 
@@ -11,13 +12,14 @@ namespace test_support {
 
 inline platform::Picture read_png(const std::string& path) {
     platform::Picture pic;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return pic;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                          &std::fclose);
+    if (!file) return pic;
+    std::FILE* f = file.get();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
         return {};
     }
     png_init_io(png, f);
@@ -33,7 +35,6 @@ inline platform::Picture read_png(const std::string& path) {
                 (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return pic;
 }
 

@@ -89,7 +89,8 @@ TEST_F(Keyboard, F1WithHelpSwitchedOffIsIgnored) {
     type_keys("F1 \"y\"");
     EXPECT_TRUE(ask_yes_no());
     help_key_enabled = true;
-    type_keys("F1 F1 \"q\" \"w\"");
+    // help opens and is left through its exit entry and the farewell
+    type_keys("F1 End Enter Enter \"q\" \"w\"");
     read_key_with_help(); // returns at the first key that is not F1, dropping it
     EXPECT_EQ(read_key_event().character, 'w');
 }

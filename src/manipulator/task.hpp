@@ -1,0 +1,31 @@
+// The manipulator task as the main loop runs it: parameters, control formulas, the
+// simulation and its results.
+#pragma once
+
+#include "ui/panels.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace manipulator {
+
+// One of the four control formulas: its text, its compiled program and its constants.
+struct ControlFormula {
+    ui::HeapText text;
+    std::vector<uint16_t> code;
+    std::vector<double> constants;
+    bool empty = true;
+};
+extern std::array<ControlFormula, 4> control_formulas;
+// Each slot: an empty text of its own, no code, no constants, empty.
+void init_control_formulas();
+
+void reset_manipulator_params();
+void load_variant_layout();
+void edit_manipulator_params(ui::Panel& panel);
+void edit_control_formulas(ui::Panel& panel);
+void simulate_motion();
+void show_simulation_results();
+
+} // namespace manipulator

@@ -1,0 +1,23 @@
+// Pictures for review of every screen of the main loop, on both cards, written to the
+// review folder of the build.
+#include "support/run_program.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+TEST(ReviewScreens, MenusAndHelpOnBothCards) {
+    const std::filesystem::path review = TAVRO_REVIEW_DIR;
+    for (const std::string card : {"ega", "hercules"}) {
+        const auto dir = review / ("screens_" + card);
+        std::filesystem::create_directories(dir);
+        const auto r = run_program(fresh_dir("review_" + card),
+                                   std::string(card == "hercules" ? "--hercules " : "") +
+                                       "--headless --snap-dir '" + dir.string() + "' --keys '" +
+                                       TAVRO_TEST_DATA + "/e2e/scripts/review_screens.keys'");
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        for (const char* name : {"main_menu.png", "task_menu.png", "help_menu.png",
+                                 "help_topic1.png", "help_topic9.png", "help_farewell.png"})
+            EXPECT_EQ(png_size(dir / name).first, card == "ega" ? 640u : 720u) << name;
+    }
+}

@@ -2,6 +2,7 @@
 // simulation and its results.
 #pragma once
 
+#include "formula/tables.hpp"
 #include "ui/panels.hpp"
 
 #include <array>
@@ -13,7 +14,9 @@ namespace manipulator {
 // One of the four control formulas: its text, its compiled program and its constants.
 struct ControlFormula {
     ui::HeapText text;
-    std::vector<uint16_t> code;
+    formula::CompiledCode code; // first word the assigned variable's slot, last word -1
+    int code_length = 0;
+    int value_count = 0; // 14 plus the number of constants
     std::vector<double> constants;
     bool empty = true;
 };

@@ -13,7 +13,7 @@ namespace test_support {
 inline platform::Picture read_png(const std::string& path) {
     platform::Picture pic;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                          &std::fclose);
+                                                         &std::fclose);
     if (!file) return pic;
     std::FILE* f = file.get();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

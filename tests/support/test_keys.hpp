@@ -8,6 +8,7 @@
 #include "ui/keyboard.hpp"
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace test_support {
 
 inline std::deque<platform::KeyEvent> keys_to_type;
 inline std::vector<int> tones_played;
+// Called whenever the program waits for a key, before the key is served: a test can look
+// at the screen as the student would see it then.
+inline std::function<void()> on_key_wait;
 
 // Keys in the key-script language.
 inline void type_keys(std::string_view script) {
@@ -29,6 +33,7 @@ inline void type_keys(std::string_view script) {
 inline void install_key_host() {
     platform::Host h = platform::host();
     h.wait_event = [](int, bool blocking, platform::KeyEvent* key) {
+        if (blocking && on_key_wait) on_key_wait();
         if (keys_to_type.empty()) {
             if (blocking) throw std::runtime_error("the test has no more keys to type");
             return platform::WaitResult::Timeout;
@@ -41,6 +46,7 @@ inline void install_key_host() {
     platform::install_host(h);
     keys_to_type.clear();
     tones_played.clear();
+    on_key_wait = nullptr;
     platform::reset_keyboard();
 }
 

@@ -1,0 +1,54 @@
+// The numeric state the parser and the evaluator work on: the names the student may
+// type, the values they and the constants of a compiled text occupy, and the postfix
+// programs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace formula {
+
+inline constexpr int VALUE_SLOTS = 364;
+inline constexpr int MAX_CODE_WORDS = 364;
+
+inline constexpr uint8_t VARIABLE_DEFINED = 0x01; // has a value: may be read, not assigned
+
+struct VariableEntry {
+    uint8_t flags = 0;
+    std::string name; // internal form, code page 866: "u", "#a", "^o", "V#<A#=", "#w#<1z#="
+};
+using VariableTable = std::vector<VariableEntry>;
+
+using ValueTable = std::array<double, VALUE_SLOTS>;
+
+// Postfix words: an operand (>= 0) is a slot; an operation is negative.
+using CompiledCode = std::unique_ptr<int16_t[]>;
+
+enum Op : int16_t {
+    OP_STORE = -1, // end of a formula: store the value into the target slot
+    OP_ADD = -2,
+    OP_SUB = -3,
+    OP_MUL = -4,
+    OP_DIV = -5,
+    OP_NEG = -6,
+    OP_ABS = -7,
+    OP_SQRT = -8,
+    OP_EXP = -9,
+    OP_SIN = -10,
+    OP_COS = -11,
+    OP_TG = -12,
+    OP_SH = -13,
+    OP_CH = -14,
+    OP_TH = -15,
+    OP_LN = -16,
+    OP_LG = -17,
+    OP_ARCSIN = -18,
+    OP_ARCCOS = -19,
+    OP_ARCTG = -20,
+    OP_UP = -21,
+};
+
+} // namespace formula

@@ -1,0 +1,103 @@
+#include "manipulator/params.hpp"
+
+#include "manipulator/task.hpp"
+
+#include <numbers>
+
+namespace manipulator {
+
+// pi, one degree, and the defaults of r1 .. phi3_0 until the first reset.
+formula::ValueTable task_values = [] {
+    formula::ValueTable v{};
+    v[0] = std::numbers::pi;
+    v[1] = std::numbers::pi / 180;
+    for (int n = 1; n <= 6; ++n)
+        v[static_cast<size_t>(n + 1)] = PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
+    return v;
+}();
+formula::VariableTable task_variables;
+ManipulatorParams params;
+
+namespace {
+
+struct VariableStart {
+    const char* name;
+    bool defined;
+};
+// Slot, name as stored, defined at the start.
+constexpr std::array<VariableStart, TASK_VARIABLES> TASK_VARIABLE_TABLE = {{
+    {"#p", true},     // 0: pi
+    {"^o", true},     // 1: one degree in radians
+    {"r#<1#=", true}, // 2..4: the link lengths
+    {"r#<2#=", true},
+    {"r#<3#=", true},
+    {"#f#<1#=", true}, // 5..7: the current link angles
+    {"#f#<2#=", true},
+    {"#f#<3#=", true},
+    {"v#<Mx#=", true}, // 8, 9: the commanded velocity of the gripper point M
+    {"v#<My#=", true},
+    {"#w#<1z#=", false}, // 10..12: the angular velocities (results)
+    {"#w#<2z#=", false},
+    {"#w#<3z#=", false},
+    {"v#<Cx#=", false}, // 13: the velocity of the guided point C (result)
+}};
+
+} // namespace
+
+double& param_field(int number) {
+    switch (number) {
+    case 1:
+        return params.r1;
+    case 2:
+        return params.r2;
+    case 3:
+        return params.r3;
+    case 4:
+        return params.phi1_0;
+    case 5:
+        return params.phi2_0;
+    case 6:
+        return params.phi3_0;
+    case 7:
+        return params.x_M0;
+    case 8:
+        return params.y_M0;
+    case 9:
+        return params.x_D0;
+    case 10:
+        return params.y_D0;
+    case 11:
+        return params.v_Dx;
+    case 12:
+        return params.v_Dy;
+    case 13:
+        return params.delta;
+    default:
+        return params.tau;
+    }
+}
+
+void set_default_params() {
+    for (int n = 1; n <= 14; ++n)
+        param_field(n) = PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
+    params.sample_step = params.tau / 100;
+}
+
+void init_formula_variables(char guide_letter) {
+    task_variables.assign(TASK_VARIABLES, {});
+    for (int i = 0; i < TASK_VARIABLES; ++i) {
+        task_variables[static_cast<size_t>(i)].name =
+            TASK_VARIABLE_TABLE[static_cast<size_t>(i)].name;
+        task_variables[static_cast<size_t>(i)].flags =
+            TASK_VARIABLE_TABLE[static_cast<size_t>(i)].defined ? formula::VARIABLE_DEFINED : 0;
+    }
+    task_variables[13].name[4] = guide_letter; // "v#<Cx#=" or "v#<Cy#="
+    // the targets of the accepted control formulas have their values
+    for (const ControlFormula& f : control_formulas)
+        if (!f.empty && f.code && f.code[0] >= 0 && f.code[0] < TASK_VARIABLES)
+            task_variables[static_cast<size_t>(f.code[0])].flags |= formula::VARIABLE_DEFINED;
+    task_values[0] = std::numbers::pi;
+    task_values[1] = std::numbers::pi / 180;
+}
+
+} // namespace manipulator

@@ -1,0 +1,174 @@
+// Runs one text through the formula parser and, when it compiles, through the evaluator,
+// and checks what every outcome must keep: the result codes, the program's words and
+// length, the slots used, the reported name and the untouched parts of the tables. Used by
+// the randomized test and by the libFuzzer target.
+#pragma once
+
+#include "formula/evaluator.hpp"
+#include "formula/parser.hpp"
+#include "formula/tables.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The variables the texts are compiled against; the first ones have values.
+inline formula::VariableTable fuzz_variables() {
+    using formula::VARIABLE_DEFINED;
+    return {
+        {VARIABLE_DEFINED, "a"},
+        {VARIABLE_DEFINED, "b"},
+        {VARIABLE_DEFINED, "x"},
+        {VARIABLE_DEFINED, "^o"},
+        {VARIABLE_DEFINED, "#a"},
+        {VARIABLE_DEFINED, "x#<1#="},
+        {VARIABLE_DEFINED, "#p"},
+        {VARIABLE_DEFINED, "r#<1#="},
+        {VARIABLE_DEFINED, "#f#<2#="},
+        {VARIABLE_DEFINED, "v#<Mx#="},
+        {0, "y"},
+        {0, "#b"},
+        {0, "#w#<1z#="},
+        {0, "v#<Cx#="},
+    };
+}
+inline constexpr int FUZZ_VARIABLES = 14;
+
+// The text as a C string literal: printable ASCII as it is, everything else as \x escapes.
+inline std::string c_escaped(const char* text) {
+    std::string out = "\"";
+    bool after_hex = false;
+    for (const char* p = text; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        const bool hex_digit =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (c < 0x20 || c >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+            after_hex = true;
+            continue;
+        }
+        if (after_hex && hex_digit) out += "\"\""; // ends the escape before a hex digit
+        if (c == '"' || c == '\\') out += '\\';
+        out += static_cast<char>(c);
+        after_hex = false;
+    }
+    return out + "\"";
+}
+
+// The outcome counts of check_formula, indexed by result code.
+struct CheckStats {
+    int results[16] = {};
+    int evaluated = 0;
+    int evaluation_failed = 0;
+};
+
+inline bool is_documented_result(int rc) {
+    switch (rc) {
+    case formula::PARSE_OK:
+    case formula::PARSE_SYNTAX:
+    case formula::PARSE_NO_CLOSING:
+    case formula::PARSE_UNDEFINED:
+    case formula::PARSE_TOO_LONG:
+    case formula::PARSE_TOO_MANY_CONSTANTS:
+    case formula::PARSE_UNKNOWN_NAME:
+    case formula::PARSE_ALREADY_DEFINED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool reports_name(int rc) {
+    return rc == formula::PARSE_UNDEFINED || rc == formula::PARSE_UNKNOWN_NAME ||
+           rc == formula::PARSE_ALREADY_DEFINED;
+}
+
+// Compiles text with constants from first_free_slot on and runs the program. Every table
+// has exactly the size the calls are told, on the heap, so that an address sanitizer sees
+// any access past its end. Returns an empty string when all holds, otherwise what broke.
+inline std::string check_formula(const char* text, int first_free_slot,
+                                 CheckStats* stats = nullptr) {
+    using namespace formula;
+    VariableTable variables = fuzz_variables();
+    std::vector<double> values(VALUE_SLOTS);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = 0.75 + 0.125 * static_cast<double>(i);
+    const std::vector<double> values_before = values;
+
+    ui::HeapText error_name = ui::dup_text("stale");
+    CompiledCode code = std::make_unique<int16_t[]>(1); // both must be reset by the call
+    int code_length = -7;
+    int first_free = first_free_slot;
+    const int rc =
+        parse_expression(0, 0, 0, 0, text, nullptr, variables.data(), FUZZ_VARIABLES - 1,
+                         error_name, values.data(), first_free, VALUE_SLOTS, code, code_length);
+    if (stats && rc >= 0 && rc < 16) ++stats->results[rc];
+    const std::string where = " for " + c_escaped(text) + " from slot " +
+                              std::to_string(first_free_slot) + ", result " + std::to_string(rc);
+    if (!is_documented_result(rc)) return "undocumented result" + where;
+    if (reports_name(rc) != (error_name != nullptr))
+        return std::string(error_name ? "a name is reported" : "no name is reported") + where;
+    if (error_name && error_name[0] == '\0') return "the reported name is empty" + where;
+
+    // Slots below the first free one belong to the variables and the older constants.
+    const auto kept_below = [&](int limit) {
+        for (int i = 0; i < limit; ++i)
+            if (std::memcmp(&values[static_cast<size_t>(i)], &values_before[static_cast<size_t>(i)],
+                            sizeof(double)) != 0)
+                return false;
+        return true;
+    };
+    const VariableTable fresh = fuzz_variables();
+    int flags_changed = 0;
+    for (int i = 0; i < FUZZ_VARIABLES; ++i)
+        if (variables[static_cast<size_t>(i)].flags != fresh[static_cast<size_t>(i)].flags)
+            ++flags_changed;
+
+    if (rc != PARSE_OK) {
+        if (first_free != first_free_slot) return "first free slot moved on an error" + where;
+        if (code) return "a program is left on an error" + where;
+        if (code_length != 0) return "code length not 0 on an error" + where;
+        if (flags_changed) return "variable flags changed on an error" + where;
+        if (!kept_below(first_free_slot)) return "a slot below the constants changed" + where;
+        return {};
+    }
+
+    if (!code) return "no program" + where;
+    if (code_length < 1 || code_length > MAX_CODE_WORDS)
+        return "code length " + std::to_string(code_length) + where;
+    if (first_free < first_free_slot || first_free > VALUE_SLOTS)
+        return "first free slot " + std::to_string(first_free) + where;
+    for (int i = 0; i < code_length; ++i) {
+        const int w = code[i];
+        if (w >= first_free || w < OP_UP)
+            return "word " + std::to_string(i) + " is " + std::to_string(w) + where;
+    }
+    const bool formula = code[code_length - 1] == OP_STORE;
+    const int target = formula ? code[0] : -1;
+    if (formula && (target < 0 || target >= FUZZ_VARIABLES)) return "the target slot" + where;
+    if (flags_changed > (formula ? 1 : 0)) return "other variables became defined" + where;
+    if (formula && !(variables[static_cast<size_t>(target)].flags & VARIABLE_DEFINED))
+        return "the target is not defined after its formula" + where;
+    if (!kept_below(first_free_slot)) return "a slot below the constants changed" + where;
+
+    // The program must not rely on more than it was given: copy it to a block of its size.
+    std::vector<int16_t> program(code.get(), code.get() + code_length);
+    std::vector<int16_t> stack(VALUE_SLOTS);
+    const std::vector<double> compiled = values;
+    const int slot = evaluate_expression(stack.data(), program.data(), code_length, values.data(),
+                                         first_free, VALUE_SLOTS);
+    if (stats) ++(slot < 0 ? stats->evaluation_failed : stats->evaluated);
+    if (slot < -1 || slot >= VALUE_SLOTS)
+        return "evaluation gave slot " + std::to_string(slot) + where;
+    for (int i = 0; i < first_free; ++i)
+        if (i != target && std::memcmp(&values[static_cast<size_t>(i)],
+                                       &compiled[static_cast<size_t>(i)], sizeof(double)) != 0)
+            return "evaluation changed slot " + std::to_string(i) + where;
+    return {};
+}
+
+} // namespace test_support

@@ -1,0 +1,240 @@
+#include "formula/calculator.hpp"
+
+#include "app/dialog_settings.hpp"
+#include "app/display_settings.hpp"
+#include "formula/evaluator.hpp"
+#include "manipulator/params.hpp"
+#include "text/boxes.hpp"
+#include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "ui/help.hpp"
+#include "ui/keyboard.hpp"
+#include "ui/menus.hpp"
+#include "video/frames.hpp"
+#include "video/video_state.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace formula {
+
+using namespace text::literals;
+
+namespace {
+
+constexpr int CALCULATOR_VARIABLES = 10; // the manipulator's inputs
+constexpr int FIRST_FREE = 10;
+constexpr int SAVED_FIRST = 10, SAVED_LAST = 13; // the manipulator's result variables
+
+constexpr const char* TITLE = "^rКАЛЬКУЛЯТОР^D приветствует Вас^3!"_cp;
+constexpr const char* ENTRY_EVALUATE = "^rВ^Dычислить выражение"_cp;
+constexpr const char* ENTRY_CLOSE = "^rЗ^Dавершить вычисления"_cp;
+constexpr const char* FIRST_PROMPT = "Введите выражение^2:"_cp;
+constexpr const char* SECOND_PROMPT = "Исправьте выражение^2:"_cp;
+constexpr const char* RESULT_LABEL = "Результат^2:"_cp;
+constexpr const char* CONFIRMATION = "Вы уверены^2?"_cp;
+
+// The messages by result code: the text, and whether the reported name follows in quotes.
+struct Message {
+    const char* text;
+    bool with_name;
+};
+constexpr std::array<Message, 13> MESSAGES = {{
+    {"", false},                                                             // 0
+    {"Синтаксическая ошибка в выражении"_cp, false},                         // 1
+    {"Закрывающая скобка не обнаружена в ожидаемом месте"_cp, false},        // 2
+    {"..."_cp, false},                                                       // 3
+    {"", false},                                                             // 4
+    {"Еще не определено значение переменной "_cp, true},                     // 5
+    {"", false},                                                             // 6
+    {"", false},                                                             // 7
+    {"Формула должна иметь вид : < переменная > = < выражение >"_cp, false}, // 8
+    {"Слишком длинное выражение в правой части выражения"_cp, false},        // 9
+    {"Слишком много констант в выражении"_cp, false},                        // 10
+    {"Неизвестная переменная : "_cp, true},                                  // 11
+    {"Попытка переопределить переменную "_cp, true},                         // 12
+}};
+
+void build_calculator_panel(ui::Panel& p, int w, int h) {
+    const int panel = app::display.panel_colour, accent = app::display.accent_colour;
+    ui::create_panel(p, 2, 3);
+    for (int c : {0, 4, 8}) p.remap_table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    p.remap_table[static_cast<size_t>(panel & 15)] = static_cast<uint8_t>(accent);
+    p.remap_table[static_cast<size_t>(accent & 15)] = static_cast<uint8_t>(panel);
+    auto style = [&](ui::PanelItem& item, const char* text, int frame_style) {
+        item.text = ui::dup_text(text);
+        item.frame_style = static_cast<uint8_t>(frame_style);
+        item.text_colour = 0;
+        item.fill_colours = static_cast<uint8_t>(panel);
+        item.frame_colour = 0;
+    };
+    ui::set_panel_item(p, 0, 0, 0, w, h, (w - text::text_width(TITLE)) / 2, 1);
+    style(p.items[0], TITLE, 7);
+    const int w1 = text::text_width(ENTRY_EVALUATE) + 40, w2 = text::text_width(ENTRY_CLOSE) + 40;
+    const int gap = (w - w1 - w2) / 3;
+    const int bx[2] = {gap, gap + w1 + gap}, bw[2] = {w1, w2};
+    const char* entries[2] = {ENTRY_EVALUATE, ENTRY_CLOSE};
+    for (int k = 1; k <= 2; ++k) {
+        ui::set_panel_item(p, k, bx[k - 1], 22, bx[k - 1] + bw[k - 1], 39, bx[k - 1] + 20, 19);
+        style(p.items[static_cast<size_t>(k)], entries[k - 1], 9);
+        p.nav_left[static_cast<size_t>(k - 1)] = p.nav_right[static_cast<size_t>(k - 1)] =
+            static_cast<int8_t>(3 - k);
+        p.nav_up[static_cast<size_t>(k - 1)] = p.nav_down[static_cast<size_t>(k - 1)] =
+            static_cast<int8_t>(k);
+    }
+}
+
+VariableTable calculator_variables() {
+    if (manipulator::task_variables.size() < CALCULATOR_VARIABLES)
+        manipulator::init_formula_variables();
+    VariableTable vars(manipulator::task_variables.begin(),
+                       manipulator::task_variables.begin() + CALCULATOR_VARIABLES);
+    for (VariableEntry& v : vars) v.flags = VARIABLE_DEFINED;
+    return vars;
+}
+
+// An accepted expression: its program and the first slot after its constants.
+struct Accepted {
+    CompiledCode code;
+    int length = 0;
+    int value_count = 0;
+};
+
+bool read_expression(VariableTable& vars, Accepted& out) {
+    const int max_x = app::display.max_x, cx = app::display.centre_x;
+    const int y = app::display.centre_y + 56;
+    ui::SavedArea prompt_slot, error_slot, confirm_slot;
+    ui::HeapText text = ui::dup_text("");
+    bool first_round = true, error_shown = false, accepted = false;
+    for (;;) {
+        const char* prompt = first_round ? FIRST_PROMPT : SECOND_PROMPT;
+        if (first_round)
+            ui::open_popup(110, y, max_x - 110, y + 66, 130, y + 4, prompt, 2, 0, 10, 0,
+                           prompt_slot);
+        else
+            text::EligiKampon(110, y, max_x - 110, y + 66, 130, y + 4, prompt, 2, 0, 10, 0);
+        first_round = false;
+        ui::HeapText edited, error_name;
+        int first_free = FIRST_FREE;
+        int code_length = 0;
+        CompiledCode code;
+        int result = PARSE_HELP;
+        for (;;) {
+            first_free = FIRST_FREE;
+            result = parse_expression(130, y + 24, max_x - 130, y + 52, text.get(), &edited,
+                                      vars.data(), CALCULATOR_VARIABLES - 1, error_name,
+                                      manipulator::task_values.data(), first_free, VALUE_SLOTS,
+                                      code, code_length);
+            text = std::move(edited); // the text as edited, in every outcome
+            if (result != PARSE_HELP) break;
+            ui::open_help();
+        }
+        if (error_shown) {
+            ui::close_popup(20, 50, error_slot);
+            error_shown = false;
+        }
+        if (result == PARSE_ESC) break;
+        if (result != PARSE_OK) {
+            const std::string message = calculator_error_text(result, error_name.get());
+            ui::open_popup(20, 50, max_x - 20, 85, 40, 57, message.c_str(), 2, 0, 10, 0,
+                           error_slot);
+            error_shown = true;
+            continue;
+        }
+        app::confirm_text = CONFIRMATION; // for the rest of the run
+        const int t = text::text_width(app::confirm_text);
+        const int left = cx - t / 2 - 20;
+        ui::open_popup(left, 50, max_x - left, 85, cx - t / 2, 58, app::confirm_text, 2, 0, 10, 0,
+                       confirm_slot);
+        const bool yes = ui::ask_yes_no();
+        ui::close_popup(ui::clamp_to_screen(left, 50, max_x - left, 85).x1, 50, confirm_slot);
+        if (yes) {
+            out.code = std::move(code);
+            out.length = code_length;
+            out.value_count = first_free;
+            accepted = true;
+            break;
+        }
+    }
+    if (error_shown) ui::close_popup(20, 50, error_slot);
+    ui::close_popup(110, ui::clamp_to_screen(110, y, max_x - 110, y + 66).y1, prompt_slot);
+    return accepted;
+}
+
+void show_result(double value) {
+    const int cx = app::display.centre_x;
+    ui::SavedArea slot;
+    ui::open_popup(cx - 200, 10, cx + 200, 55, cx - 180, 22, RESULT_LABEL, 2, 0, 11, 0, slot);
+    const std::string shown = format_calculator_result(value);
+    text::print_rich_textf(cx - 170 + text::text_width(RESULT_LABEL), 22, "%s", shown.c_str());
+    ui::read_key_with_help();
+    ui::close_popup(ui::clamp_to_screen(cx - 200, 10, cx + 200, 55).x1, 10, slot);
+}
+
+} // namespace
+
+std::string calculator_error_text(int code, const char* name) {
+    if (code < 0 || code > 12) code = 3;
+    const Message& m = MESSAGES[static_cast<size_t>(code)];
+    std::string out = m.text;
+    if (m.with_name) out += std::string("\"") + (name ? name : "") + "\"";
+    return out;
+}
+
+std::string format_calculator_result(double value) {
+    if (std::isnan(value)) return "не определен"_cp;
+    if (std::isinf(value)) return value > 0 ? "#@" : "-#@"; // the infinity sign
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%6.5lf", value);
+    return buffer;
+}
+
+void run_calculator(int x1, int y1, int x2, int y2) {
+    VariableTable vars = calculator_variables();
+    auto& values = manipulator::task_values;
+    std::array<double, SAVED_LAST - SAVED_FIRST + 1> saved{};
+    for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
+        saved[static_cast<size_t>(i - SAVED_FIRST)] = values[static_cast<size_t>(i)];
+
+    ui::Panel panel;
+    build_calculator_panel(panel, x2 - x1, y2 - y1);
+    video::frame_light_colour = app::display.accent_colour;
+    video::frame_dark_colour = 8;
+    ui::draw_panel(panel, x1, y1);
+    for (;;) {
+        int choice = 0;
+        video::frame_light_colour = app::display.accent_colour;
+        ui::choose_entry(panel, choice);
+        if (choice == ui::CHOICE_ESC) {
+            ui::restore_highlight(panel);
+            continue;
+        }
+        if (choice == ui::CHOICE_F1) {
+            video::frame_light_colour = 15;
+            ui::open_help();
+            continue;
+        }
+        if (choice == 1) {
+            video::frame_light_colour = 15;
+            Accepted expression;
+            if (read_expression(vars, expression)) {
+                int16_t stack[VALUE_SLOTS];
+                const int slot =
+                    evaluate_expression(stack, expression.code.get(), expression.length,
+                                        values.data(), expression.value_count, VALUE_SLOTS);
+                show_result(slot < 0 ? 0.0 : values[static_cast<size_t>(slot)]);
+            } else {
+                ui::read_key_with_help();
+            }
+            continue;
+        }
+        if (choice == 2) break;
+    }
+    video::frame_light_colour = 15;
+    ui::release_panel(panel);
+    for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
+        values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST)];
+}
+
+} // namespace formula

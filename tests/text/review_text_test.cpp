@@ -4,8 +4,10 @@
 #include "support/test_text.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
+#include "ui/help_texts.hpp"
 #include "video/raster.hpp"
 
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -13,37 +15,6 @@ using namespace text;
 using namespace text::literals;
 
 namespace {
-
-const char* const HELP_TOPIC_1[] = {
-    "\t#>#_Как ответить на вопрос программы.#_"_cp,
-    "Предположим, что программа задала^7Вам вопрос, на^7который"_cp,
-    "Вы можете дать утвердительный либо отрицательный ответ."_cp,
-    "\tЕсли^9Вы^10хотите^9ответить^10утвердительно,^10то^9для^9этого"_cp,
-    "достаточно^9набрать (^1в любом регистре^1)^9одну из следующих"_cp,
-    "литер:^2 ^RД^D (да),^2 ^RY^D^7(yes)^2 или^2 ^RJ^D (ja,jes)^2 (или же нажать кла-"_cp,
-    "вишу ^B Enter^D)."_cp,
-    "\tЕсли^7же Вы желаете ответить отрицательно, то Вам^7на-"_cp,
-    "до^7набрать^7^RH^D^7(нет)^7или^7^RN^D^7(no, nein, ne) ^5(или нажать клави-"_cp,
-    "шу ^B Esc^D)."_cp,
-};
-
-const char* const TOPIC_2_FORMULAS[] = {
-    "    #>выражение (1)      ^Rr#=1#>cos#f#=1^D"_cp,
-    ""_cp,
-    "    #>выражение (2)      ^Br#=1#>*cos(#f#=1#>)#=^D"_cp,
-    ""_cp,
-    "    #>формула (1)     ^R#w#=1z#>=#w#=3z#>r#=3#>cos#f#=3#>/r#=1#>sin#f#=1^D"_cp,
-    ""_cp,
-    "    #>формула (2)     ^B#w#=1z#>=(#w#=3z#>r#=3#>cos#f#=3#>)/(r#=1#>sin#f#=1#>)#=^D"_cp,
-};
-
-const char* const TOPIC_FIRST_LINES[] = {
-    "\t#>#_Как ответить на вопрос программы.#_"_cp,
-    "\tПри^10вводе^11формулы^10или^10выражения^11обратите^10внимание^10на"_cp,
-    "   Для набора греческой буквы следует предварительно нажать"_cp,
-    "#>\t#_Набор переменной с индексом#_, например, ^Rv#=Mx#>^D.^9Сперва наби-#="_cp,
-    "     Не^9огорчайтесь,^10если^10Вы^10набрали^10формулу^10или^9выражение"_cp,
-};
 
 const char* const RESULTS[] = {
     "^rV#<A#=^3=^4u^2r^3#V 2^3#V/^2(^2R^3+^3r^2)^2,^D"_cp,
@@ -61,8 +32,12 @@ TEST(ReviewText, HelpPagesFormulasAndAPlaque) {
 
     test_support::start_test_text(false);
     video::fill_rect(0, 0, 639, 349, 3);
-    draw_text_lines_box(45, 0, 594, 175, 95, 22, 10, HELP_TOPIC_1, 13, 2, 1, 11, 1);
-    draw_text_lines_box(45, 178, 594, 290, 80, 184, 7, TOPIC_2_FORMULAS, 13, 2, 1, 11, 1);
+    const ui::HelpTopic& first = ui::HELP_TOPICS[0];
+    draw_text_lines_box(45, 0, 594, first.y2, first.text_x, first.text_y,
+                        static_cast<int>(first.lines.size()), first.lines.data(), 13, 2, 1, 11, 1);
+    // lines 9 to 15 of topic 2: the formulas
+    draw_text_lines_box(45, 178, 594, 290, 80, 184, 7, ui::HELP_TOPICS[1].lines.data() + 8, 13, 2,
+                        1, 11, 1);
     draw_plaque(45, 296, 594, 346, 6, 0, 0x06, 0, 8, 6, 14, 8);
     EligiKampon(60, 301, 580, 341, 200, 308,
                 "Результаты:^9^rV#<C#=^3=^4#w^2#V^2R*R^4+^4r*r^3#V^2,^D ^B#a^D = 30^o"_cp, 0, 15,
@@ -72,15 +47,18 @@ TEST(ReviewText, HelpPagesFormulasAndAPlaque) {
 
     test_support::start_test_text(false);
     video::fill_rect(0, 0, 639, 349, 6);
-    draw_text_lines_box(20, 10, 620, 95, 40, 20, 5, TOPIC_FIRST_LINES, 13, 2, 1, 11, 1);
-    draw_text_lines_box(20, 105, 320, 200, 35, 115, 5, RESULTS, 15, 6, 15, 0x01, 0);
+    // the first line of each of the nine topic pages
+    std::array<const char*, 9> first_lines{};
+    for (size_t i = 0; i < 9; ++i) first_lines[i] = ui::HELP_TOPICS[i].lines[0];
+    draw_text_lines_box(20, 2, 620, 163, 40, 6, 9, first_lines.data(), 17, 2, 1, 11, 1);
+    draw_text_lines_box(20, 168, 320, 262, 35, 170, 5, RESULTS, 17, 6, 15, 0x01, 0);
     SenFona = true;
     background_colours = 0x06;
-    EligiKampon(340, 105, 620, 140, 350, 115, "^BН^Dабор греческих букв"_cp, 8, 15, 0x06, 0);
+    EligiKampon(340, 172, 620, 207, 350, 182, "^BН^Dабор греческих букв"_cp, 8, 15, 0x06, 0);
     SenFona = false;
-    EligiKampon(340, 150, 620, 185, 350, 160, "^BВ^Dыход из подсистемы"_cp, 9, 15, 0x0A, 0);
-    draw_plaque(20, 220, 620, 340, 3, 0, 0x3B, 4, 10, 8, 14, 8);
-    int x = 60, y = 240;
+    EligiKampon(340, 218, 620, 253, 350, 228, "^BВ^Dыход из подсистемы"_cp, 9, 15, 0x0A, 0);
+    draw_plaque(20, 268, 620, 347, 3, 0, 0x3B, 4, 10, 8, 14, 8);
+    int x = 60, y = 278;
     video::set_draw_colour(1);
     draw_rich_text(x, y, "\t\t\t ^RУспехов Вам!^D\n\n\t\t\t\t Нажмите клавишу^12^BEnter"_cp,
                    RICH_DRAW);

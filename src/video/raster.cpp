@@ -164,6 +164,32 @@ bool clamp_column(int& y1, int& y2) {
     return y1 <= y2;
 }
 
+// Starts a primitive in the device colour: programs the controller on EGA, chooses the
+// operation on Hercules. False when there is nothing to draw.
+bool begin_device(HercOp& op) {
+    op = HercOp::Nothing;
+    if (vs.is_hercules) {
+        op = herc_op(vs.device_colour);
+        return op != HercOp::Nothing;
+    }
+    ega_begin(vs.device_colour);
+    return true;
+}
+
+void end_device() {
+    if (!vs.is_hercules) ega_end();
+}
+
+// One byte of row y with its mask, the adapter's way.
+void apply_byte(HercOp op, int byte_x, int y, uint8_t mask) {
+    if (vs.is_hercules) {
+        herc_apply(op, static_cast<uint16_t>(herc_row(y) + byte_x), mask);
+    } else {
+        ega_mask(mask);
+        ega_touch(static_cast<uint16_t>(ega_row(y) + byte_x));
+    }
+}
+
 } // namespace
 
 void fill_rect(int x1, int y1, int x2, int y2, int colour) {
@@ -184,33 +210,24 @@ void hline(int x1, int x2, int y) {
 
 void vline(int x, int y1, int y2) {
     if (x < vs.clip_left || x > vs.clip_right || !clamp_column(y1, y2)) return;
-    if (vs.is_hercules) {
-        const HercOp op = herc_op(vs.device_colour);
-        if (op != HercOp::Nothing) column(x >> 3, y1, y2, pixel_bit[x & 7], op);
-        return;
-    }
-    ega_begin(vs.device_colour);
-    column(x >> 3, y1, y2, pixel_bit[x & 7], HercOp::Nothing);
-    ega_end();
+    HercOp op;
+    if (!begin_device(op)) return;
+    column(x >> 3, y1, y2, pixel_bit[x & 7], op);
+    end_device();
 }
 
 void vline2(int x, int y1, int y2) {
     if (x < vs.clip_left || x >= vs.clip_right || !clamp_column(y1, y2)) return;
     const int k = x & 7;
-    HercOp op = HercOp::Nothing;
-    if (vs.is_hercules) {
-        op = herc_op(vs.device_colour);
-        if (op == HercOp::Nothing) return;
-    } else {
-        ega_begin(vs.device_colour);
-    }
+    HercOp op;
+    if (!begin_device(op)) return;
     if (k == 7) { // the two pixels straddle two bytes
         column(x >> 3, y1, y2, 0x01, op);
         column((x >> 3) + 1, y1, y2, 0x80, op);
     } else {
         column(x >> 3, y1, y2, pixel_bit[k] | pixel_bit[k + 1], op);
     }
-    if (!vs.is_hercules) ega_end();
+    end_device();
 }
 
 void put_pixel_ega(int x, int y) {
@@ -236,21 +253,10 @@ void put_pixel(int x, int y) {
 }
 
 void draw_line(int x1, int y1, int x2, int y2) {
-    HercOp op = HercOp::Nothing;
-    if (vs.is_hercules) {
-        op = herc_op(vs.device_colour);
-        if (op == HercOp::Nothing) return;
-    } else {
-        ega_begin(vs.device_colour);
-    }
+    HercOp op;
+    if (!begin_device(op)) return;
     auto plot = [&](int x, int y) {
-        if (!inside_clip(x, y)) return;
-        if (vs.is_hercules) {
-            herc_apply(op, static_cast<uint16_t>(herc_row(y) + (x >> 3)), pixel_bit[x & 7]);
-        } else {
-            ega_mask(pixel_bit[x & 7]);
-            ega_touch(static_cast<uint16_t>(ega_row(y) + (x >> 3)));
-        }
+        if (inside_clip(x, y)) apply_byte(op, x >> 3, y, pixel_bit[x & 7]);
     };
     const int dx = x2 - x1, dy = y2 - y1;
     const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
@@ -277,26 +283,14 @@ void draw_line(int x1, int y1, int x2, int y2) {
         }
         if (moved && (pattern & 1)) plot(x, y);
     }
-    if (!vs.is_hercules) ega_end();
+    end_device();
 }
 
 void draw_bit_sprite(int x, int y, const int8_t dx[], const int8_t dy[], const uint8_t bits[],
                      int count) {
-    HercOp op = HercOp::Nothing;
-    if (vs.is_hercules) {
-        op = herc_op(vs.device_colour);
-        if (op == HercOp::Nothing) return;
-    } else {
-        ega_begin(vs.device_colour);
-    }
-    auto apply = [&](int byte_x, int row_y, uint8_t mask) {
-        if (vs.is_hercules) {
-            herc_apply(op, static_cast<uint16_t>(herc_row(row_y) + byte_x), mask);
-        } else {
-            ega_mask(mask);
-            ega_touch(static_cast<uint16_t>(ega_row(row_y) + byte_x));
-        }
-    };
+    HercOp op;
+    if (!begin_device(op)) return;
+    auto apply = [&](int byte_x, int row_y, uint8_t mask) { apply_byte(op, byte_x, row_y, mask); };
     for (int i = 0; i < count; ++i) {
         const int row_y = y + dy[i];
         if (row_y < vs.clip_top || row_y > vs.clip_bottom) continue;
@@ -320,7 +314,7 @@ void draw_bit_sprite(int x, int y, const int8_t dx[], const int8_t dy[], const u
             if (rest) apply(byte_x + 1, row_y, rest);
         }
     }
-    if (!vs.is_hercules) ega_end();
+    end_device();
 }
 
 void set_overlay_palette(int c0, int c8, int c1, int c2, int c3, int c4, int c5, int c6, int c7) {

@@ -73,43 +73,6 @@ constexpr std::array<int, 42> UP_C = {10, 10, 10, 10, 11, 11, 12, 13, 13, 14, 15
                                       18, 19, 20, 21, 22, 23, 24, 24, 25, 26, 27, 28, 29, 30,
                                       31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 42, 42};
 
-double apply(int op, double x) {
-    switch (op) {
-    case OP_NEG:
-        return -x;
-    case OP_ABS:
-        return x >= 0 ? x : -x;
-    case OP_SQRT:
-        return std::sqrt(x);
-    case OP_EXP:
-        return std::exp(x);
-    case OP_SIN:
-        return std::sin(x);
-    case OP_COS:
-        return std::cos(x);
-    case OP_TG:
-        return std::tan(x);
-    case OP_SH:
-        return std::sinh(x);
-    case OP_CH:
-        return std::cosh(x);
-    case OP_TH:
-        return std::tanh(x);
-    case OP_LN:
-        return std::log(x);
-    case OP_LG:
-        return std::log10(x);
-    case OP_ARCSIN:
-        return std::asin(x);
-    case OP_ARCCOS:
-        return std::acos(x);
-    case OP_ARCTG:
-        return std::atan(x);
-    default:
-        return up(x);
-    }
-}
-
 } // namespace
 
 double up(double x) {
@@ -147,48 +110,104 @@ double up(double x) {
 int evaluate_expression(int16_t stack[], const int16_t code[], int code_length, double values[],
                         int first_free_slot, int limit) {
     int next = first_free_slot;
-    int sp = 0; // entries in use
     int result = -1;
+    // The slot on top of the stack and its value stay in registers; the entries below it
+    // are in the caller's stack.
+    int sp = 0;
+    int top = -1;
+    double top_value = 0.0;
     for (int i = 0; i < code_length; ++i) {
         const int w = code[i];
         if (w >= 0) {
             if (w >= limit) return -1; // a slot outside the table
-            stack[sp++] = static_cast<int16_t>(w);
+            if (top >= 0) stack[sp++] = static_cast<int16_t>(top);
+            top = w;
+            top_value = values[w];
             result = w;
             continue;
         }
-        if (next >= limit) return -1;
-        const bool binary = w >= OP_DIV;                   // -1 .. -5 take two operands
-        if (w < OP_UP || sp < (binary ? 2 : 1)) return -1; // no program of the parser does this
-        const int t = stack[sp - 1];
-        if (binary) {
-            const int s = stack[sp - 2];
-            --sp;
-            if (w == OP_STORE) {
-                values[s] = values[t]; // the result stays the slot of the value stored
-                continue;
-            }
-            const double a = values[s], b = values[t];
-            double v = 0.0;
+        if (next >= limit || top < 0) return -1;
+        double v;
+        if (w >= OP_DIV) { // two operands
+            if (sp == 0) return -1;
+            const int s = stack[--sp];
+            const double a = values[s];
             switch (w) {
+            case OP_STORE:
+                values[s] = top_value; // s stays on the stack; the result stays the value's slot
+                top = s;
+                continue;
             case OP_ADD:
-                v = a + b;
+                v = a + top_value;
                 break;
             case OP_SUB:
-                v = a - b;
+                v = a - top_value;
                 break;
             case OP_MUL:
-                v = a * b;
+                v = a * top_value;
                 break;
             default:
-                v = a == 0.0 ? 0.0 : a / b;
+                v = a == 0.0 ? 0.0 : a / top_value;
                 break; // a zero dividend gives 0
             }
-            values[next] = v;
         } else {
-            values[next] = apply(w, values[t]);
+            const double x = top_value;
+            switch (w) {
+            case OP_NEG:
+                v = -x;
+                break;
+            case OP_ABS:
+                v = x >= 0 ? x : -x;
+                break;
+            case OP_SQRT:
+                v = std::sqrt(x);
+                break;
+            case OP_EXP:
+                v = std::exp(x);
+                break;
+            case OP_SIN:
+                v = std::sin(x);
+                break;
+            case OP_COS:
+                v = std::cos(x);
+                break;
+            case OP_TG:
+                v = std::tan(x);
+                break;
+            case OP_SH:
+                v = std::sinh(x);
+                break;
+            case OP_CH:
+                v = std::cosh(x);
+                break;
+            case OP_TH:
+                v = std::tanh(x);
+                break;
+            case OP_LN:
+                v = std::log(x);
+                break;
+            case OP_LG:
+                v = std::log10(x);
+                break;
+            case OP_ARCSIN:
+                v = std::asin(x);
+                break;
+            case OP_ARCCOS:
+                v = std::acos(x);
+                break;
+            case OP_ARCTG:
+                v = std::atan(x);
+                break;
+            case OP_UP:
+                v = up(x);
+                break;
+            default:
+                return -1; // no program of the parser has other words
+            }
         }
-        stack[sp - 1] = static_cast<int16_t>(next);
+        values[next] = v;
+        top = next;
+        top_value = v;
         result = next++;
     }
     return result;

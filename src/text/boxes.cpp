@@ -73,7 +73,8 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
     const FillRect f = fill_rect_of(frame_style);
     const int rx1 = x1 + f.dx1, ry1 = y1 + f.dy1, rx2 = x2 - f.dx2, ry2 = y2 - f.dy2;
 
-    const auto [s, d] = split_fill(fill_colours);
+    const FillColours fill = split_fill(fill_colours); // plain names: lambdas capture them
+    const int s = fill.solid, d = fill.dither;
     const int s_cmp = (remap_was && f.solid_remapped) ? remap(s) : s;
     const int d_cmp = remap_was ? remap(d) : d;
     const auto [bs, bd] = split_fill(background_colours);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +57,8 @@ class Configuration : public ::testing::TestWithParam<ConfigCase> {};
 TEST_P(Configuration, ReadsColoursOrDefaults) {
     const ConfigCase& c = GetParam();
     const auto path =
-        std::filesystem::temp_directory_path() / ("tavro_cfg_" + std::string(c.name) + ".cfg");
+        std::filesystem::temp_directory_path() /
+        ("tavro_cfg_" + std::string(c.name) + "_" + std::to_string(::getpid()) + ".cfg");
     std::filesystem::remove(path);
     if (!c.missing) std::ofstream(path, std::ios::binary) << c.content;
     app::display = app::DisplaySettings{};

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 using namespace formula;
 using namespace text::literals;
@@ -37,10 +38,17 @@ class Calculator : public ::testing::Test {
         manipulator::init_formula_variables();
         manipulator::set_default_params();
         video::fill_rect(0, 0, 639, 349, 6); // the form behind
-        trace_path = std::filesystem::temp_directory_path() / "tavro_calculator_trace.txt";
+        // one trace file per test and process: the tests may run side by side
+        trace_path = std::filesystem::temp_directory_path() /
+                     ("tavro_calculator_" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      "_" + std::to_string(::getpid()) + ".txt");
         platform::open_trace(trace_path.string());
     }
-    void TearDown() override { platform::close_trace(); }
+    void TearDown() override {
+        platform::close_trace();
+        std::filesystem::remove(trace_path);
+    }
 
     // Runs the calculator on the keys; returns the texts drawn, in UTF-8.
     std::vector<std::string> run(const char* keys) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 using namespace text;
 using namespace text::literals;
@@ -212,7 +213,8 @@ TEST_F(Markup, PrintMovesTheGraphicsPositionAndFormatsSafely) {
 }
 
 TEST_F(Markup, TraceOfDrawnText) {
-    const auto path = std::filesystem::temp_directory_path() / "tavro_markup_trace.txt";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tavro_markup_trace_" + std::to_string(::getpid()) + ".txt");
     ASSERT_TRUE(platform::open_trace(path.string()));
     text_width("measured");
     draw("Ск^Rорость\n#w"_cp, 12, 34, 14);

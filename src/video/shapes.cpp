@@ -38,6 +38,27 @@ template <size_t N> void draw_layer(int x, int y, const SpriteRow (&rows)[N], in
     draw_bit_sprite(x, y, dx.data(), dy.data(), bits.data(), static_cast<int>(N));
 }
 
+// The face of the emergency exit: filled circles and ellipses relative to its centre, in
+// two layers — ears, slit eyes and the muzzle; then inner ears, pupils and the mouth.
+struct FaceCircle {
+    int dx, dy, r;
+};
+struct FaceEllipse {
+    int dx, dy, rx, ry;
+};
+struct FaceLayer {
+    int colour, fill;
+    std::array<FaceCircle, 2> circles;
+    std::array<FaceEllipse, 3> ellipses;
+};
+constexpr std::array<FaceLayer, 2> EXIT_FACE = {{
+    {3,
+     9,
+     {{{-100, -80, 42}, {100, -80, 42}}},
+     {{{-27, 0, 14, 6}, {27, 0, 14, 6}, {0, 70, 70, 31}}}},
+    {7, 0, {{{-100, -74, 12}, {100, -74, 12}}}, {{{-27, 0, 8, 2}, {27, 0, 8, 2}, {0, 85, 50, 11}}}},
+}};
+
 double aspect() {
     int xasp = 0, yasp = 0;
     bgi::getaspectratio(&xasp, &yasp);
@@ -108,24 +129,14 @@ void save_screen_rect(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
 
 void draw_exit_face(int x, int y) {
     bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
-    // ears, slit eyes and the muzzle
-    set_draw_colour(3);
-    bgi::setcolor(vs.device_colour);
-    set_fill_style(bgi::SOLID_FILL, 9);
-    draw_circle(x - 100, y - 80, 42, true);
-    draw_circle(x + 100, y - 80, 42, true);
-    draw_ellipse(x - 27, y, 0, 360, 14, 6, true);
-    draw_ellipse(x + 27, y, 0, 360, 14, 6, true);
-    draw_ellipse(x, y + 70, 0, 360, 70, 31, true);
-    // inner ears, pupils and the mouth
-    set_draw_colour(7);
-    bgi::setcolor(vs.device_colour);
-    set_fill_style(bgi::SOLID_FILL, 0);
-    draw_circle(x - 100, y - 74, 12, true);
-    draw_circle(x + 100, y - 74, 12, true);
-    draw_ellipse(x - 27, y, 0, 360, 8, 2, true);
-    draw_ellipse(x + 27, y, 0, 360, 8, 2, true);
-    draw_ellipse(x, y + 85, 0, 360, 50, 11, true);
+    for (const FaceLayer& layer : EXIT_FACE) {
+        set_draw_colour(layer.colour);
+        bgi::setcolor(vs.device_colour);
+        set_fill_style(bgi::SOLID_FILL, layer.fill);
+        for (const FaceCircle& c : layer.circles) draw_circle(x + c.dx, y + c.dy, c.r, true);
+        for (const FaceEllipse& e : layer.ellipses)
+            draw_ellipse(x + e.dx, y + e.dy, 0, 360, e.rx, e.ry, true);
+    }
 }
 
 } // namespace video

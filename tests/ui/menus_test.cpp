@@ -2,6 +2,7 @@
 #include "ui/menus.hpp"
 
 #include "support/test_keys.hpp"
+#include "support/test_menus.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
 #include "video/raster.hpp"
@@ -29,10 +30,8 @@ void build_row_menu(Panel& p) {
         e.frame_style = 8;
         e.text_colour = 0;
         e.fill_colours = 7;
-        p.nav_left[i - 1] = static_cast<int8_t>(i == 1 ? 3 : i - 1);
-        p.nav_right[i - 1] = static_cast<int8_t>(i == 3 ? 1 : i + 1);
-        p.nav_up[i - 1] = p.nav_down[i - 1] = static_cast<int8_t>(i);
     }
+    test_support::wrap_row_navigation(p);
     set_panel_item(p, 4, 20, 70, 620, 110, 30, 80);
     p.items[4].fill_colours = 2;
 }

@@ -2,6 +2,7 @@
 // an input field box with its edge, on both cards.
 #include "platform/picture.hpp"
 #include "support/test_keys.hpp"
+#include "support/test_menus.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
 #include "ui/menus.hpp"
@@ -33,10 +34,8 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
             e.frame_style = 8;
             e.fill_colours = 7;
             e.text_colour = 0;
-            p.nav_left[i - 1] = static_cast<int8_t>(i == 1 ? 3 : i - 1);
-            p.nav_right[i - 1] = static_cast<int8_t>(i == 3 ? 1 : i + 1);
-            p.nav_up[i - 1] = p.nav_down[i - 1] = static_cast<int8_t>(i);
         }
+        test_support::wrap_row_navigation(p);
         set_panel_item(p, 4, 40, 20, 600, 120, 60, 40);
         p.items[4].text =
             dup_text("^BТ^Dеоретическая механика. ^BК^Dинематика плоского движения"_cp);

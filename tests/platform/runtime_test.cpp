@@ -30,7 +30,7 @@ TEST(RandomGenerator, OneSeedOneSequenceInRange) {
     EXPECT_GT(*distinct.rbegin(), RANDOM_MAX - 1000);
 }
 
-TEST(Keyboard, GetchGivesZeroThenTheScanCode) {
+TEST(RuntimeKeyboard, GetchGivesZeroThenTheScanCode) {
     test_support::start_test_ui(false);
     test_support::type_keys("F2 \"a\"");
     EXPECT_TRUE(kbhit());

@@ -145,3 +145,23 @@ TEST_F(Editor, SettingsAreRestored) {
     EXPECT_EQ(text::text_area.left, 3);
     EXPECT_EQ(text::text_area.right, 300);
 }
+
+TEST(EditorHercules, TypesAndShowsTheCursor) {
+    test_support::start_test_ui(true);
+    int cursor_seen = -1;
+    int step = 0;
+    test_support::on_key_wait = [&] {
+        if (++step == 2) { // after "a": the solid cursor behind it, lit
+            cursor_seen = 0;
+            for (int i = 0; i < 8; ++i)
+                cursor_seen =
+                    (cursor_seen << 1) | (pixel(X0 + text::GLYPH_WIDTHS['a'] + i, YT + 18) == 1);
+        }
+    };
+    type_keys("\"a\" Enter");
+    ui::HeapText result;
+    EXPECT_EQ(edit_formula(X1, Y1, X2, Y2, "", result), EDIT_ENTER);
+    EXPECT_STREQ(result.get(), "a");
+    EXPECT_EQ(cursor_seen, 0xFF);
+    EXPECT_TRUE(test_support::glyph_at('a', X0, YT + 5, 1));
+}

@@ -1,6 +1,8 @@
 // Pop-up boxes, field boxes and the dialog strings.
 #include "ui/popups.hpp"
 
+#include "ui/panels.hpp"
+
 #include "support/test_keys.hpp"
 #include "text/strings.hpp"
 #include "video/frames.hpp"
@@ -110,4 +112,22 @@ TEST(DialogStrings, DupAndAppend) {
     HeapText none;
     append_text(none, "x");
     EXPECT_STREQ(none.get(), "x");
+}
+
+TEST_P(Popups, APanelOverTheScreenIsPutBack) {
+    busy_screen();
+    const auto before = screen_copy();
+    Panel p;
+    create_panel(p, 0, 2);
+    set_panel_item(p, 0, 0, 0, 200, 60, 10, 10);
+    set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
+    p.items[0].fill_colours = 3;
+    p.items[1].fill_colours = 9;
+    p.items[1].text = dup_text("ab");
+    SavedArea slot;
+    open_panel(p, video::vs.max_x - 150, 30, slot); // partly off the right edge
+    EXPECT_EQ(slot[0] | (slot[1] << 8), 150);       // saved as clamped: x from max_x - 150 to max_x
+    EXPECT_EQ(p.origin_x, video::vs.max_x - 150);
+    close_popup(video::vs.max_x - 150, 30, slot);
+    EXPECT_EQ(screen_copy(), before);
 }

@@ -3,6 +3,7 @@
 #include "formula/edit_buffer.hpp"
 #include "platform/graphics.hpp"
 #include "platform/keys.hpp"
+#include "text/char_classes.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/keyboard.hpp"
@@ -19,23 +20,15 @@ namespace {
 
 enum class Prefix { None, Greek, Sign, Colour };
 
-// Characters the prefix modes accept (see the markup's character classes).
-constexpr std::string_view SIGN_ACCEPTS = "CGHJOSUcghjosu<=>!/";
-constexpr std::string_view COLOUR_ACCEPTS = "ABDFNPRTabdfnprtvV";
-// Г Е И Й К Н О У Х Ъ Ы Ь Э г е и й к н о у х ъ ы ь э in code page 866.
-constexpr std::string_view NATIONAL_FORMS = "\x83\x85\x88\x89\x8A\x8D\x8E\x93\x95\x9A\x9B\x9C\x9D"
-                                            "\xA3\xA5\xA8\xA9\xAA\xAD\xAE\xE3\xE5\xEA\xEB\xEC\xED";
-
-bool contains(std::string_view set, uint8_t c) {
-    return c != 0 && set.find(static_cast<char>(c)) != std::string_view::npos;
-}
+using text::in_class;
 
 // The Greek mode prefixes '#' to every character but those that stand for themselves
 // after '#': ordinary bytes (Cyrillic letters among them), digits, '.', ':' and the
 // letters with national forms.
 bool greek_accepts(uint8_t c) {
     const bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    return latin || contains("@-_~<=>!/#^\t\n", c);
+    return latin || c == '@' || in_class(text::RULE_TOGGLES, c) || in_class(text::LEVEL_CODES, c) ||
+           in_class(text::SIGNS, c) || in_class("#^\t\n", c);
 }
 
 bool mode_accepts(Prefix mode, uint8_t c) {
@@ -43,9 +36,11 @@ bool mode_accepts(Prefix mode, uint8_t c) {
     case Prefix::Greek:
         return greek_accepts(c);
     case Prefix::Sign:
-        return contains(SIGN_ACCEPTS, c) || contains(NATIONAL_FORMS, c);
+        // the '^' forms: Ĉ … °, ⩽ ≠ ⩾, ¬, the accent and the other Cyrillic letters
+        return in_class(text::HAT_FORMS, c) || in_class(text::LEVEL_CODES, c) ||
+               in_class(text::SIGNS, c) || in_class(text::NATIONAL_FORMS, c);
     case Prefix::Colour:
-        return contains(COLOUR_ACCEPTS, c);
+        return in_class(text::COLOUR_LETTERS, c) || c == text::ROOT_LETTER;
     default:
         return false;
     }
@@ -297,8 +292,7 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     result_text = std::make_unique<char[]>(n + 1);
     std::memcpy(result_text.get(), E.buffer, n);
     hide_cursor();
-    video::set_draw_colour(colour_was);
-    bgi::setcolor(video::vs.device_colour);
+    video::use_colour(colour_was);
     text::text_area.left = area_was.left;
     text::text_area.top = area_was.top;
     text::text_area.right = area_was.right;

@@ -178,10 +178,6 @@ void closegraph() {
     platform::host().close_screen();
 }
 
-bool graphics_active() {
-    return gs.active;
-}
-
 int getmaxx() {
     return gs.max_x;
 }

@@ -60,7 +60,6 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 int graphresult();
 const char* grapherrormsg(int errorcode);
 void closegraph();
-bool graphics_active();
 
 int getmaxx();
 int getmaxy();

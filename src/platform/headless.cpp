@@ -67,8 +67,4 @@ Host headless_host(HeadlessSettings s) {
                 sleep_ms,          tone,        clock_seconds, shutdown};
 }
 
-long long headless_elapsed_ms() {
-    return elapsed_ms;
-}
-
 } // namespace platform

@@ -18,7 +18,4 @@ struct HeadlessSettings {
 // Sets up the front end's state and returns its record of callbacks.
 Host headless_host(HeadlessSettings settings);
 
-// Virtual milliseconds passed since the front end was set up.
-long long headless_elapsed_ms();
-
 } // namespace platform

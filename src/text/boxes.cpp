@@ -59,11 +59,6 @@ TextArea box_text_area(int y1, int x2, int y2, int text_x, int text_y, int style
     return a;
 }
 
-void use_text_colour(int colour) {
-    video::set_draw_colour(colour);
-    bgi::setcolor(video::vs.device_colour);
-}
-
 } // namespace
 
 void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
@@ -109,7 +104,7 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
     if (text && *text) {
         const TextArea saved = text_area;
         text_area = box_text_area(y1, x2, y2, text_x, text_y, frame_style);
-        use_text_colour(text_colour);
+        video::use_colour(text_colour);
         int x = text_area.left, y = text_y;
         draw_rich_text(x, y, text, RICH_DRAW);
         bgi::moveto(x, y);
@@ -125,7 +120,7 @@ void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y,
     if (count <= 0) return;
     const TextArea saved = text_area;
     text_area = box_text_area(y1, x2, y2, text_x, text_y, frame_style);
-    use_text_colour(text_colour);
+    video::use_colour(text_colour);
     for (int i = 0; i < count; ++i) print_rich_text(text_x, text_y + i * line_step, lines[i]);
     text_area = saved;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics.hpp"
 #include "platform/trace.hpp"
+#include "text/char_classes.hpp"
 #include "text/font.hpp"
 #include "text/line_buffer.hpp"
 #include "video/video_state.hpp"
@@ -18,22 +19,16 @@ bool show_level_markers = false;
 
 namespace {
 
-// The bytes that may follow '#' or '^', by class.
-constexpr std::string_view GREEK_ANALOGUES = "@EIKLMQWXYZeiklmqwxyz";
-constexpr std::string_view HAT_FORMS = "CGHJOSUcghjosu";
+// The glyphs of HAT_FORMS, in its order.
 constexpr std::array<int, 14> HAT_GLYPHS = {0x11B, 0x11C, 0x11D, 0x11E, 0x141, 0x11F, 0x120,
                                             0x13B, 0x13C, 0x13D, 0x13E, 0x142, 0x13F, 0x140};
-constexpr std::string_view COLOUR_LETTERS = "ABDFNPRTabdfnprtv";
 // A colour letter's position here is its colour; d and D return to the starting colour.
 constexpr std::string_view COLOUR_ORDER = "nbvtrpfaNBVTRPFAdD";
-// Г Е И Й К Н О У Х Ъ Ы Ь Э and their small forms, in code page 866.
-constexpr std::string_view NATIONAL_FORMS = "\x83\x85\x88\x89\x8A\x8D\x8E\x93\x95\x9A\x9B\x9C\x9D"
-                                            "\xA3\xA5\xA8\xA9\xAA\xAD\xAE\xE3\xE5\xEA\xEB\xEC\xED";
 constexpr int NATIONAL_GLYPH_FIRST = 0x148;
 constexpr int GREEK_OFFSET = 192; // '#' and a Latin letter: the glyph 192 codes further
 
 bool in(std::string_view set, uint8_t b) {
-    return set.find(static_cast<char>(b)) != std::string_view::npos;
+    return in_class(set, b);
 }
 
 enum RuleKind { ROOT_BAR, MID_LINE, UNDERLINE, OVERLINE, RULE_KINDS };
@@ -210,7 +205,7 @@ struct Layout {
     void after_hash(uint8_t b) {
         if (in(GREEK_ANALOGUES, b) || in(HAT_FORMS, b) || in(COLOUR_LETTERS, b))
             draw_glyph(b + GREEK_OFFSET);
-        else if (b == 'V')
+        else if (b == ROOT_LETTER)
             root();
         else if (b == '-')
             open_or_close(MID_LINE, level + 6), end_markup_unit();
@@ -236,7 +231,7 @@ struct Layout {
         }
         if (in(HAT_FORMS, b))
             draw_glyph(HAT_GLYPHS[HAT_FORMS.find(static_cast<char>(b))]);
-        else if (in(COLOUR_LETTERS, b) || b == 'V')
+        else if (in(COLOUR_LETTERS, b) || b == ROOT_LETTER)
             colour_code(b);
         else if (b >= '0' && b <= '9')
             hat_digit(b);

@@ -65,8 +65,7 @@ void open_popup_lines(int x1, int y1, int x2, int y2, int text_x, int text_y, in
     text::text_area.top = static_cast<int16_t>(b.y1);
     text::text_area.right = static_cast<int16_t>(b.x2);
     text::text_area.bottom = static_cast<int16_t>(b.y2);
-    video::set_draw_colour(text_colour);
-    bgi::setcolor(video::vs.device_colour);
+    video::use_colour(text_colour);
     for (int i = 0; i < count; ++i) text::print_rich_text(text_x, text_y + i * line_step, lines[i]);
     text::text_area = saved;
 }

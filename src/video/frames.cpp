@@ -167,11 +167,6 @@ struct Corners {
     }
 };
 
-void set_colour_both(int colour) {
-    set_draw_colour(colour);
-    bgi::setcolor(vs.device_colour);
-}
-
 void run_steps(const Corners& k, std::span<const table::Step> steps, int main) {
     using table::Op;
     for (const table::Step& s : steps) {
@@ -214,7 +209,7 @@ void draw_frame(int x1, int y1, int x2, int y2, int style, int colour) {
     if (style <= 0 || style > static_cast<int>(table::STYLES.size())) return;
     const int previous = vs.draw_colour;
     const int main = vs.remap_on ? vs.remap_table[colour & 15] : colour;
-    set_colour_both(main);
+    use_colour(main);
     const table::Style& st = table::STYLES[style - 1];
     const Corners k{x1, y1, x2, y2};
     if (x2 - x1 > st.min_width && y2 - y1 > st.min_height) {
@@ -230,7 +225,7 @@ void draw_frame(int x1, int y1, int x2, int y2, int style, int colour) {
         }
         run_steps(k, st.inner, main);
     }
-    set_colour_both(previous);
+    use_colour(previous);
 }
 
 } // namespace video

@@ -130,8 +130,7 @@ void save_screen_rect(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
 void draw_exit_face(int x, int y) {
     bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
     for (const FaceLayer& layer : EXIT_FACE) {
-        set_draw_colour(layer.colour);
-        bgi::setcolor(vs.device_colour);
+        use_colour(layer.colour);
         set_fill_style(bgi::SOLID_FILL, layer.fill);
         for (const FaceCircle& c : layer.circles) draw_circle(x + c.dx, y + c.dy, c.r, true);
         for (const FaceEllipse& e : layer.ellipses)

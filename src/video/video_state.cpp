@@ -37,4 +37,9 @@ void set_draw_colour(int colour) {
         static_cast<int16_t>(vs.is_hercules ? mono_bit(vs.mono_mask, colour) : colour);
 }
 
+void use_colour(int colour) {
+    set_draw_colour(colour);
+    bgi::setcolor(vs.device_colour);
+}
+
 } // namespace video

@@ -41,6 +41,9 @@ extern VideoState vs;
 void init_video_state(bool hercules, int max_x, int max_y);
 void select_draw_page(int page);
 void set_draw_colour(int colour);
+// set_draw_colour, and the graphics library's colour to the device colour, for callers that
+// go on to draw with both.
+void use_colour(int colour);
 
 // Lit bit of a logical colour on Hercules under the mono mask.
 constexpr int mono_bit(uint16_t mono_mask, int colour) {

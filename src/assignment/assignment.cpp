@@ -1,8 +1,15 @@
 #include "assignment/assignment.hpp"
 
+#include "platform/graphics.hpp"
+#include "problems/problem_run.hpp"
+
 namespace assignment {
 
-// The assignment's screens come with their own subsystem; until then it returns at once.
-void run_individual_assignment() {}
+// The assignment starts with a textbook problem; its own data form comes with its
+// subsystem.
+void run_individual_assignment() {
+    bgi::cleardevice();
+    problems::run_textbook_problem();
+}
 
 } // namespace assignment

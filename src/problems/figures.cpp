@@ -1,0 +1,194 @@
+// The frame protocol shared by every figure: the page layout, both panels with their
+// given data and drawing areas, the statement, and the motion in the right panel.
+#include "problems/figures.hpp"
+
+#include "app/display_settings.hpp"
+#include "platform/runtime.hpp"
+#include "problems/problem_run.hpp"
+#include "text/boxes.hpp"
+#include "text/markup.hpp"
+#include "video/frames.hpp"
+#include "video/raster.hpp"
+#include "video/video_state.hpp"
+
+#include <algorithm>
+
+namespace problems {
+
+int body_colour = BODY_COLOURS[0];
+
+// clang-format off
+const std::array<FigureLayout, FIGURE_COUNT> FIGURE_LAYOUTS = {{
+    // y_layout, given-data box, its text, lines, left area, right area, kept rows, own line
+    {248, {0, 0, 319, 248}, 23, 5, 1, {8, 31, 308, 173},  {328, 31, 628, 173},  19, true},  // crank
+    {240, {0, 0, 319, 240}, 23, 5, 1, {18, 31, 300, 210}, {338, 31, 620, 210},  0, true},   // square A
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 1
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 2
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 3
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 4
+    {305, {0, 0, 319, 305}, 23, 5, 1, {8, 31, 308, 289},  {328, 31, 628, 289},  0, false},  // block 1
+    {305, {0, 0, 319, 305}, 23, 5, 1, {8, 31, 308, 289},  {328, 31, 628, 289},  0, false},  // block 2
+    {240, {0, 30, 303, 230}, 23, 35, 1, {8, 61, 295, 222}, {328, 61, 615, 222}, 0, false},  // slider rod 1
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // slider rod 2
+    {248, {0, 0, 319, 248}, 23, 5, 2, {8, 44, 308, 232},  {328, 44, 628, 232},  0, false},  // offset crank
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // square B
+}};
+// clang-format on
+
+namespace {
+
+// The rolling bodies take their colour when their tables are built, so that both panels
+// and all frames of one problem run show it.
+void draw_body_colour(int, int) {
+    body_colour = BODY_COLOURS[static_cast<size_t>(body_colour_index(platform::random_next()))];
+}
+
+constexpr FigureDrawing LINKAGE{};
+constexpr FigureDrawing ROLLING_BODY{draw_body_colour};
+
+constexpr int PANEL_WIDTH = 320; // the left panel: x 0..319
+constexpr int STATEMENT_X = 14;  // from the right panel's left edge
+constexpr int STATEMENT_STEP = 13;
+constexpr int LINE_STEP = 13;
+constexpr int PANEL_STYLE = 7;
+constexpr int AREA_COLOUR = 11;
+constexpr int STRIP_COLOUR = 6;
+
+int max_x() {
+    return app::display.max_x;
+}
+
+Rect right_given_box(const FigureLayout& l) {
+    return {static_cast<int16_t>(l.given_box.x1 + PANEL_WIDTH), l.given_box.y1,
+            static_cast<int16_t>(max_x() - (PANEL_WIDTH - 1 - l.given_box.x2)), l.given_box.y2};
+}
+
+// A panel box with the plaque's edge colours; over_layout leaves the layout's fill
+// behind it (the right panel is filled, so that the statement does not show through).
+struct PanelBoxColours {
+    int16_t light = video::frame_light_colour, dark = video::frame_dark_colour;
+    explicit PanelBoxColours(bool over_layout) {
+        text::SenFona = over_layout;
+        video::frame_light_colour = app::display.accent_colour;
+        video::frame_dark_colour = 8;
+    }
+    ~PanelBoxColours() {
+        text::SenFona = false;
+        video::frame_light_colour = light;
+        video::frame_dark_colour = dark;
+    }
+};
+
+// The drawing area: filled, and edged as if sunk into the panel.
+void draw_area(const Rect& a) {
+    video::fill_rect(a.x1, a.y1, a.x2, a.y2, AREA_COLOUR);
+    video::set_draw_colour(0);
+    video::hline(a.x1 - 1, a.x2 + 2, a.y1 - 1);
+    video::vline(a.x1 - 1, a.y1 - 1, a.y2 + 1);
+    video::set_draw_colour(app::display.accent_colour);
+    video::vline2(a.x2 + 1, a.y1, a.y2 + 1);
+    video::hline(a.x1, a.x2 + 2, a.y2 + 1);
+}
+
+void draw_given_panel(const FigureLayout& l, bool right, const char* given, const char* extra) {
+    const Rect b = right ? right_given_box(l) : l.given_box;
+    const int tx = l.given_x + (right ? PANEL_WIDTH : 0);
+    {
+        PanelBoxColours keep(!right);
+        text::EligiKampon(b.x1, b.y1, b.x2, b.y2, tx, l.given_y, given, PANEL_STYLE, 0,
+                          app::display.panel_colour, 0);
+    }
+    if (extra) {
+        video::use_colour(0);
+        text::print_rich_text(tx, l.given_y + LINE_STEP * l.given_lines, extra);
+    }
+    draw_area(right ? l.right_area : l.left_area);
+}
+
+// Between the first and the last frame the given data is blanked.
+void blank_given_data(const FigureLayout& l) {
+    const Rect b = right_given_box(l);
+    const Rect& a = l.right_area;
+    const int bottom = std::min(l.given_y + LINE_STEP * l.given_lines + 9, a.y1 - 3);
+    video::fill_rect(b.x1 + 5, l.given_y - 1, b.x2 - 5, bottom, STRIP_COLOUR);
+}
+
+void draw_statement(Figure figure, const FigureLayout& l) {
+    const FigureTexts& t = figure_texts(figure);
+    PanelBoxColours keep(true);
+    // The statement stands in the middle of the panel's height.
+    const int y = (l.y_layout - STATEMENT_STEP * (t.statement_lines - 1) - 22) / 2;
+    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, PANEL_WIDTH + STATEMENT_X, y,
+                              t.statement_lines, t.statement, STATEMENT_STEP, PANEL_STYLE, 0,
+                              app::display.panel_colour, 0);
+}
+
+void draw_position(const FigureDrawing& d, int variant, int k, bool right) {
+    if (d.draw_fixed_parts) d.draw_fixed_parts(variant, right);
+    if (d.draw_mechanism) d.draw_mechanism(variant, k, right);
+}
+
+} // namespace
+
+const std::array<FigureDrawing, FIGURE_COUNT> FIGURE_DRAWINGS = {{
+    LINKAGE,      // crank
+    LINKAGE,      // square A
+    ROLLING_BODY, // spool 1
+    ROLLING_BODY, // spool 2
+    ROLLING_BODY, // spool 3
+    ROLLING_BODY, // spool 4
+    ROLLING_BODY, // block 1
+    ROLLING_BODY, // block 2
+    LINKAGE,      // slider rod 1
+    LINKAGE,      // slider rod 2
+    LINKAGE,      // offset crank
+    LINKAGE,      // square B
+}};
+
+void draw_figure_layout(Figure figure) {
+    const FigureLayout& l = FIGURE_LAYOUTS[figure];
+    show_page_layout(l.y_layout);
+    if (l.own_layout_line && !app::display.is_hercules) {
+        video::set_draw_colour(0);
+        video::hline(0, max_x(), l.y_layout + 1);
+    }
+}
+
+void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& tables) {
+    const FigureLayout& l = FIGURE_LAYOUTS[figure];
+    const FigureDrawing& d = FIGURE_DRAWINGS[figure];
+    const FigureTexts& t = figure_texts(figure);
+    if (tables) {
+        if (d.build_tables) d.build_tables(variant, n);
+        draw_figure_layout(figure);
+        tables = false;
+    }
+    if (frame <= FRAME_START) {
+        draw_given_panel(l, false, t.given_left, nullptr);
+        draw_position(d, variant, 0, false);
+        if (d.draw_start_annotations) d.draw_start_annotations(variant, false);
+    }
+    if (frame == FRAME_PROBLEM_PAGE) {
+        draw_statement(figure, l);
+        return;
+    }
+    const int k = std::min(frame, n);
+    const bool final_frame = frame == n + 1;
+    if (frame <= 1 || final_frame)
+        draw_given_panel(l, true, final_frame ? t.given_right_final : t.given_right_start,
+                         final_frame ? final_given_extra(figure, variant) : nullptr);
+    else
+        blank_given_data(l);
+    const Rect& a = l.right_area;
+    video::fill_rect(a.x1, a.y1 + l.kept_rows, a.x2, a.y2 - l.kept_rows, AREA_COLOUR);
+    draw_position(d, variant, k, true);
+    if (frame == FRAME_START && d.draw_start_annotations) d.draw_start_annotations(variant, true);
+    if (final_frame && d.draw_final_annotations) d.draw_final_annotations(variant, n);
+}
+
+void release_figure_tables(Figure figure) {
+    const FigureDrawing& d = FIGURE_DRAWINGS[figure];
+    if (d.release_tables) d.release_tables();
+}
+
+} // namespace problems

@@ -1,0 +1,88 @@
+// The figures of the textbook problems: one drawing operation per mechanism, called frame
+// by frame. The left panel shows the starting position with its given data, the right
+// panel first the statement, then the motion into the position the questions are about.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace problems {
+
+enum Figure : uint8_t {
+    FIG_CRANK,
+    FIG_SQUARE_A,
+    FIG_SPOOL_1,
+    FIG_SPOOL_2,
+    FIG_SPOOL_3,
+    FIG_SPOOL_4,
+    FIG_BLOCK_1,
+    FIG_BLOCK_2,
+    FIG_SLIDER_ROD_1,
+    FIG_SLIDER_ROD_2,
+    FIG_OFFSET_CRANK,
+    FIG_SQUARE_B,
+    FIGURE_COUNT
+};
+
+// Frame numbers of draw_figure_frame besides the motion 1..n and the final picture n + 1.
+inline constexpr int FRAME_PROBLEM_PAGE = -1;
+inline constexpr int FRAME_START = 0;
+
+struct Rect {
+    int16_t x1, y1, x2, y2;
+};
+
+// Where a figure puts its panels' parts. The right panel's given-data box mirrors the left
+// one (320 further right, up to max_x less the left box's right margin).
+struct FigureLayout {
+    int16_t y_layout;           // the boundary of the panels and the text strip
+    Rect given_box;             // the left panel's box of the given data
+    int16_t given_x, given_y;   // its text (the right panel's text 320 further right)
+    int16_t given_lines;        // text lines of the given data (blanked between frames)
+    Rect left_area, right_area; // the drawing areas
+    int16_t kept_rows;          // rows of the area at top and bottom a frame does not clear
+    bool own_layout_line;       // the page layout gets one more line at y_layout + 1
+};
+extern const std::array<FigureLayout, FIGURE_COUNT> FIGURE_LAYOUTS;
+
+// The drawing of one figure, plain functions over its own tables. Empty members draw
+// nothing. k is the frame of the motion (0..n); right tells the panel.
+struct FigureDrawing {
+    void (*build_tables)(int variant, int n) = nullptr;
+    void (*release_tables)() = nullptr;
+    void (*draw_fixed_parts)(int variant, bool right) = nullptr;
+    void (*draw_mechanism)(int variant, int k, bool right) = nullptr;
+    void (*draw_start_annotations)(int variant, bool right) = nullptr;
+    void (*draw_final_annotations)(int variant, int n) = nullptr;
+};
+extern const std::array<FigureDrawing, FIGURE_COUNT> FIGURE_DRAWINGS;
+
+// The texts a figure shows: its statement and the given data of both positions.
+struct FigureTexts {
+    const char* const* statement;
+    int statement_lines;
+    const char* given_left;
+    const char* given_right_start;
+    const char* given_right_final;
+};
+const FigureTexts& figure_texts(Figure figure);
+// The line under the final given data of some variants of the offset crank, or none.
+const char* final_given_extra(Figure figure, int variant);
+
+// Draws frame -1 (the problem page), 0 (the starting picture) or 1..n + 1 into the draw
+// page. With tables set the figure first builds its tables for n and clears the flag.
+void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& tables);
+// Gives the figure's tables back; harmless when none are held.
+void release_figure_tables(Figure figure);
+// The page layout as the figure draws it.
+void draw_figure_layout(Figure figure);
+
+// The colour of the rolling bodies, drawn when their tables are built.
+inline constexpr std::array<uint8_t, 16> BODY_COLOURS = {14, 10, 3, 6,  10, 3,  6, 14,
+                                                         3,  10, 6, 14, 6,  10, 3, 14};
+extern int body_colour;
+constexpr int body_colour_index(int r) {
+    return static_cast<int>(static_cast<int32_t>(r) * 15 / 32767);
+}
+
+} // namespace problems

@@ -1,0 +1,192 @@
+#include "problems/problem_run.hpp"
+
+#include "app/dialog_settings.hpp"
+#include "app/display_settings.hpp"
+#include "platform/graphics.hpp"
+#include "platform/keys.hpp"
+#include "platform/runtime.hpp"
+#include "text/boxes.hpp"
+#include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "ui/keyboard.hpp"
+#include "ui/popups.hpp"
+#include "video/frames.hpp"
+#include "video/raster.hpp"
+#include "video/video_state.hpp"
+
+#include <array>
+
+namespace problems {
+
+using namespace text::literals;
+
+namespace {
+
+constexpr const char* GREETING =
+    "\t\t\t#>Уважаемый коллега^3!#=\n   Я^10рад^10помочь^10Вам^10выполнить^10это^10задание,"
+    "\nоднако прежде, пожалуйста, извольте ответить\nна несколько несложных вопросов.\n"
+    "\t\t\t\t\t#<Искренне Ваш^12^BTavro^D#=\n\n#>Нажмите клавишу^12^BEnter#="_cp;
+constexpr const char* FAREWELL = "\t\t\t ^RУспехов Вам!^D\n\n\t\t\t\t Нажмите клавишу^12^BEnter"_cp;
+constexpr const char* PRESS_ANY_KEY = "Нажмите какую-либо клавишу"_cp;
+
+// The notice's lines about the left panel; for the right panel line 3 names it instead.
+constexpr std::array<const char*, 5> NOTICE_LINES = {
+    "\t\t\t\t#>^RВнимание^2!#=^D"_cp,
+    "\t   Cейчас Вам будут предложены вопросы,"_cp,
+    "\tотносящиеся к рисунку на ^Bлевой^D панели."_cp,
+    ""_cp,
+    "\t\t\t\t\t Нажмите клавишу^12^BEnter"_cp,
+};
+constexpr const char* NOTICE_RIGHT_PANEL = "\tотносящиеся к рисунку на ^Bправой^D панели."_cp;
+constexpr int NOTICE_PANEL_LINE = 2;
+
+constexpr int BOX_STYLE = 2;
+constexpr int LINE_STEP = 13;
+
+// The labels of the crank's and the rod's angular velocities after the animation of the
+// offset crank, by variant.
+struct LabelPositions {
+    int16_t x1, y1, x2, y2;
+};
+constexpr std::array<LabelPositions, 6> OFFSET_CRANK_LABELS = {{
+    {441, 76, 509, 123},
+    {446, 81, 497, 96},
+    {416, 70, 450, 75},
+    {408, 93, 441, 116},
+    {416, 103, 466, 119},
+    {428, 81, 478, 126},
+}};
+
+int centre_x() {
+    return app::display.centre_x;
+}
+
+void clear_device() {
+    bgi::cleardevice();
+    bgi::moveto(0, 0);
+}
+
+// The greeting and the farewell: catalogue colours, the area put back when removed.
+void show_catalogue_box(int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
+                        ui::SavedArea& slot) {
+    ui::open_popup(x1, y1, x2, y2, tx, ty, text, BOX_STYLE, app::box_ink_colour,
+                   app::catalogue_fill_colour, app::box_ink_colour, slot);
+}
+
+void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
+    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
+    ui::close_popup(b.x1, b.y1, slot);
+}
+
+} // namespace
+
+void show_page_layout(int y) {
+    const int max_x = app::display.max_x, max_y = app::display.max_y;
+    if (app::display.is_hercules) {
+        video::fill_rect(0, 0, max_x, max_y, 0);
+        return;
+    }
+    video::set_draw_colour(0);
+    video::hline(0, max_x, 0);
+    video::hline(0, max_x, y);
+    video::hline(0, max_x, max_y);
+    video::vline(319, 0, y + 1);
+    video::fill_rect(1, 1, max_x - 1, y - 1, app::display.panel_colour);
+    video::fill_rect(1, y + 2, max_x - 1, max_y - 1, app::display.panel_colour);
+    text::SenFona = true;
+    video::frame_light_colour = app::display.accent_colour;
+    video::frame_dark_colour = 8;
+    text::EligiKampon(0, y + 1, max_x, max_y, 0, y + 1, "", 7, 0, app::display.panel_colour, 0);
+    text::SenFona = false;
+    video::frame_light_colour = 15;
+}
+
+void show_press_any_key(int y) {
+    const int max_x = app::display.max_x;
+    const int x1 = max_x / 2 - text::text_width(PRESS_ANY_KEY) / 2 - 20;
+    ui::SavedArea slot;
+    ui::open_popup(x1, y, max_x - x1, y + 33, x1 + 20, y + 6, PRESS_ANY_KEY, BOX_STYLE, 0, 15, 0,
+                   slot);
+    ui::wait_key();
+    close_at(x1, y, max_x - x1, y + 33, slot);
+}
+
+void show_panel_notice(bool left) {
+    std::array<const char*, 5> lines = NOTICE_LINES;
+    if (!left) lines[NOTICE_PANEL_LINE] = NOTICE_RIGHT_PANEL;
+    const int cx = centre_x();
+    ui::SavedArea slot;
+    ui::open_popup_lines(cx - 220, 225, cx + 210, 325, cx - 200, 240,
+                         static_cast<int>(lines.size()), lines.data(), LINE_STEP, BOX_STYLE,
+                         app::box_ink_colour, app::catalogue_fill_colour, app::box_ink_colour,
+                         slot);
+    ui::wait_key();
+    close_at(cx - 220, 225, cx + 210, 325, slot);
+}
+
+void run_animation_page(const ProblemEntry& e) {
+    bool tables = false;
+    video::select_draw_page(1);
+    draw_figure_layout(e.figure);
+    draw_figure_frame(e.figure, e.variant, FRAME_START, e.frames, tables);
+    bgi::setvisualpage(1);
+    show_press_any_key(e.key_box_y);
+    for (int i = 1; i <= e.frames + 1; ++i) {
+        const int page = (i - 1) % 2; // page 0 first
+        video::select_draw_page(page);
+        draw_figure_frame(e.figure, e.variant, i, e.frames, tables);
+        bgi::setvisualpage(page);
+        platform::delay(e.delay_ms);
+    }
+    if (e.figure == FIG_OFFSET_CRANK) {
+        const LabelPositions& at = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
+        video::use_colour(app::box_ink_colour);
+        text::print_rich_text(at.x1, at.y1, "1");
+        text::print_rich_text(at.x2, at.y2, "2");
+    }
+    platform::delay(e.pause_ms);
+}
+
+void run_problem(int p) {
+    const ProblemEntry& e = CATALOGUE[static_cast<size_t>(p - 1)];
+    bool tables = true;
+    draw_figure_frame(e.figure, e.variant, FRAME_PROBLEM_PAGE, e.frames, tables);
+    ui::wait_key();
+    run_animation_page(e);
+    if (e.notice != Notice::None) show_panel_notice(e.notice == Notice::Left);
+    ask_questions(make_question_set(e.set, e.type, e.version));
+    release_figure_tables(e.figure);
+}
+
+void run_textbook_problem() {
+    const int cx = centre_x(), max_x = app::display.max_x;
+    ui::SavedArea slot;
+    show_catalogue_box(cx - 220, 155, cx + 210, 280, cx - 180, 170, GREETING, slot);
+    ui::wait_key();
+    if (app::display.is_hercules)
+        video::fill_rect(0, 0, max_x, app::display.max_y, 0);
+    else
+        clear_device();
+
+    formula::ValueTable& values = question_values();
+    std::array<double, SAVED_LAST_SLOT - SAVED_FIRST_SLOT + 1> saved{};
+    for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
+        saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)] = values[static_cast<size_t>(i)];
+    skip_on_escape = false;
+
+    const int p = 1 + uniform_index(platform::random_next(), PROBLEM_COUNT);
+    run_problem(p);
+    if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
+
+    clear_device();
+    release_figure_tables(CATALOGUE[static_cast<size_t>(p - 1)].figure);
+    for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
+        values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)];
+
+    const int x1 = cx - text::text_width(FAREWELL) / 2 - 20;
+    show_catalogue_box(x1, 155, max_x - x1, 230, x1 + 20, 170, FAREWELL, slot);
+    ui::wait_key();
+    close_at(x1, 155, max_x - x1, 230, slot);
+}
+
+} // namespace problems

@@ -1,0 +1,573 @@
+// The seven question sets of the textbook problems: names and slots of their quantities,
+// the random ranges, the formulas of the reference values, the questions and the result
+// texts with their places in the result strip.
+#include "problems/catalogue.hpp"
+#include "text/strings.hpp"
+
+#include <cmath>
+
+namespace problems {
+
+using namespace text::literals;
+using formula::ValueTable;
+
+namespace {
+
+// A result text and its x in the result strip.
+struct Shown {
+    const char* text;
+    int16_t x;
+};
+
+// clang-format off
+constexpr std::array<const char*, 3> CRANK_QUESTIONS = {
+    "Запишите выражение для скорости точки^10A"_cp,
+    "Запишите значение угловой скорости стержня AB"_cp,
+    "Чему равна угловая скорость стержня AO^3?"_cp,
+};
+constexpr std::array<Shown, 3> CRANK_RESULTS_LEFT = {{
+    {"^bV#<A#=^3=^4u^2/^2( 2^2sin^2#a^4)^2,^D"_cp, 47},
+    {"^b#w#<AB#=^3=^4u^2/^2( 2^2b^2sin^2#a^4)^2,^D"_cp, 197},
+    {"^b#w#<AO#=^4=^4#w#<AB#=^2.^D"_cp, 367},
+}};
+constexpr std::array<Shown, 3> CRANK_RESULTS_RIGHT = {{
+    {"^bV#<A#=^3=^4u^2/^2( 2^2sin^2#b^4)^2,^D"_cp, 47},
+    {"^b#w#<AB#=^3=^4u^2/^2( 2^2b^2sin^2#b^4)^2,^D"_cp, 197},
+    {"^b#w#<AO#=^4=^4#w#<AB#=^2.^D"_cp, 367},
+}};
+constexpr std::array<const char*, 3> SQUARE_A_QUESTIONS = {
+    "1.^5Запишите выражение для скорости в точке^10B"_cp,
+    "2.^5Запишите значение угловой скорости стержня"_cp,
+    "3.^5Чему равна скорость^10V#<C#=^3?"_cp,
+};
+constexpr std::array<std::array<Shown, 3>, 4> SQUARE_A_RESULTS = {{
+    {{
+    {"^bV#<B#=^3=^4u^2b^2/^2a^2,^D"_cp, 27},
+    {"^r#w^3=^4u^2/^2a^2,^D"_cp, 137},
+    {"^bV#<C#=^3= 0^2.^D"_cp, 247},
+    }},
+    {{
+    {"^bV#<B#=^3= 0^2,^D"_cp, 27},
+    {"^r#w^3=^4u^2/^2#V^3a*a^4+^4b*b^2#V^2,^D"_cp, 137},
+    {"^bV#<C#=^3=^4u^2b^2/^2#V^3a*a^4+^4b*b^2#V^2,^D"_cp, 267},
+    }},
+    {{
+    {"^bV#<B#=^3=^4u^2a^2/^2b^2,^D"_cp, 27},
+    {"^r#w^3=^4u^2/^2b^2,^D"_cp, 137},
+    {"^bV#<C#=^3=^4u^3#V^3a*a^4+^4b*b#V^3/^3b^2.^D"_cp, 247},
+    }},
+    {{
+    {"^bV#<B#=^3= 0^2,^D"_cp, 27},
+    {"^r#w^3=^4u^2/^2#V^3a*a^4+^4b*b#V^2,^D"_cp, 121},
+    {"^bV#<C#=^3=^4u^2b^2/^3#V^3a*a^4+^4b*b#V^2.^D"_cp, 277},
+    }},
+}};
+constexpr std::array<const char*, 5> SPOOL_QUESTIONS = {
+    "Запишите выражение для скорости в точке^10A"_cp,
+    "Запишите значение угловой скорости катушки"_cp,
+    "Чему равна скорость^10V#<C#= ?"_cp,
+    "Запишите выражение для скорости в точке^10O"_cp,
+    "Чему равна скорость^10V#<D#= ?"_cp,
+};
+constexpr std::array<std::array<Shown, 5>, 5> SPOOL_RESULTS = {{
+    {{
+    {"^rV#<A#=^3=^4u^2r^3#V 2^3#V/^2(^2R^3+^3r^2)^2,^D"_cp, 15},
+    {"^b#w^3=^4u^2/^2(^2R^3+^3r^2)^2,^D"_cp, 182},
+    {"^rV#<C#=^3=^4#w^2#V^2R*R^4+^4r*r^3#V^2,^D"_cp, 305},
+    {"^rV#<O#=^3=^4#w^2r^2,^D"_cp, 461},
+    {"^rV#<D#=^4= 2^2#w^2r^2.^D"_cp, 537},
+    }},
+    {{
+    {"^rV#<A#=^4=^4u^2R^3#V 2^3#V/^2(^2R^3+^3r^2)^2,^D"_cp, 21},
+    {"^b#w^4=^4u^2/^2(^2R^3+^3r^2)^2,^D"_cp, 190},
+    {"^rV#<C#=^4=^4#w^2(^2R^4-^4r^3)^2,^D"_cp, 315},
+    {"^rV#<O#=^4=^4#w^2R^2,^D"_cp, 457},
+    {"^rV#<D#=^4= 2^2#w^2R^2.^D"_cp, 537},
+    }},
+    {{
+    {"^rV#<A#=^3=^4u^2r^3#V 2^3#V/^2(^2R^3+^3r^2)^2,^D"_cp, 15},
+    {"^b#w^3=^4u^2/^2(^2R^3+^3r^2)^2,^D"_cp, 180},
+    {"^rV#<C#=^4=^4#w^2(^2R^4-^4r^3)^2,^D"_cp, 301},
+    {"^rV#<O#=^3=^4#w^2r^2,^D"_cp, 419},
+    {"^rV#<D#=^3=^4#w^2#V^2R*R^4+^4r*r^3#V^2.^D"_cp, 495},
+    }},
+    {{
+    {"^rV#<A#=^4=^4u^2R^3#V 2^3#V/^2(^2R^3+^3r^2)^2,^D"_cp, 15},
+    {"^b#w^4=^4u^2/^2(^2R^3+^3r^2)^2,^D"_cp, 182},
+    {"^rV#<C#=^4=^4#w^2#V^2R*R^4+^4r*r^3#V^2,^D"_cp, 305},
+    {"^rV#<O#=^4=^4#w^2R^2,^D"_cp, 457},
+    {"^rV#<D#=^4= 2^2#w^2R^2.^D"_cp, 537},
+    }},
+    {{
+    {"^rV#<A#=^3=^4u^2R^3#V 2^3#V/^2(^2R^3-^3r^2)^2,^D"_cp, 15},
+    {"^b#w^3=^4u^2/^2(^2R^3-^3r^2)^2,^D"_cp, 182},
+    {"^rV#<C#=^3=^4#w^2#V^2R*R^4+^4r*r^3#V^2,^D"_cp, 305},
+    {"^rV#<O#=^3=^4#w^2R^2,^D"_cp, 462},
+    {"^rV#<D#=^5= 2^2#w^2R^2.^D"_cp, 542},
+    }},
+}};
+constexpr std::array<int16_t, 5> SPOOL_ROW_OFFSETS = {45, 35, 35, 45, 35};
+constexpr std::array<const char*, 3> SLIDER_QUESTIONS = {
+    "Запишите выражение для скорости в точке^10A"_cp,
+    "Запишите значение угловой скорости стержня"_cp,
+    "Чему равна скорость^10V#<C#=^3?"_cp,
+};
+constexpr std::array<std::array<Shown, 3>, 2> SLIDER_RESULTS_LEFT = {{
+    {{
+    {"^rV#<A#=^3=^4u^2/^2tg^2#a^2,^D"_cp, 142},
+    {"^b#w#<AB#=^3=^4u^2/^2(^2b^2sin^2#a^2)^2,^D"_cp, 252},
+    {"^rV#<C#=^3=^4#w#<AB#=^2b^2/^2^r2^2.^D"_cp, 402},
+    }},
+    {{
+    {"^rV#<A#=^3=^4u^2/^2tg^2#a^2,^D"_cp, 147},
+    {"^b#w#<AB#=^3=^4u^2/^2(^2b^2sin^2#a^2)^2,^D"_cp, 257},
+    {"^rV#<C#=^3=^4#w#<AB#=^2b^2/ 2^2.^D"_cp, 407},
+    }},
+}};
+constexpr std::array<std::array<Shown, 3>, 2> SLIDER_RESULTS_RIGHT = {{
+    {{
+    {"^rV#<A#=^3=^4u^2/^2tg^2#b^2,^D"_cp, 142},
+    {"^b#w#<AB#=^3=^4u^2/^2(^2b^2sin^2#b^2)^2,^D"_cp, 252},
+    {"^rV#<C#=^3=^4#w#<AB#=^2b^2/^2^r2^2.^D"_cp, 402},
+    }},
+    {{
+    {"^rV#<A#=^3=^4u^2/^2tg^2#b^2,^D"_cp, 147},
+    {"^b#w#<AB#=^3=^4u^2/^2(^2b^2sin^2#b^2)^2,^D"_cp, 257},
+    {"^rV#<C#=^3=^4#w#<AB#=^2b^2/ 2^2.^D"_cp, 407},
+    }},
+}};
+constexpr std::array<const char*, 4> OFFSET_QUESTIONS = {
+    "Запишите выражение для скорости точки^10A"_cp,
+    "Запишите значение угловой скорости стержня^10AB"_cp,
+    "Чему равна угловая скорость стержня^10OA^3?"_cp,
+    "Запишите выражение для скорости точки^10C"_cp,
+};
+constexpr std::array<Shown, 3> OFFSET_RESULTS_0 = {{
+    {"^rV#<A#=^3=^4u^2cos^2#g^2,"_cp, 87},
+    {"^b#w#<AB#=^4=^4u^2sin^2#g^2/^2b^2,"_cp, 241},
+    {"^b#w#<OA#=^4=^4V#<A#=^2/^2a^2."_cp, 411},
+}};
+constexpr std::array<Shown, 3> OFFSET_RESULTS_1 = {{
+    {"^rV#<A#=^3=^4u^2tg^2#g^2,"_cp, 119},
+    {"^b#w#<AB#=^4=^4u^2/^2(^2b^2cos^2#g^2)^2,"_cp, 241},
+    {"^b#w#<OA#=^4=^4V#<A#=^2/^2a^2."_cp, 411},
+}};
+constexpr std::array<Shown, 4> OFFSET_RESULTS_2_4 = {{
+    {"^rV#<A#=^3=^4u^2,^D"_cp, 67},
+    {"^b#w#<AB#=^4=^4^D0^2,"_cp, 207},
+    {"^b#w#<OA#=^4=^4V#<A#=^2/^2a^2,^D"_cp, 347},
+    {"^rV#<C#=^3=^4u^2.^D"_cp, 487},
+}};
+constexpr std::array<const char*, 3> SQUARE_B_QUESTIONS = {
+    "Запишите значение угловой скорости стержня"_cp,
+    "Запишите выражение для скорости в точке^10A"_cp,
+    "Чему равна скорость^10V#<C#=^3?"_cp,
+};
+constexpr std::array<std::array<Shown, 3>, 4> SQUARE_B_RESULTS = {{ // types 0, 3, 4, 5
+    {{
+    {"^r#w^3=^4u^2/^2#V^3a*a^4+^4b*b^2#V^2,"_cp, 135},
+    {"^bV#<A#=^3= 0^2,"_cp, 305},
+    {"^bV#<C#=^3=^4#w^2a^2."_cp, 395},
+    }},
+    {{
+    {"^r#w^3=^4u^2/^2b^2,"_cp, 135},
+    {"^bV#<A#=^3=^4#w^2a^2,"_cp, 281},
+    {"^bV#<C#=^4=^4^b0^2."_cp, 425},
+    }},
+    {{
+    {"^r#w^3=^4u^2/^2#V^3a*a^4+^4b*b^2#V^2,"_cp, 135},
+    {"^bV#<A#=^3=^4^b0^2,"_cp, 305},
+    {"^bV#<C#=^3=^4#w^2a^2."_cp, 395},
+    }},
+    {{
+    {"^r#w^3=^4u^2/^2a^2,"_cp, 50},
+    {"^bV#<A#=^3=^4#w^2b^2,"_cp, 260},
+    {"^bV#<C#=^3=^4#w^2#V^2a*a^4+^4b*b^3#V^2."_cp, 450},
+    }},
+}};
+// clang-format on
+
+// --- derived quantities: one function per set and type ---
+
+double hypot2(double a, double b) {
+    return std::sqrt(a * a + b * b);
+}
+
+// QS_CRANK: u 2, alpha 3, beta 4, b 9; theta is alpha (left) or beta (right).
+void crank_common(ValueTable& v, double theta) {
+    v[11] = v[2] / (2 * v[9] * std::sin(theta)); // omega_AB
+    v[12] = v[11];                               // omega_AO
+    v[13] = v[11] * v[9];                        // V_A
+    v[15] = v[2];                                // V_B
+}
+void derive_crank_left(ValueTable& v) {
+    crank_common(v, v[3]);
+}
+void derive_crank_right(ValueTable& v) {
+    crank_common(v, v[4]);
+}
+
+// QS_SQUARE_A: u 2, a 8, b 9; omega 6, V_A 13, V_B 15, V_C 14.
+void derive_square_a_0(ValueTable& v) {
+    v[6] = v[2] / v[8];
+    v[15] = v[6] * v[9];
+    v[14] = 0;
+    v[13] = v[2];
+}
+void derive_square_a_1(ValueTable& v) { // types 1 and 3
+    v[6] = v[2] / hypot2(v[8], v[9]);
+    v[15] = 0;
+    v[14] = v[2] * v[9] / hypot2(v[8], v[9]);
+    v[13] = v[2];
+}
+void derive_square_a_2(ValueTable& v) {
+    v[6] = v[2] / v[9];
+    v[15] = v[6] * v[8];
+    v[14] = v[6] * hypot2(v[8], v[9]);
+    v[13] = v[2];
+}
+
+// QS_SPOOL: u 2, r 18, R 19; omega 6, V_A 13, V_C 14, V_B 15, V_O 16, V_D 17.
+void spool_common(ValueTable& v) {
+    v[13] = std::sqrt(2.0) * v[16];
+    v[15] = v[2];
+}
+void derive_spool_0(ValueTable& v) {
+    v[6] = v[2] / (v[19] + v[18]);
+    v[16] = v[6] * v[18];
+    v[14] = v[6] * hypot2(v[19], v[18]);
+    v[17] = 2 * v[16];
+    spool_common(v);
+}
+void derive_spool_1(ValueTable& v) {
+    v[6] = v[2] / (v[19] + v[18]);
+    v[16] = v[6] * v[19];
+    v[14] = v[6] * (v[19] - v[18]);
+    v[17] = 2 * v[16];
+    spool_common(v);
+}
+void derive_spool_2(ValueTable& v) {
+    v[6] = v[2] / (v[19] + v[18]);
+    v[16] = v[6] * v[18];
+    v[14] = v[6] * (v[19] - v[18]);
+    v[17] = v[6] * hypot2(v[19], v[18]);
+    spool_common(v);
+}
+void derive_spool_3(ValueTable& v) {
+    v[6] = v[2] / (v[19] + v[18]);
+    v[16] = v[6] * v[19];
+    v[14] = v[6] * hypot2(v[19], v[18]);
+    v[17] = 2 * v[16];
+    spool_common(v);
+}
+void derive_spool_4(ValueTable& v) {
+    v[6] = v[2] / (v[19] - v[18]);
+    v[16] = v[6] * v[19];
+    v[14] = v[6] * hypot2(v[19], v[18]);
+    v[17] = 2 * v[16];
+    spool_common(v);
+}
+
+// QS_SLIDER_ROD: u 2, alpha 3, beta 4, b 9; omega_AB 11, V_A 13, V_C 14, V_B 15.
+void slider_common(ValueTable& v, double theta) {
+    v[11] = v[2] / (v[9] * std::sin(theta));
+    v[13] = v[2] / std::tan(theta);
+    v[14] = v[11] * v[9] / 2;
+    v[15] = v[2];
+}
+void derive_slider_left(ValueTable& v) {
+    slider_common(v, v[3]);
+}
+void derive_slider_right(ValueTable& v) {
+    slider_common(v, v[4]);
+}
+
+// QS_OFFSET_CRANK: u 2, gamma 5, a 8, b 9, h 10; omega_OA 11 and 26, omega_AB 12 and 27,
+// V_A 13, V_C 14, V_B 15.
+void offset_common(ValueTable& v) {
+    v[11] = v[13] / v[8];
+    v[26] = v[11];
+    v[27] = v[12];
+    v[15] = v[2];
+}
+void derive_offset_0(ValueTable& v) {
+    v[10] = v[9] * std::sin(v[5]) - v[8] * std::cos(v[5]);
+    v[12] = v[2] * std::sin(v[5]) / v[9];
+    v[13] = v[2] * std::cos(v[5]);
+    offset_common(v);
+}
+void derive_offset_1(ValueTable& v) {
+    v[10] = v[9] * std::cos(v[5]);
+    v[12] = v[2] / (v[9] * std::cos(v[5]));
+    v[13] = v[2] * std::tan(v[5]);
+    offset_common(v);
+}
+void derive_offset_2(ValueTable& v) { // types 2 and 4; h is drawn
+    v[12] = 0;
+    v[13] = v[2];
+    v[14] = v[2];
+    offset_common(v);
+}
+
+// QS_SQUARE_B: u 2, a 8, b 9; omega 6, V_A 13, V_C 14, V_B 15.
+void derive_square_b_0(ValueTable& v) { // types 0 and 4
+    v[6] = v[2] / hypot2(v[8], v[9]);
+    v[13] = 0;
+    v[14] = v[6] * v[8];
+    v[15] = v[2];
+}
+void derive_square_b_3(ValueTable& v) {
+    v[6] = v[2] / v[9];
+    v[13] = v[2] * v[8] / v[9];
+    v[14] = 0;
+    v[15] = v[2];
+}
+void derive_square_b_5(ValueTable& v) {
+    v[6] = v[2] / v[8];
+    v[13] = v[6] * v[9];
+    v[14] = v[6] * hypot2(v[8], v[9]);
+    v[15] = v[2];
+}
+
+// --- assembling a set ---
+
+struct SlotName {
+    int8_t slot;
+    const char* name;
+    int8_t hidden_until;
+};
+
+template <size_t N> void set_names(QuestionSet& s, const std::array<SlotName, N>& names) {
+    for (const SlotName& n : names) {
+        s.names[static_cast<size_t>(n.slot)] = n.name;
+        s.hidden_until[static_cast<size_t>(n.slot)] = n.hidden_until;
+    }
+}
+
+template <size_t N> void set_random(QuestionSet& s, const std::array<RandomQuantity, N>& random) {
+    for (size_t i = 0; i < N; ++i) s.random[i] = random[i];
+    s.random_count = static_cast<int8_t>(N);
+}
+
+template <size_t N>
+void set_questions(QuestionSet& s, const std::array<const char*, N>& texts,
+                   const std::array<int8_t, N>& reference_slots, const std::array<Shown, N>& shown,
+                   int count = static_cast<int>(N)) {
+    for (int i = 0; i < count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        s.questions[k] = {texts[k], reference_slots[k], shown[k].text, shown[k].x};
+    }
+    s.question_count = static_cast<int8_t>(count);
+}
+
+constexpr int8_t ALWAYS = SHOWN_ALWAYS, NEVER = HIDDEN_ALWAYS;
+
+QuestionSet crank_set(Version version) {
+    QuestionSet s;
+    s.variable_count = 16;
+    const bool left = version == LEFT_VERSION;
+    set_names(s, std::array<SlotName, 10>{{
+                     {2, "u", ALWAYS},
+                     {3, left ? "#a" : nullptr, ALWAYS},
+                     {4, left ? nullptr : "#b", ALWAYS},
+                     {6, "#w", ALWAYS},
+                     {8, "a", ALWAYS},
+                     {9, "b", ALWAYS},
+                     {11, "#w#<AB#=", 3},
+                     {12, "#w#<AO#=", ALWAYS},
+                     {13, "V#<A#=", 2},
+                     {15, "V#<B#=", ALWAYS},
+                 }});
+    // "#w" and "a" are named but get no value here: reading them is an error.
+    s.unset_slots = (1u << 6) | (1u << 8);
+    set_random(s, std::array<RandomQuantity, 4>{
+                      {{2, 10000, 0}, {3, 10000, 0.1}, {4, 10000, 0.1}, {9, 10000, 1}}});
+    s.derive = left ? derive_crank_left : derive_crank_right;
+    set_questions(s, CRANK_QUESTIONS, {13, 11, 12},
+                  left ? CRANK_RESULTS_LEFT : CRANK_RESULTS_RIGHT);
+    s.result_offset = 42;
+    s.panel = PanelLabel::None;
+    s.closing_offset = 150;
+    return s;
+}
+
+QuestionSet square_a_set(int type) {
+    QuestionSet s;
+    s.variable_count = 16;
+    set_names(s, std::array<SlotName, 6>{{
+                     {2, "u", ALWAYS},
+                     {6, "#w", 3},
+                     {8, "a", ALWAYS},
+                     {9, "b", ALWAYS},
+                     {13, "V#<A#=", ALWAYS},
+                     {15, "V#<B#=", 2},
+                 }});
+    set_random(s, std::array<RandomQuantity, 3>{{{2, 10000, 0}, {8, 10000, 0}, {9, 5000, 0}}});
+    constexpr DeriveQuantities BY_TYPE[4] = {derive_square_a_0, derive_square_a_1,
+                                             derive_square_a_2, derive_square_a_1};
+    s.derive = BY_TYPE[type];
+    // V_C has no name of its own: slot 14.
+    set_questions(s, SQUARE_A_QUESTIONS, {15, 6, 14}, SQUARE_A_RESULTS[static_cast<size_t>(type)]);
+    s.result_offset = 25;
+    s.panel = type == 0 ? PanelLabel::Left : PanelLabel::Right;
+    if (type == 3) s.question_top = 37;
+    s.result_strip = true;
+    return s;
+}
+
+QuestionSet spool_set(int type) {
+    QuestionSet s;
+    s.variable_count = 20;
+    set_names(s, std::array<SlotName, 9>{{
+                     {2, "u", ALWAYS},
+                     {6, "#w", 3},
+                     {13, "V#<A#=", 2},
+                     {14, "V#<C#=", 4},
+                     {15, "V#<B#=", ALWAYS},
+                     {16, "V#<O#=", 5},
+                     {17, "V#<D#=", NEVER},
+                     {18, "r", ALWAYS},
+                     {19, "R", ALWAYS},
+                 }});
+    set_random(s,
+               std::array<RandomQuantity, 3>{{{2, 10000, 0}, {18, 10000, 0.1}, {19, 10000, 0.1}}});
+    constexpr DeriveQuantities BY_TYPE[5] = {derive_spool_0, derive_spool_1, derive_spool_2,
+                                             derive_spool_3, derive_spool_4};
+    s.derive = BY_TYPE[type];
+    set_questions(s, SPOOL_QUESTIONS, {13, 6, 14, 16, 17},
+                  SPOOL_RESULTS[static_cast<size_t>(type)]);
+    s.result_offset = SPOOL_ROW_OFFSETS[static_cast<size_t>(type)];
+    s.panel = PanelLabel::Right;
+    return s;
+}
+
+QuestionSet slider_rod_set(int layout, Version version) {
+    QuestionSet s;
+    s.variable_count = 16;
+    const bool left = version == LEFT_VERSION;
+    set_names(s, std::array<SlotName, 7>{{
+                     {2, "u", ALWAYS},
+                     {3, left ? "#a" : nullptr, ALWAYS},
+                     {4, left ? nullptr : "#b", ALWAYS},
+                     {9, "b", ALWAYS},
+                     {11, "#w#<AB#=", 3},
+                     {13, "V#<A#=", 2},
+                     {15, "V#<B#=", ALWAYS},
+                 }});
+    set_random(s, std::array<RandomQuantity, 4>{
+                      {{2, 10000, 0}, {3, 10000, 0.1}, {4, 10000, 0.1}, {9, 10000, 0.1}}});
+    s.derive = left ? derive_slider_left : derive_slider_right;
+    const auto& shown = left ? SLIDER_RESULTS_LEFT : SLIDER_RESULTS_RIGHT;
+    set_questions(s, SLIDER_QUESTIONS, {13, 11, 14}, shown[static_cast<size_t>(layout - 1)]);
+    s.result_offset = 35;
+    s.panel = left ? PanelLabel::Left : PanelLabel::Right;
+    return s;
+}
+
+QuestionSet offset_crank_set(int type) {
+    QuestionSet s;
+    s.variable_count = 28;
+    set_names(s, std::array<SlotName, 12>{{
+                     {2, "u", ALWAYS},
+                     {5, "#g", ALWAYS},
+                     {8, "a", ALWAYS},
+                     {9, "b", ALWAYS},
+                     {10, "h", ALWAYS},
+                     {11, "#w#<1#=", 4},
+                     {12, "#w#<2#=", 3},
+                     {13, "V#<A#=", 2},
+                     {14, "V#<C#=", NEVER},
+                     {15, "V#<B#=", ALWAYS},
+                     {26, "#w#<OA#=", 4},
+                     {27, "#w#<AB#=", 3},
+                 }});
+    const bool h_drawn = type == 2 || type == 4;
+    if (h_drawn)
+        set_random(s, std::array<RandomQuantity, 7>{{{2, 10000, 0},
+                                                     {3, 10000, 0},
+                                                     {4, 10000, 0},
+                                                     {5, 10000, 0},
+                                                     {8, 10000, 0.2},
+                                                     {9, 5000, 0.3},
+                                                     {10, 10000, 0.1}}});
+    else
+        set_random(s, std::array<RandomQuantity, 6>{{{2, 10000, 0},
+                                                     {3, 10000, 0},
+                                                     {4, 10000, 0},
+                                                     {5, 10000, 0},
+                                                     {8, 10000, 0.2},
+                                                     {9, 5000, 0.3}}});
+    if (type == 0) {
+        s.derive = derive_offset_0;
+        set_questions(s, OFFSET_QUESTIONS, {13, 12, 11, 14},
+                      {OFFSET_RESULTS_0[0], OFFSET_RESULTS_0[1], OFFSET_RESULTS_0[2], Shown{}}, 3);
+    } else if (type == 1) {
+        s.derive = derive_offset_1;
+        set_questions(s, OFFSET_QUESTIONS, {13, 12, 11, 14},
+                      {OFFSET_RESULTS_1[0], OFFSET_RESULTS_1[1], OFFSET_RESULTS_1[2], Shown{}}, 3);
+    } else {
+        s.derive = derive_offset_2;
+        set_questions(s, OFFSET_QUESTIONS, {13, 12, 11, 14}, OFFSET_RESULTS_2_4);
+    }
+    s.result_offset = 35;
+    s.panel = PanelLabel::Right;
+    return s;
+}
+
+QuestionSet square_b_set(int type) {
+    QuestionSet s;
+    s.variable_count = 16;
+    set_names(s, std::array<SlotName, 9>{{
+                     {2, "u", ALWAYS},
+                     {3, "#a", ALWAYS},
+                     {4, "#b", ALWAYS},
+                     {5, "#g", ALWAYS},
+                     {6, "#w", 2},
+                     {8, "a", ALWAYS},
+                     {9, "b", ALWAYS},
+                     {13, "V#<A#=", 3},
+                     {15, "V#<B#=", ALWAYS},
+                 }});
+    set_random(s, std::array<RandomQuantity, 6>{{{2, 10000, 0.3},
+                                                 {3, 10000, 0.1},
+                                                 {4, 10000, 0.2},
+                                                 {5, 10000, 0.3},
+                                                 {8, 5000, 0.1},
+                                                 {9, 5000, 0.2}}});
+    const size_t row = type == 0 ? 0 : type == 3 ? 1 : type == 4 ? 2 : 3;
+    s.derive = type == 3 ? derive_square_b_3 : type == 5 ? derive_square_b_5 : derive_square_b_0;
+    // V_C has no name of its own: slot 14.
+    set_questions(s, SQUARE_B_QUESTIONS, {6, 13, 14}, SQUARE_B_RESULTS[row]);
+    s.result_offset = 35;
+    s.panel = type == 5 ? PanelLabel::Right : PanelLabel::Left;
+    return s;
+}
+
+} // namespace
+
+QuestionSet make_question_set(QuestionSetId set, int type, Version version) {
+    QuestionSet s;
+    switch (set) {
+    case QS_CRANK:
+        s = crank_set(version);
+        break;
+    case QS_SQUARE_A:
+        s = square_a_set(type);
+        break;
+    case QS_SPOOL:
+        s = spool_set(type);
+        break;
+    case QS_SLIDER_ROD:
+        s = slider_rod_set(type, version);
+        break;
+    case QS_OFFSET_CRANK:
+        s = offset_crank_set(type);
+        break;
+    case QS_SQUARE_B:
+        s = square_b_set(type);
+        break;
+    }
+    return s;
+}
+
+} // namespace problems

@@ -1,0 +1,363 @@
+#include "problems/questions.hpp"
+
+#include "app/dialog_settings.hpp"
+#include "app/display_settings.hpp"
+#include "formula/evaluator.hpp"
+#include "formula/parser.hpp"
+#include "manipulator/params.hpp"
+#include "platform/keys.hpp"
+#include "platform/runtime.hpp"
+#include "problems/messages.hpp"
+#include "text/boxes.hpp"
+#include "text/markup.hpp"
+#include "ui/help.hpp"
+#include "ui/keyboard.hpp"
+#include "ui/popups.hpp"
+#include "video/frames.hpp"
+#include "video/raster.hpp"
+#include "video/video_state.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace problems {
+
+const char* const PLACEHOLDER_NAME = "Ё"_cp;
+
+CompiledAnswer compiled_answer;
+bool skip_on_escape = false;
+formula::VariableTable question_variables;
+
+formula::ValueTable& question_values() {
+    return manipulator::task_values;
+}
+
+namespace {
+
+constexpr uint8_t SCAN_CTRL_F7 = 100; // the hidden key that lets Esc skip the questions
+
+// Box geometry of the dialogue (frame style 2 everywhere).
+constexpr int BOX_STYLE = 2;
+constexpr int NARROW_MARGIN = 110, WIDE_MARGIN = 20;
+constexpr int ERROR_LEFT = 20, ERROR_BOTTOM = 85;
+constexpr int CONFIRM_BOTTOM = 85, CONFIRM_TEXT_Y = 58;
+constexpr int FEEDBACK_BOTTOM = 275, FEEDBACK_TEXT_Y = 242;
+constexpr int MESSAGE_MS = 1200;
+constexpr int LABEL_COLOUR = 9;
+constexpr int QUESTION_FILL = 10;
+
+// The boxes on the screen, with their clamped corners for putting the areas back.
+struct OpenBox {
+    ui::SavedArea slot;
+    int x1 = 0, y1 = 0;
+    bool shown = false;
+};
+OpenBox question_box, prompt_box, error_box, confirm_box, message_box;
+
+void open_box(OpenBox& box, int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
+              int text_colour, int fill, int frame_colour) {
+    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
+    ui::open_popup(x1, y1, x2, y2, tx, ty, text, BOX_STYLE, text_colour, fill, frame_colour,
+                   box.slot);
+    box.x1 = b.x1;
+    box.y1 = b.y1;
+    box.shown = true;
+}
+
+void close_box(OpenBox& box) {
+    if (!box.shown) return;
+    ui::close_popup(box.x1, box.y1, box.slot);
+    box.shown = false;
+}
+
+int centre_x() {
+    return app::display.centre_x;
+}
+int max_x() {
+    return app::display.max_x;
+}
+
+// Help over the dialogue: the lit edges in white while it is shown.
+void help_over_dialogue() {
+    const int16_t light = video::frame_light_colour;
+    video::frame_light_colour = 15;
+    ui::open_help();
+    video::frame_light_colour = light;
+}
+
+// The answer prompt of the current attempt.
+struct Prompt {
+    int margin = NARROW_MARGIN;
+    int y1 = 0;
+    int x2() const { return max_x() - margin; }
+    int y2() const { return y1 + 66; }
+    int field_x1() const { return margin + 20; }
+    int field_y1() const { return y1 + 24; }
+    int field_x2() const { return max_x() - margin - 20; }
+    int field_y2() const { return y1 + 52; }
+};
+
+void open_prompt(const Prompt& p) {
+    open_box(prompt_box, p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4, FIRST_PROMPT,
+             app::answer_ink_colour, app::answer_fill_colour, 0);
+}
+
+// The prompt's text drawn again in place, without saving the area once more.
+void redraw_prompt(const Prompt& p, const char* text) {
+    text::EligiKampon(p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4, text, BOX_STYLE,
+                      app::answer_ink_colour, app::answer_fill_colour, 0);
+}
+
+// The cursor mark of an empty field waiting for its first key: 8 x 2 pixels by
+// exclusive or, where the editor's cursor will stand.
+void draw_cursor_mark(const Prompt& p) {
+    const int16_t mode = video::vs.write_mode;
+    video::vs.write_mode = video::WRITE_XOR;
+    video::fill_rect(p.margin + 28, p.y1 + 45, p.margin + 35, p.y1 + 46, 15);
+    video::vs.write_mode = mode;
+}
+
+// A new confirmation question becomes the shared confirmation text, with its box.
+void choose_confirmation() {
+    app::confirm_text =
+        CONFIRM_QUESTIONS[static_cast<size_t>(confirmation_index(platform::random_next()))];
+    app::confirm_left =
+        static_cast<int16_t>(centre_x() - text::text_width(app::confirm_text) / 2 - 20);
+    app::confirm_right = static_cast<int16_t>(max_x() - app::confirm_left);
+}
+
+bool confirm_answer() {
+    choose_confirmation();
+    open_box(confirm_box, app::confirm_left, app::confirm_top, app::confirm_right, CONFIRM_BOTTOM,
+             app::confirm_left + 20, CONFIRM_TEXT_Y, app::confirm_text, app::box_ink_colour,
+             app::answer_fill_colour, app::box_ink_colour);
+    platform::KeyEvent key = ui::read_key_event();
+    while (key.character == 0 && key.scan == platform::SCAN_F1) {
+        help_over_dialogue();
+        key = ui::read_key_event();
+    }
+    ui::push_pending_key(key.character, key.scan);
+    const bool yes = ui::ask_yes_no();
+    close_box(confirm_box);
+    return yes;
+}
+
+// A box centred on the screen at the feedback row, shown for a while.
+void show_message(const char* text) {
+    const int x1 = centre_x() - text::text_width(text) / 2 - 20;
+    open_box(message_box, x1, app::message_top, max_x() - x1, FEEDBACK_BOTTOM, x1 + 20,
+             FEEDBACK_TEXT_Y, text, app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
+    platform::delay(MESSAGE_MS);
+    close_box(message_box);
+}
+
+int question_row(const QuestionSet& set) {
+    return set.question_top >= 0 ? set.question_top : app::display.centre_y + 13;
+}
+
+// The result texts start dark on the panel colour; on Hercules lit on the dark strip,
+// or dark on the lit colour-6 strip.
+int result_colour(const QuestionSet& set) {
+    if (!app::display.is_hercules) return 0;
+    return set.result_strip ? 0 : 15;
+}
+
+} // namespace
+
+bool trial_passes(double value, double reference) {
+    return std::isfinite(value) && std::isfinite(reference) &&
+           std::fabs(value - reference) <= ANSWER_TOLERANCE;
+}
+
+double answer_value(int result_slot, const formula::ValueTable& values) {
+    return result_slot < 0 ? VALUE_OUT_OF_SLOTS : values[static_cast<size_t>(result_slot)];
+}
+
+void reset_variable_table(const QuestionSet& set, int q) {
+    formula::ValueTable& values = question_values();
+    const int n = set.variable_count;
+    question_variables.assign(static_cast<size_t>(n), formula::VariableEntry{});
+    for (int i = 0; i < n; ++i) {
+        formula::VariableEntry& v = question_variables[static_cast<size_t>(i)];
+        const size_t k = static_cast<size_t>(i);
+        const bool unset = (set.unset_slots >> i) & 1u;
+        v.flags = unset ? 0 : formula::VARIABLE_DEFINED;
+        const bool hidden = q + 1 < set.hidden_until[k];
+        v.name = (set.names[k] && !hidden) ? set.names[k] : PLACEHOLDER_NAME;
+    }
+    question_variables[0].name = "#p";
+    question_variables[1].name = "^o";
+    values[0] = std::numbers::pi;
+    values[1] = std::numbers::pi / 180;
+}
+
+void show_question_box(int y, const char* text, PanelLabel panel) {
+    const int w = text::text_width(text);
+    if (panel == PanelLabel::None) {
+        const int x1 = centre_x() - w / 2 - 20;
+        open_box(question_box, x1, y, max_x() - x1, y + 37, x1 + 20, y + 7, text,
+                 app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
+        return;
+    }
+    const int x1 = centre_x() - w / 2 - 18;
+    open_box(question_box, x1, y, max_x() - x1, y + 38, x1 + 18, y + 12, text, 0, QUESTION_FILL, 0);
+    const char* label = panel == PanelLabel::Left ? app::left_panel_title : app::right_panel_title;
+    video::use_colour(LABEL_COLOUR);
+    text::print_rich_text(centre_x() - text::text_width(label) / 2, y + 1, label);
+}
+
+void show_feedback(bool wrong) {
+    std::string text;
+    if (wrong) {
+        const int i = uniform_index(platform::random_next(), static_cast<int>(OPENINGS.size()));
+        const int j = uniform_index(platform::random_next(), static_cast<int>(VERDICTS.size()));
+        text = std::string(OPENINGS[static_cast<size_t>(i)]) + VERDICTS[static_cast<size_t>(j)];
+    } else {
+        const int i = uniform_index(platform::random_next(), static_cast<int>(EXCLAMATIONS.size()));
+        const int j = uniform_index(platform::random_next(), static_cast<int>(APPROVALS.size()));
+        text =
+            std::string(EXCLAMATIONS[static_cast<size_t>(i)]) + APPROVALS[static_cast<size_t>(j)];
+    }
+    show_message(text.c_str());
+}
+
+void show_refusal() {
+    show_message(REFUSAL);
+}
+
+void show_input_error(int code, const char* name) {
+    if (code < 0 || code > 12) code = 3;
+    const InputError& e = INPUT_ERRORS[static_cast<size_t>(code)];
+    std::string message = e.message;
+    switch (e.completed_by) {
+    case Completion::Expression:
+        message += IN_EXPRESSION;
+        break;
+    case Completion::OfExpression:
+        message += OF_EXPRESSION;
+        break;
+    case Completion::QuotedName:
+        message += std::string("\"") + (name ? name : "") + "\"";
+        break;
+    case Completion::None:
+        break;
+    }
+    open_box(error_box, ERROR_LEFT, app::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
+             ERROR_LEFT + 20, app::confirm_top + 7, message.c_str(), app::box_ink_colour,
+             app::box_fill_colour, app::box_ink_colour);
+}
+
+void show_completion(int y) {
+    const int x1 = centre_x() - 204, x2 = centre_x() + 204;
+    text::EligiKampon(x1, y, x2, y + 45, centre_x() - 178, y + 4, CLOSING_TEXT, BOX_STYLE,
+                      app::box_ink_colour, app::answer_fill_colour, 0);
+    ui::wait_key();
+    video::fill_rect(x1, y, x2, y + 45, 0);
+}
+
+bool read_answer(bool wide) {
+    const int n = static_cast<int>(question_variables.size());
+    Prompt p;
+    p.margin = wide ? WIDE_MARGIN : NARROW_MARGIN;
+    p.y1 = app::answer_box_row;
+    ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty line
+    int prompt_index = 0;
+    bool after_help = false;
+    open_prompt(p);
+    for (;;) {
+        if (prompt_index == 0 && !after_help) {
+            video::fill_rect(p.field_x1(), p.field_y1(), p.field_x2(), p.field_y2(), 0);
+            draw_cursor_mark(p);
+            const platform::KeyEvent key = ui::read_key_event();
+            if (key.character == 0 && key.scan == SCAN_CTRL_F7) skip_on_escape = true;
+            ui::push_pending_key(key.character, key.scan); // the editor's first key
+        }
+        after_help = false;
+        ui::HeapText edited, error_name;
+        formula::CompiledCode code;
+        int code_length = 0, first_free = n;
+        const int status = formula::parse_expression(
+            p.field_x1(), p.field_y1(), p.field_x2(), p.field_y2(), text.get(), &edited,
+            question_variables.data(), n - 1, error_name, question_values().data(), first_free,
+            formula::VALUE_SLOTS, code, code_length);
+        text = std::move(edited);
+        if (status == formula::PARSE_HELP) {
+            help_over_dialogue();
+            after_help = true;
+            continue;
+        }
+        close_box(error_box);
+        if (status == formula::PARSE_ESC) {
+            close_box(prompt_box);
+            return false;
+        }
+        if (status != formula::PARSE_OK) {
+            show_input_error(status, error_name.get());
+            prompt_index = 1;
+            redraw_prompt(p, CORRECTION_PROMPT);
+            continue;
+        }
+        if (!confirm_answer()) {
+            prompt_index = 1;
+            redraw_prompt(p, CORRECTION_PROMPT);
+            continue;
+        }
+        close_box(prompt_box);
+        compiled_answer.code = std::move(code);
+        compiled_answer.length = code_length;
+        compiled_answer.first_free_slot = first_free;
+        return true;
+    }
+}
+
+bool check_answer(const QuestionSet& set, int q) {
+    formula::ValueTable& values = question_values();
+    const int reference_slot = set.questions[static_cast<size_t>(q)].reference_slot;
+    for (int trial = 0; trial < ANSWER_TRIALS; ++trial) {
+        // A point where the reference itself cannot be computed is drawn again.
+        double reference = NAN;
+        for (int draw = 0; draw < REFERENCE_DRAWS && !std::isfinite(reference); ++draw) {
+            for (int i = 0; i < set.random_count; ++i) {
+                const RandomQuantity& r = set.random[static_cast<size_t>(i)];
+                const int k = random_k(platform::random_next());
+                values[static_cast<size_t>(r.slot)] = k / r.divisor + r.offset;
+            }
+            if (set.derive) set.derive(values);
+            reference = values[static_cast<size_t>(reference_slot)];
+        }
+        if (!std::isfinite(reference)) return false;
+        int16_t stack[formula::VALUE_SLOTS];
+        const int slot = formula::evaluate_expression(
+            stack, compiled_answer.code.get(), compiled_answer.length, values.data(),
+            compiled_answer.first_free_slot, formula::VALUE_SLOTS);
+        if (!trial_passes(answer_value(slot, values), reference)) return false;
+    }
+    return true;
+}
+
+void ask_questions(const QuestionSet& set) {
+    const int max_y = app::display.max_y;
+    if (set.result_strip) video::fill_rect(10, max_y - 50, max_x() - 11, max_y - 11, 6);
+    for (int q = 0; q < set.question_count; ++q) {
+        const Question& question = set.questions[static_cast<size_t>(q)];
+        show_question_box(question_row(set), question.text, set.panel);
+        reset_variable_table(set, q);
+        for (;;) {
+            if (!read_answer(q == 1)) {
+                if (skip_on_escape) break;
+                show_refusal();
+                continue;
+            }
+            const bool right = check_answer(set, q);
+            show_feedback(!right);
+            if (right) break;
+        }
+        close_box(question_box);
+        video::use_colour(result_colour(set));
+        text::print_rich_text(question.result_x, max_y - set.result_offset, question.result);
+    }
+    show_completion(max_y - set.closing_offset);
+}
+
+} // namespace problems

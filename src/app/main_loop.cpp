@@ -102,6 +102,9 @@ void main_menu(ui::Panel& main_panel, ui::Panel& task_panel, int x, int y, int16
     clear_screen();
     int item = 2;
     if (state == STATE_MAIN_MENU) {
+        // The title plaques keep the edges of the first showing, whatever screen set the
+        // frame colours since.
+        video::frame_light_colour = video::frame_dark_colour = 15;
         draw_title_plaques();
         full_width_plaque(46, 231);
         full_width_plaque(232, 324);

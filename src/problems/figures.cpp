@@ -47,7 +47,6 @@ constexpr FigureDrawing LINKAGE{};
 constexpr FigureDrawing ROLLING_BODY{draw_body_colour};
 
 constexpr int PANEL_WIDTH = 320; // the left panel: x 0..319
-constexpr int STATEMENT_X = 14;  // from the right panel's left edge
 constexpr int STATEMENT_STEP = 13;
 constexpr int LINE_STEP = 13;
 constexpr int PANEL_STYLE = 7;
@@ -98,9 +97,11 @@ void draw_given_panel(const FigureLayout& l, bool right, const char* given, cons
         text::EligiKampon(b.x1, b.y1, b.x2, b.y2, tx, l.given_y, given, PANEL_STYLE, 0,
                           app::display.panel_colour, 0);
     }
-    if (extra) {
+    if (extra) { // on the line after the given data
+        int lines = 1;
+        for (const char* c = given; *c; ++c) lines += *c == '\n';
         video::use_colour(0);
-        text::print_rich_text(tx, l.given_y + LINE_STEP * l.given_lines, extra);
+        text::print_rich_text(tx, l.given_y + LINE_STEP * lines, extra);
     }
     draw_area(right ? l.right_area : l.left_area);
 }
@@ -116,9 +117,13 @@ void blank_given_data(const FigureLayout& l) {
 void draw_statement(Figure figure, const FigureLayout& l) {
     const FigureTexts& t = figure_texts(figure);
     PanelBoxColours keep(true);
-    // The statement stands in the middle of the panel's height.
+    // The statement stands in the middle of the panel.
+    int widest = 0;
+    for (int i = 0; i < t.statement_lines; ++i)
+        widest = std::max(widest, text::text_width(t.statement[i]));
+    const int x = PANEL_WIDTH + (max_x() - PANEL_WIDTH + 1 - widest) / 2;
     const int y = (l.y_layout - STATEMENT_STEP * (t.statement_lines - 1) - 22) / 2;
-    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, PANEL_WIDTH + STATEMENT_X, y,
+    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y,
                               t.statement_lines, t.statement, STATEMENT_STEP, PANEL_STYLE, 0,
                               app::display.panel_colour, 0);
 }

@@ -7,6 +7,7 @@
 #include "support/trace_lines.hpp"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct Problem {
     std::vector<std::string> answers;
     std::vector<int> result_x;
     int result_offset;
+};
+
+// The labels "1" and "2" of the offset crank after its animation, by problem.
+struct Labels {
+    int x1, y1, x2, y2;
+};
+const std::map<int, Labels> OFFSET_CRANK_LABELS = {
+    {6, {416, 103, 466, 119}}, // variant 4
+    {11, {416, 70, 450, 75}},  // variant 2
+    {16, {446, 81, 497, 96}},  // variant 1
+    {17, {441, 76, 509, 123}}, // variant 0
 };
 
 const std::string ALPHA = "F3 \"a\"", BETA = "F3 \"b\"", GAMMA = "F3 \"g\"", OMEGA = "F3 \"w\"";
@@ -127,6 +139,8 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
     const auto texts = traced_texts(r);
+    int labels = 0;
+    const auto label = OFFSET_CRANK_LABELS.find(p);
     int statement = 0, praised = 0, reproached = 0, closing = 0, farewell = 0;
     std::vector<int> results;
     const int max_y = 349;
@@ -140,7 +154,11 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
         closing += t.text.rfind("Вы успешно прошли это испытание.", 0) == 0;
         farewell += t.text.find("Успехов Вам!") != std::string::npos;
         if (t.y == max_y - problem.result_offset) results.push_back(t.x);
+        if (label != OFFSET_CRANK_LABELS.end())
+            labels += (t.text == "1" && t.x == label->second.x1 && t.y == label->second.y1) +
+                      (t.text == "2" && t.x == label->second.x2 && t.y == label->second.y2);
     }
+    EXPECT_EQ(labels, label != OFFSET_CRANK_LABELS.end() ? 2 : 0);
     EXPECT_EQ(statement, 1);
     EXPECT_EQ(praised, static_cast<int>(problem.answers.size()));
     EXPECT_EQ(reproached, 0);

@@ -6,6 +6,7 @@
 #include "formula/parser.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
+#include "manipulator/params_form.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
@@ -75,6 +76,7 @@ void style(ui::PanelItem& item, int frame_style, int text_colour) {
 void build_formula_menu(ui::Panel& p, char guide_letter) {
     const int max_x = app::display.max_x;
     ui::create_panel(p, MENU_ENTRIES, MENU_ITEMS);
+    use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, max_x, 230, 79, 0);
     style(p.items[0], 7, 0);
     ui::set_panel_item(p, INSTRUCTION_ITEM, 59, 12, max_x - 59, 125, 90, 18);
@@ -111,6 +113,7 @@ int choose_formula_number() {
     }
     ui::Panel p;
     ui::create_panel(p, SLOT_COUNT, SLOT_COUNT + 1);
+    use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, w, CHOOSER_HEIGHT, 30, 9);
     style(p.items[0], 7, 0);
     p.items[0].text = ui::dup_text(CHOOSER_TITLE);

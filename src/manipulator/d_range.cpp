@@ -59,6 +59,7 @@ void set_range_value(ui::Panel& p, int item, double value) {
 
 void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
     ui::create_panel(p, RANGE_ENTRIES, RANGE_ITEMS);
+    use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, app::display.max_x, RANGE_HEIGHT, 0, 0);
     p.items[0].frame_style = 7;
     for (const RangeRow& row : RANGE_ROWS) {

@@ -159,6 +159,7 @@ int params_form_x() {
 
 void build_params_panel(ui::Panel& panel) {
     ui::create_panel(panel, FORM_ENTRIES, FORM_ITEMS);
+    use_menu_highlight(panel);
     for (const ItemRow& row : ITEM_ROWS) {
         ui::set_panel_item(panel, row.index, row.x1, row.y1, row.x2, row.y2, row.text_x,
                            row.text_y);
@@ -195,6 +196,14 @@ void set_manipulator_param(ui::Panel& panel, int n, double value) {
     panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
         ui::dup_text(format_param_field(value).c_str());
     ui::redraw_panel_item(panel, n + VALUE_ITEM_OFFSET);
+}
+
+void use_menu_highlight(ui::Panel& panel) {
+    if (app::display.is_hercules) return;
+    const int scheme = app::display.panel_colour & 15, accent = app::display.accent_colour & 15;
+    for (int c : {0, 1, 8}) panel.remap_table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    panel.remap_table[static_cast<size_t>(scheme)] = static_cast<uint8_t>(accent);
+    panel.remap_table[static_cast<size_t>(accent)] = static_cast<uint8_t>(scheme);
 }
 
 ui::Box panel_item_box(const ui::Panel& panel, int index) {

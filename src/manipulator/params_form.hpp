@@ -29,6 +29,12 @@ std::string format_param_field(double value);
 // Stores the value in field n (1..14), sample_step with tau, and shows it in its item.
 void set_manipulator_param(ui::Panel& panel, int n, double value);
 
+// The highlight of the task's forms. On EGA as in the main menus: colours 0, 1 and 8 stay,
+// the panel colour and the accent colour change places. On Hercules the accent colour is
+// dark, which would leave a highlighted label dark on dark: there the panel keeps its start
+// table, which shows a highlighted entry inverted.
+void use_menu_highlight(ui::Panel& panel);
+
 // An item's box on the screen, at the panel's origin.
 ui::Box panel_item_box(const ui::Panel& panel, int index);
 // F2 of the parameter form and of its range form: the calculator over the item, then the

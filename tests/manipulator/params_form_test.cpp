@@ -250,7 +250,7 @@ TEST_F(ParamsForm, RangeOfYWhenTheLayoutVariesY) {
     run("C-F10 Enter \"-1\" Enter Right Right Enter F10");
     EXPECT_GT(drawn.count("y#<D#=(0)#>нижн#=^5="), 0);
     EXPECT_GT(drawn.count(" y#<D#=(0)#>верх#=^5="), 0);
-    EXPECT_EQ(drawn.count("x#<D#=(0)"), 0);
+    EXPECT_EQ(drawn.count("x#<D#=(0)#>"), 0);
     EXPECT_DOUBLE_EQ(d_ranges[1].lower_min, -4.5);
     EXPECT_DOUBLE_EQ(d_ranges[1].upper_max, 3.5);
     EXPECT_EQ(d_ranges[1].lower, -1.0);

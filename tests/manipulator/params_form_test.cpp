@@ -128,15 +128,25 @@ TEST_F(ParamsForm, AtMostOneMessageOnTheScreen) {
     // the message row: y 20..54 across the screen
     std::vector<int> before, syntax, syntax_again, range, after;
     auto row = [] { return area(0, 20, 639, 54); };
-    // a typed text waits once for each of its characters
+    // A typed text waits once for each of its characters. A marker painted into the first
+    // box shows whether the second error of the same kind draws it again.
+    const int marker_x = 319, marker_y = 50;
     at_key_waits({{2, [&] { before = row(); }},
-                  {4, [&] { syntax = row(); }},
+                  {4,
+                   [&] {
+                       syntax = row();
+                       paint(marker_x, marker_y, marker_x, marker_y, 4);
+                   }},
                   {5, [&] { syntax_again = row(); }},
                   {8, [&] { range = row(); }},
                   {11, [&] { after = row(); }}});
+    DrawnTexts drawn;
     run("Enter \"x\" Enter Enter BS \"9\" Enter BS \"1\" Enter F10");
-    EXPECT_NE(syntax, before);
+    EXPECT_EQ(drawn.count(SYNTAX), 1);
+    EXPECT_EQ(drawn.count(RANGE), 1);
+    syntax[static_cast<size_t>((marker_y - 20) * 640 + marker_x)] = 4;
     EXPECT_EQ(syntax_again, syntax); // the same error again: the box is untouched
+    EXPECT_NE(syntax, before);
     EXPECT_NE(range, syntax);
     EXPECT_EQ(after, before); // a valid number puts the screen back
     // The range message's box replaced the first one: outside its columns the row is as

@@ -285,3 +285,18 @@ TEST(ParamsFormat, ThreeDecimalsUnderlined) {
     EXPECT_EQ(format_param_field(-1.113), "#_-1.113#_");
     EXPECT_EQ(format_param_field(2), "#_2.000#_");
 }
+
+TEST(ParamsFormHercules, EntryAndRange) {
+    start_task_screens(true);
+    DrawnTexts drawn;
+    type_keys("End Enter \"3\" Enter BS \"1.5\" Enter C-F10 Right Enter \"0\" Enter Right Enter "
+              "F10");
+    ui::Panel form;
+    edit_manipulator_params(form);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(params.tau, 1.5);
+    EXPECT_DOUBLE_EQ(params.sample_step, 0.015);
+    EXPECT_EQ(drawn.count("Значение вне допустимого диапазона"), 1);
+    EXPECT_TRUE(d_range_active);
+    EXPECT_EQ(d_ranges[0].upper, 0.0);
+}

@@ -3,6 +3,7 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "formula/evaluator.hpp"
+#include "formula/parse_messages.hpp"
 #include "manipulator/params.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -34,27 +35,6 @@ constexpr const char* FIRST_PROMPT = "Введите выражение^2:"_cp;
 constexpr const char* SECOND_PROMPT = "Исправьте выражение^2:"_cp;
 constexpr const char* RESULT_LABEL = "Результат^2:"_cp;
 constexpr const char* CONFIRMATION = "Вы уверены^2?"_cp;
-
-// The messages by result code: the text, and whether the reported name follows in quotes.
-struct Message {
-    const char* text;
-    bool with_name;
-};
-constexpr std::array<Message, 13> MESSAGES = {{
-    {"", false},                                                             // 0
-    {"Синтаксическая ошибка в выражении"_cp, false},                         // 1
-    {"Закрывающая скобка не обнаружена в ожидаемом месте"_cp, false},        // 2
-    {"..."_cp, false},                                                       // 3
-    {"", false},                                                             // 4
-    {"Еще не определено значение переменной "_cp, true},                     // 5
-    {"", false},                                                             // 6
-    {"", false},                                                             // 7
-    {"Формула должна иметь вид : < переменная > = < выражение >"_cp, false}, // 8
-    {"Слишком длинное выражение в правой части выражения"_cp, false},        // 9
-    {"Слишком много констант в выражении"_cp, false},                        // 10
-    {"Неизвестная переменная : "_cp, true},                                  // 11
-    {"Попытка переопределить переменную "_cp, true},                         // 12
-}};
 
 void build_calculator_panel(ui::Panel& p, int w, int h) {
     const int panel = app::display.panel_colour, accent = app::display.accent_colour;
@@ -175,11 +155,7 @@ void show_result(double value) {
 } // namespace
 
 std::string calculator_error_text(int code, const char* name) {
-    if (code < 0 || code > 12) code = 3;
-    const Message& m = MESSAGES[static_cast<size_t>(code)];
-    std::string out = m.text;
-    if (m.with_name) out += std::string("\"") + (name ? name : "") + "\"";
-    return out;
+    return parse_error_text(code, name, EXPRESSION_NOUN);
 }
 
 std::string format_calculator_result(double value) {

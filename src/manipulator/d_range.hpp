@@ -1,5 +1,8 @@
-// The optional range of the varied initial coordinate of the moving part D.
+// The optional range of the varied initial coordinate of the moving part D, and the small
+// form (Ctrl+F10 on the parameter form) that records it.
 #pragma once
+
+#include "ui/panels.hpp"
 
 #include <array>
 
@@ -14,5 +17,15 @@ struct DRange {
 extern std::array<DRange, 2> d_ranges;
 // Set when a range was closed with lower < upper; cleared whenever a variant is chosen.
 extern bool d_range_active;
+
+// The coordinate the layout varies: field 9 (x_D0) when varied_x is set, field 10 (y_D0)
+// otherwise, and its range.
+int varied_field();
+DRange& varied_range();
+
+// The range form at the bottom of the screen, over the parameter form: the calculator
+// opens over the form's calculator_item, the value entry over its entry_item. On closing
+// the range is active exactly when lower < upper.
+void edit_d_range(ui::Panel& form, int calculator_item, int entry_item);
 
 } // namespace manipulator

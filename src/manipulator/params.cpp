@@ -1,6 +1,8 @@
 #include "manipulator/params.hpp"
 
+#include "app/dialog_settings.hpp"
 #include "manipulator/task.hpp"
+#include "manipulator/variant_layout.hpp"
 
 #include <numbers>
 
@@ -81,6 +83,13 @@ void set_default_params() {
     for (int n = 1; n <= 14; ++n)
         param_field(n) = PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
     params.sample_step = params.tau / 100;
+}
+
+void reset_manipulator_params() {
+    set_default_params();
+    simulation_clock = {};
+    // The demonstration runs on its own mechanism; a variant's is loaded when its task starts.
+    if (app::current_variant == 0) current_layout = DEMONSTRATION_LAYOUT;
 }
 
 void init_formula_variables(char guide_letter) {

@@ -15,11 +15,9 @@ void init_control_formulas() {
     }
 }
 
-// The task's screens come with their own subsystem; until then each step returns at once.
-void reset_manipulator_params() {}
+// The simulation and its results come with their own part of the subsystem; until then
+// each step returns at once.
 void load_variant_layout() {}
-void edit_manipulator_params(ui::Panel&) {}
-void edit_control_formulas(ui::Panel&) {}
 void simulate_motion() {}
 void show_simulation_results() {}
 

@@ -1,0 +1,133 @@
+// The manipulator task's screens over the test machine: the display settings and the
+// dialog state as the main loop leaves them, the task's data at their start values, and
+// the texts drawn, read back from a trace.
+#pragma once
+
+#include "app/dialog_settings.hpp"
+#include "app/display_settings.hpp"
+#include "manipulator/control_program.hpp"
+#include "manipulator/d_range.hpp"
+#include "manipulator/params.hpp"
+#include "manipulator/task.hpp"
+#include "manipulator/variant_layout.hpp"
+#include "platform/picture.hpp"
+#include "platform/trace.hpp"
+#include "support/run_program.hpp"
+#include "support/test_keys.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace test_support {
+
+inline void start_task_screens(bool hercules) {
+    start_test_ui(hercules);
+    app::display.is_hercules = hercules;
+    app::display.max_x = video::vs.max_x;
+    app::display.max_y = video::vs.max_y;
+    app::display.panel_colour = 6;
+    app::display.accent_colour = hercules ? 4 : 14;
+    app::init_dialog_settings();
+    app::current_variant = 7;
+    manipulator::current_layout = manipulator::DEMONSTRATION_LAYOUT;
+    manipulator::d_range_active = false;
+    manipulator::d_ranges = {};
+    manipulator::init_control_formulas();
+    manipulator::init_formula_variables('x');
+    manipulator::reset_manipulator_params();
+    manipulator::control_program = {};
+}
+
+// The texts drawn while the trace was open (draw_rich_text calls, markup kept, UTF-8).
+class DrawnTexts {
+  public:
+    DrawnTexts() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("tavro_texts_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(::getpid()) + ".txt");
+        platform::open_trace(path_.string());
+    }
+    ~DrawnTexts() {
+        platform::close_trace();
+        std::filesystem::remove(path_);
+    }
+    // The texts so far; the trace is closed.
+    const std::vector<std::string>& texts() {
+        if (!closed_) {
+            platform::close_trace();
+            closed_ = true;
+            std::istringstream in(read_file(path_));
+            for (std::string line; std::getline(in, line);) {
+                // "text PAGE X Y COLOUR TEXT": keep the text
+                size_t at = 0;
+                for (int field = 0; field < 5 && at != std::string::npos; ++field)
+                    at = line.find(' ', at + 1);
+                if (line.rfind("text ", 0) == 0 && at != std::string::npos)
+                    texts_.push_back(line.substr(at + 1));
+            }
+        }
+        return texts_;
+    }
+    // How many drawn texts hold the piece.
+    int count(const std::string& piece) {
+        int n = 0;
+        for (const auto& t : texts()) n += t.find(piece) != std::string::npos;
+        return n;
+    }
+
+  private:
+    std::filesystem::path path_;
+    bool closed_ = false;
+    std::vector<std::string> texts_;
+};
+
+// Saves the visible page for review.
+inline void review_picture(const std::string& name) {
+    const std::filesystem::path dir = TAVRO_REVIEW_DIR;
+    std::filesystem::create_directories(dir);
+    platform::write_png((dir / name).string(), platform::capture_page(app::display.is_hercules, 0));
+}
+
+} // namespace test_support
+
+#include "formula/parser.hpp"
+
+namespace test_support {
+
+// Puts an accepted formula into slot s (1..4) as the formula menu does, its target defined;
+// false when the text does not compile.
+inline bool fill_formula_slot(int s, const char* text) {
+    using namespace manipulator;
+    ControlFormula& f = control_formulas[static_cast<size_t>(s - 1)];
+    ui::HeapText error;
+    int value_count = TASK_VARIABLES, length = 0;
+    formula::CompiledCode code;
+    if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task_variables.data(),
+                                  TASK_VARIABLES - 1, error, task_values.data(), value_count,
+                                  formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
+        return false;
+    f.text = ui::dup_text(text);
+    f.code = std::move(code);
+    f.code_length = length;
+    f.value_count = value_count;
+    f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+    f.empty = false;
+    return true;
+}
+
+// Calls the action at the listed key waits (counted from 1) of the next run.
+inline void at_key_waits(std::vector<std::pair<int, std::function<void()>>> actions) {
+    auto count = std::make_shared<int>(0);
+    on_key_wait = [count, actions = std::move(actions)] {
+        ++*count;
+        for (const auto& [n, action] : actions)
+            if (n == *count) action();
+    };
+}
+
+} // namespace test_support

@@ -73,13 +73,14 @@ template <int SHAPE> void store_step(const FastStep* s, double values[], double 
     s[1].run(s + 1, values, r);
 }
 
-// values[dst] := x op1 y; values[dst + 1] := values[dst] op2 z (T_LEFT) or z op2 values[dst]
-template <int OP1, int SHAPE, int OP2, bool T_LEFT>
+// values[dst] := x op1 y; values[dst + 1] := values[dst] op2 z (T_LEFT) or z op2 values[dst],
+// z being slot z or (Z_ACC) the register as the step found it
+template <int OP1, int SHAPE, int OP2, bool T_LEFT, bool Z_ACC>
 void binary_pair_step(const FastStep* s, double values[], double acc) {
     const double t =
         ops::BINARY[OP1](left_operand<SHAPE>(s, values, acc), right_operand<SHAPE>(s, values, acc));
     values[s->dst] = t;
-    const double z = values[s->z];
+    const double z = Z_ACC ? acc : values[s->z];
     const double r = T_LEFT ? ops::BINARY[OP2](t, z) : ops::BINARY[OP2](z, t);
     values[s->dst + 1] = r;
     s[1].run(s + 1, values, r);
@@ -123,16 +124,17 @@ constexpr auto UNARY_STEPS =
 
 constexpr std::array<FastStepFn, UNARY_SHAPES> STORE_STEPS = {store_step<SLOT>, store_step<ACC>};
 
-// [op1][shape][op2][t on the left]
+// [op1][shape][op2][t on the left][z from the register]
 struct BinaryPairMaker {
     template <size_t I> static constexpr FastStepFn at() {
-        constexpr int per_op1 = BINARY_SHAPES * BINARY_OPS * 2;
-        return binary_pair_step<I / per_op1, I / (BINARY_OPS * 2) % BINARY_SHAPES,
-                                I / 2 % BINARY_OPS, I % 2 == 1>;
+        constexpr int per_op2 = 4, per_shape = BINARY_OPS * per_op2;
+        constexpr int per_op1 = BINARY_SHAPES * per_shape;
+        return binary_pair_step<I / per_op1, I / per_shape % BINARY_SHAPES,
+                                I / per_op2 % BINARY_OPS, I / 2 % 2 == 1, I % 2 == 1>;
     }
 };
 constexpr auto BINARY_PAIR_STEPS = make_table<BinaryPairMaker>(
-    std::make_index_sequence<BINARY_OPS * BINARY_SHAPES * BINARY_OPS * 2>());
+    std::make_index_sequence<BINARY_OPS * BINARY_SHAPES * BINARY_OPS * 4>());
 
 // [op][shape][f]
 struct BinaryUnaryMaker {
@@ -152,6 +154,7 @@ struct Operation {
     uint8_t op;    // index into ops::BINARY or ops::UNARY
     uint8_t shape; // BinaryShape for BINARY, UnaryShape otherwise
     uint16_t dst, x, y;
+    int acc_before; // the slot whose value the register holds before it, or -1
 };
 
 // Runs the checked loop on the slots alone and lists the operations it would perform, with
@@ -187,7 +190,7 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
             const int value = pop();
             const int target = stack.back();
             const uint8_t shape = value == acc ? ACC : SLOT;
-            out.push_back({Operation::STORE, 0, shape, u16(target), u16(value), 0});
+            out.push_back({Operation::STORE, 0, shape, u16(target), u16(value), 0, acc});
             acc = target;
             continue;
         }
@@ -196,12 +199,12 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
             const int y = pop(), x = pop();
             const uint8_t shape = x == acc ? ACC_LEFT : y == acc ? ACC_RIGHT : SLOTS;
             out.push_back({Operation::BINARY, static_cast<uint8_t>(ops::binary_index(w)), shape,
-                           u16(next), u16(x), u16(y)});
+                           u16(next), u16(x), u16(y), acc});
         } else if (w >= OP_UP) {
             const int x = pop();
             const uint8_t shape = x == acc ? ACC : SLOT;
             out.push_back({Operation::UNARY, static_cast<uint8_t>(ops::unary_index(w)), shape,
-                           u16(next), u16(x), 0});
+                           u16(next), u16(x), 0, acc});
         } else {
             return false;
         }
@@ -230,8 +233,11 @@ bool joined_step(const Operation& a, const Operation& b, FastStep& step) {
     const size_t first = static_cast<size_t>(a.op * BINARY_SHAPES + a.shape);
     if (b.kind == Operation::BINARY && b.shape != SLOTS) {
         const bool t_left = b.shape == ACC_LEFT;
-        const size_t i = (first * BINARY_OPS + b.op) * 2 + (t_left ? 1 : 0);
-        step = {BINARY_PAIR_STEPS[i], a.dst, a.x, a.y, t_left ? b.y : b.x};
+        const uint16_t z = t_left ? b.y : b.x;
+        // The register still holds z when z is what it held before a (a writes only dst).
+        const bool z_acc = z == a.acc_before && z != a.dst;
+        const size_t i = ((first * BINARY_OPS + b.op) * 2 + (t_left ? 1 : 0)) * 2 + (z_acc ? 1 : 0);
+        step = {BINARY_PAIR_STEPS[i], a.dst, a.x, a.y, z};
         return true;
     }
     if (b.kind == Operation::UNARY && b.shape == ACC) {
@@ -270,13 +276,10 @@ bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_l
     return true;
 }
 
-int run_fast_program(FastProgram& program, double values[]) {
-    if (program.steps.empty())
-        return evaluate_expression(program.stack.data(), program.code.data(),
-                                   static_cast<int>(program.code.size()), values,
-                                   program.first_free_slot, program.limit);
-    program.steps.front().run(program.steps.data(), values, 0.0);
-    return program.result;
+int run_checked_program(FastProgram& program, double values[]) {
+    return evaluate_expression(program.stack.data(), program.code.data(),
+                               static_cast<int>(program.code.size()), values,
+                               program.first_free_slot, program.limit);
 }
 
 } // namespace formula

@@ -49,8 +49,15 @@ struct FastProgram {
 bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_length,
                           int first_free_slot, int limit);
 
+// The checked loop over the prepared program's words.
+int run_checked_program(FastProgram& program, double values[]);
+
 // What evaluate_expression(stack, code, code_length, values, first_free_slot, limit) returns
 // and writes for the prepared program: the slot of the result, or -1.
-int run_fast_program(FastProgram& program, double values[]);
+inline int run_fast_program(FastProgram& program, double values[]) {
+    if (program.steps.empty()) return run_checked_program(program, values);
+    program.steps.front().run(program.steps.data(), values, 0.0);
+    return program.result;
+}
 
 } // namespace formula

@@ -20,9 +20,10 @@ inline double subtract(double a, double b) {
 inline double multiply(double a, double b) {
     return a * b;
 }
+// A zero dividend gives 0 whatever the divisor, so 0 / 0 is 0.
 inline double quotient(double a, double b) {
     return a == 0.0 ? 0.0 : a / b;
-} // 0 / x is 0
+}
 
 inline double negate(double x) {
     return -x;

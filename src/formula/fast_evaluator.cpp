@@ -97,6 +97,17 @@ void binary_then_unary_step(const FastStep* s, double values[], double acc) {
     s[1].run(s + 1, values, r);
 }
 
+// values[dst] := f(x); values[dst + 1] := values[dst] op z (T_LEFT) or z op values[dst]
+template <int F, int SHAPE, int OP, bool T_LEFT>
+void unary_then_binary_step(const FastStep* s, double values[], double acc) {
+    const double t = ops::UNARY[F](only_operand<SHAPE>(s, values, acc));
+    values[s->dst] = t;
+    const double z = values[s->z];
+    const double r = T_LEFT ? ops::BINARY[OP](t, z) : ops::BINARY[OP](z, t);
+    values[s->dst + 1] = r;
+    s[1].run(s + 1, values, r);
+}
+
 // ---- The tables of steps, one entry per operation and shape ----
 
 template <class Maker, size_t... I>
@@ -145,6 +156,17 @@ struct BinaryUnaryMaker {
 };
 constexpr auto BINARY_UNARY_STEPS = make_table<BinaryUnaryMaker>(
     std::make_index_sequence<BINARY_OPS * BINARY_SHAPES * UNARY_OPS>());
+
+// [f][shape][op][t on the left]
+struct UnaryBinaryMaker {
+    template <size_t I> static constexpr FastStepFn at() {
+        return unary_then_binary_step<I / (UNARY_SHAPES * BINARY_OPS * 2),
+                                      I / (BINARY_OPS * 2) % UNARY_SHAPES, I / 2 % BINARY_OPS,
+                                      I % 2 == 1>;
+    }
+};
+constexpr auto UNARY_BINARY_STEPS = make_table<UnaryBinaryMaker>(
+    std::make_index_sequence<UNARY_OPS * UNARY_SHAPES * BINARY_OPS * 2>());
 
 // ---- Preparing ----
 
@@ -229,6 +251,18 @@ FastStep single_step(const Operation& o) {
 // An operation and the next one, which takes its result from the register, as one step.
 // False when the two cannot be joined.
 bool joined_step(const Operation& a, const Operation& b, FastStep& step) {
+    if (a.kind == Operation::UNARY) {
+        const size_t first = static_cast<size_t>(a.op * UNARY_SHAPES + a.shape);
+        // Two functions are not joined: on this kind of machine one step calling both ran
+        // slower than two steps.
+        if (b.kind == Operation::BINARY && b.shape != SLOTS) {
+            const bool t_left = b.shape == ACC_LEFT;
+            const size_t i = (first * BINARY_OPS + b.op) * 2 + (t_left ? 1 : 0);
+            step = {UNARY_BINARY_STEPS[i], a.dst, a.x, 0, t_left ? b.y : b.x};
+            return true;
+        }
+        return false;
+    }
     if (a.kind != Operation::BINARY) return false;
     const size_t first = static_cast<size_t>(a.op * BINARY_SHAPES + a.shape);
     if (b.kind == Operation::BINARY && b.shape != SLOTS) {

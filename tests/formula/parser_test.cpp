@@ -2,6 +2,7 @@
 #include "formula/parser.hpp"
 
 #include "formula/evaluator.hpp"
+#include "support/formula_check.hpp"
 #include "text/strings.hpp"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@ struct Compiler {
     std::vector<int> program() const { return {code.get(), code.get() + length}; }
     double value_of(const char* text) {
         EXPECT_EQ(compile(text), PARSE_OK) << text;
+        const std::vector<double> before(values.begin(), values.end());
+        EXPECT_EQ(
+            test_support::fast_form_differs(code.get(), length, before, first_free, VALUE_SLOTS),
+            "")
+            << text;
         int16_t stack[VALUE_SLOTS];
         const int slot =
             evaluate_expression(stack, code.get(), length, values.data(), first_free, VALUE_SLOTS);

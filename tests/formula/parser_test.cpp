@@ -182,3 +182,40 @@ TEST(Parser, EditedTextIsTheEditorsCopy) {
     Compiler c;
     EXPECT_EQ(c.compile("#w#<1z#="_cp), PARSE_OK);
 }
+
+// Operations whose result changes when their operands swap or when they associate the
+// other way, with a = 3, b = 5, x = 0.5, y = 4 and the values worked out by hand.
+TEST(Parser, OrderOfOperandsAndAssociativity) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"a-b", -2.0},
+        {"b-a", 2.0},
+        {"a-b-y", -6.0}, // (3 - 5) - 4, not 3 - (5 - 4)
+        {"a-(b-y)", 2.0},
+        {"a/b", 0.6},
+        {"b/a", 5.0 / 3.0},
+        {"y/b/x", 1.6}, // (4 / 5) / 0.5, not 4 / (5 / 0.5)
+        {"y/(b/x)", 0.4},
+        {"a/2b", 0.3},  // the implicit product binds first: 3 / 10
+        {"a/2*b", 7.5}, // (3 / 2) * 5
+        {"-a-b", -8.0}, // the sign belongs to the first term only
+        {"-(a-b)", 2.0},
+        {"-a*b+y", -11.0},  // -(3 * 5) + 4
+        {"a--b", -1.0e300}, // no second sign: refused (below)
+        {"x-y/b", -0.3},    // 0.5 - 0.8
+        {"(x-y)/b", -0.7},
+        {"sin x y", 1.917702154416812}, // sin(0.5) * 4, not sin(2)
+        {"sin(x y)", 0.9092974268256817},
+    };
+    for (const Case& k : cases) {
+        Compiler c;
+        if (k.value == -1.0e300) {
+            EXPECT_EQ(c.compile(k.text), PARSE_SYNTAX) << k.text;
+            continue;
+        }
+        EXPECT_NEAR(c.value_of(k.text), k.value, 1e-14) << k.text;
+    }
+}

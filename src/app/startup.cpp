@@ -14,8 +14,6 @@
 
 namespace app {
 
-DisplaySettings display;
-
 namespace {
 
 [[noreturn]] void graphics_failure(int code, bool close_first) {

@@ -1,19 +1,18 @@
 #include "formula/calculator.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/parse_messages.hpp"
-#include "manipulator/params.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/menus.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/video_state.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -65,11 +64,13 @@ void build_calculator_panel(ui::Panel& p, int w, int h) {
     }
 }
 
-VariableTable calculator_variables() {
-    if (manipulator::task_variables.size() < CALCULATOR_VARIABLES)
-        manipulator::init_formula_variables();
-    VariableTable vars(manipulator::task_variables.begin(),
-                       manipulator::task_variables.begin() + CALCULATOR_VARIABLES);
+// The first ten names of the task's table, readable and never assigned.
+VariableTable calculator_variables(const VariableTable& task_variables) {
+    VariableTable vars(
+        task_variables.begin(),
+        task_variables.begin() +
+            std::min<std::ptrdiff_t>(CALCULATOR_VARIABLES,
+                                     static_cast<std::ptrdiff_t>(task_variables.size())));
     for (VariableEntry& v : vars) v.flags = VARIABLE_DEFINED;
     return vars;
 }
@@ -81,7 +82,7 @@ struct Accepted {
     int value_count = 0;
 };
 
-bool read_expression(VariableTable& vars, Accepted& out) {
+bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
     const int max_x = app::display.max_x, cx = app::display.centre_x;
     const int y = app::display.centre_y + 56;
     ui::SavedArea prompt_slot, error_slot, confirm_slot;
@@ -103,9 +104,8 @@ bool read_expression(VariableTable& vars, Accepted& out) {
         for (;;) {
             first_free = FIRST_FREE;
             result = parse_expression(130, y + 24, max_x - 130, y + 52, text.get(), &edited,
-                                      vars.data(), CALCULATOR_VARIABLES - 1, error_name,
-                                      manipulator::task_values.data(), first_free, VALUE_SLOTS,
-                                      code, code_length);
+                                      vars.data(), static_cast<int>(vars.size()) - 1, error_name,
+                                      values.data(), first_free, VALUE_SLOTS, code, code_length);
             text = std::move(edited); // the text as edited, in every outcome
             if (result != PARSE_HELP) break;
             ui::open_help();
@@ -166,9 +166,9 @@ std::string format_calculator_result(double value) {
     return buffer;
 }
 
-void run_calculator(int x1, int y1, int x2, int y2) {
-    VariableTable vars = calculator_variables();
-    auto& values = manipulator::task_values;
+void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_variables,
+                    ValueTable& values) {
+    VariableTable vars = calculator_variables(task_variables);
     std::array<double, SAVED_LAST - SAVED_FIRST + 1> saved{};
     for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
         saved[static_cast<size_t>(i - SAVED_FIRST)] = values[static_cast<size_t>(i)];
@@ -194,7 +194,7 @@ void run_calculator(int x1, int y1, int x2, int y2) {
         if (choice == 1) {
             video::frame_light_colour = 15;
             Accepted expression;
-            if (read_expression(vars, expression)) {
+            if (read_expression(vars, values, expression)) {
                 int16_t stack[VALUE_SLOTS];
                 const int slot =
                     evaluate_expression(stack, expression.code.get(), expression.length,

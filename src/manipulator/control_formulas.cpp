@@ -1,7 +1,6 @@
 #include "manipulator/control_formulas.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
+#include "ui/settings.hpp"
 #include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
 #include "manipulator/control_program.hpp"

@@ -1,6 +1,5 @@
 #include "manipulator/d_range.hpp"
 
-#include "app/display_settings.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/params_form.hpp"
 #include "manipulator/value_entry.hpp"
@@ -8,6 +7,7 @@
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/menus.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 
 #include <cstdio>
@@ -16,7 +16,6 @@
 namespace manipulator {
 
 std::array<DRange, 2> d_ranges{};
-bool d_range_active = false;
 
 using namespace text::literals;
 

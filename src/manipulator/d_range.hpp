@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/panels.hpp"
+#include "ui/settings.hpp" // d_range_active
 
 #include <array>
 
@@ -15,8 +16,6 @@ struct DRange {
 
 // One range for x_D0 and one for y_D0.
 extern std::array<DRange, 2> d_ranges;
-// Set when a range was closed with lower < upper; cleared whenever a variant is chosen.
-extern bool d_range_active;
 
 // The coordinate the layout varies: field 9 (x_D0) when varied_x is set, field 10 (y_D0)
 // otherwise, and its range.

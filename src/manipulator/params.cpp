@@ -1,6 +1,6 @@
 #include "manipulator/params.hpp"
 
-#include "app/dialog_settings.hpp"
+#include "ui/settings.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
 

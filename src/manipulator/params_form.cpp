@@ -1,7 +1,5 @@
 #include "manipulator/params_form.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
 #include "formula/calculator.hpp"
 #include "manipulator/d_range.hpp"
 #include "manipulator/params.hpp"
@@ -13,6 +11,7 @@
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/menus.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 
 #include <array>
@@ -214,7 +213,8 @@ ui::Box panel_item_box(const ui::Panel& panel, int index) {
 
 void run_form_calculator(ui::Panel& panel, int calculator_item) {
     const ui::Box b = panel_item_box(panel, calculator_item);
-    formula::run_calculator(b.x1, b.y1, b.x2, b.y2);
+    if (task_variables.size() < 10) init_formula_variables();
+    formula::run_calculator(b.x1, b.y1, b.x2, b.y2, task_variables, task_values);
     video::frame_light_colour = app::display.accent_colour;
     ui::redraw_panel_item(panel, calculator_item);
 }

@@ -1,7 +1,6 @@
 #include "manipulator/value_entry.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
+#include "ui/settings.hpp"
 #include "formula/editor.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"

@@ -2,11 +2,11 @@
 // given data and drawing areas, the statement, and the motion in the right panel.
 #include "problems/figures.hpp"
 
-#include "app/display_settings.hpp"
 #include "platform/runtime.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
@@ -123,8 +123,8 @@ void draw_statement(Figure figure, const FigureLayout& l) {
         widest = std::max(widest, text::text_width(t.statement[i]));
     const int x = PANEL_WIDTH + (max_x() - PANEL_WIDTH + 1 - widest) / 2;
     const int y = (l.y_layout - STATEMENT_STEP * (t.statement_lines - 1) - 22) / 2;
-    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y,
-                              t.statement_lines, t.statement, STATEMENT_STEP, PANEL_STYLE, 0,
+    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y, t.statement_lines,
+                              t.statement, STATEMENT_STEP, PANEL_STYLE, 0,
                               app::display.panel_colour, 0);
 }
 

@@ -1,7 +1,5 @@
 #include "problems/problem_run.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
 #include "platform/graphics.hpp"
 #include "platform/keys.hpp"
 #include "platform/runtime.hpp"
@@ -10,6 +8,7 @@
 #include "text/strings.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/popups.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"

@@ -1,7 +1,5 @@
 #include "problems/questions.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
 #include "formula/fast_evaluator.hpp"
 #include "formula/parser.hpp"
 #include "manipulator/params.hpp"
@@ -13,6 +11,7 @@
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/popups.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"

@@ -1,6 +1,5 @@
 #include "ui/help.hpp"
 
-#include "app/dialog_settings.hpp"
 #include "platform/graphics.hpp"
 #include "platform/keys.hpp"
 #include "text/boxes.hpp"
@@ -9,6 +8,7 @@
 #include "ui/help_texts.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/menus.hpp"
+#include "ui/settings.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 

@@ -1,11 +1,11 @@
 #include "ui/panels.hpp"
 
-#include "manipulator/d_range.hpp"
 #include "platform/graphics.hpp"
 #include "text/boxes.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/video_state.hpp"
 

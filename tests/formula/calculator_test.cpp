@@ -53,7 +53,7 @@ class Calculator : public ::testing::Test {
     // Runs the calculator on the keys; returns the texts drawn, in UTF-8.
     std::vector<std::string> run(const char* keys) {
         type_keys(keys);
-        run_calculator(X1, Y1, X2, Y2);
+        run_calculator(X1, Y1, X2, Y2, manipulator::task_variables, manipulator::task_values);
         EXPECT_TRUE(test_support::keys_to_type.empty()) << keys;
         platform::close_trace();
         std::vector<std::string> texts;

@@ -73,7 +73,7 @@ TEST_P(Configuration, ReadsColoursOrDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Configuration, ::testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ConfigurationTable, BuiltInTablePassesTheCheckWithColours6And14) {
     const auto& d = app::DEFAULT_CONFIG;

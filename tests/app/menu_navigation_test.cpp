@@ -78,4 +78,4 @@ TEST_P(MenuNavigation, HelpMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, MenuNavigation, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });

@@ -181,7 +181,7 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryProblem,
                          ::testing::Combine(::testing::Range(1, 27), ::testing::Bool()),
-                         [](const auto& info) {
-                             return "Problem" + std::to_string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "Hercules" : "Ega");
+                         [](const auto& tested) {
+                             return "Problem" + std::to_string(std::get<0>(tested.param)) +
+                                    (std::get<1>(tested.param) ? "Hercules" : "Ega");
                          });

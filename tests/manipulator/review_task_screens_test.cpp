@@ -61,4 +61,4 @@ TEST_P(ReviewTaskScreens, FormulaMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ReviewTaskScreens, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });

@@ -71,7 +71,7 @@ TEST_P(EgaWrite, CombinesLatchesSourceAndBitMask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFunctions, EgaWrite, ::testing::ValuesIn(WRITE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(EgaCard, WriteUsesLatchesNotCurrentMemory) {
     reset_cards();

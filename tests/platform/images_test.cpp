@@ -76,7 +76,7 @@ TEST_P(ImageRoundTrip, CopyRestoresAndXorTwiceRestores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCards, ImageRoundTrip, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 
 TEST(Palette, SetGetAndSetAll) {
     test_support::start_test_graphics(false);

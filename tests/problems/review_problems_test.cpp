@@ -169,4 +169,4 @@ TEST_P(ReviewProblems, ScreensOfSixProblems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProblemCards, ReviewProblems, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });

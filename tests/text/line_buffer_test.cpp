@@ -29,7 +29,7 @@ class LineBufferTest : public ::testing::TestWithParam<bool> {
     }
 };
 INSTANTIATE_TEST_SUITE_P(Cards, LineBufferTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 } // namespace
 
 TEST_P(LineBufferTest, GlyphRowsLandOnTheirBits) {

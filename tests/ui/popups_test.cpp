@@ -22,7 +22,7 @@ class Popups : public ::testing::TestWithParam<bool> {
     void SetUp() override { test_support::start_test_ui(GetParam()); }
 };
 INSTANTIATE_TEST_SUITE_P(Cards, Popups, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 
 // A screen with something on every pixel, to see what a box leaves behind.
 void busy_screen() {

@@ -20,7 +20,7 @@ class Frames : public ::testing::TestWithParam<bool> {
     int lit() const { return GetParam() ? 1 : 15; }
 };
 INSTANTIATE_TEST_SUITE_P(Cards, Frames, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 } // namespace
 
 TEST_P(Frames, StyleZeroAndNegativeDrawNothingAndKeepTheColour) {

@@ -3,6 +3,7 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "formula/evaluator.hpp"
+#include "formula/number_signs.hpp"
 #include "formula/parse_messages.hpp"
 #include "manipulator/params.hpp"
 #include "text/boxes.hpp"
@@ -15,7 +16,6 @@
 #include "video/video_state.hpp"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 
 namespace formula {
@@ -159,8 +159,7 @@ std::string calculator_error_text(int code, const char* name) {
 }
 
 std::string format_calculator_result(double value) {
-    if (std::isnan(value)) return "не определен"_cp;
-    if (std::isinf(value)) return value > 0 ? "#@" : "-#@"; // the infinity sign
+    if (const char* sign = non_finite_sign(value)) return sign;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%6.5lf", value);
     return buffer;

@@ -1,5 +1,6 @@
 #include "formula/evaluator.hpp"
 
+#include "formula/operations.hpp"
 #include "formula/tables.hpp"
 
 #include <array>
@@ -138,72 +139,22 @@ int evaluate_expression(int16_t stack[], const int16_t code[], int code_length, 
                 top = s;
                 continue;
             case OP_ADD:
-                v = a + top_value;
+                v = ops::add(a, top_value);
                 break;
             case OP_SUB:
-                v = a - top_value;
+                v = ops::subtract(a, top_value);
                 break;
             case OP_MUL:
-                v = a * top_value;
+                v = ops::multiply(a, top_value);
                 break;
             default:
-                v = a == 0.0 ? 0.0 : a / top_value;
-                break; // a zero dividend gives 0
+                v = ops::quotient(a, top_value);
+                break;
             }
+        } else if (w >= OP_UP) {
+            v = ops::UNARY[ops::unary_index(w)](top_value);
         } else {
-            const double x = top_value;
-            switch (w) {
-            case OP_NEG:
-                v = -x;
-                break;
-            case OP_ABS:
-                v = x >= 0 ? x : -x;
-                break;
-            case OP_SQRT:
-                v = std::sqrt(x);
-                break;
-            case OP_EXP:
-                v = std::exp(x);
-                break;
-            case OP_SIN:
-                v = std::sin(x);
-                break;
-            case OP_COS:
-                v = std::cos(x);
-                break;
-            case OP_TG:
-                v = std::tan(x);
-                break;
-            case OP_SH:
-                v = std::sinh(x);
-                break;
-            case OP_CH:
-                v = std::cosh(x);
-                break;
-            case OP_TH:
-                v = std::tanh(x);
-                break;
-            case OP_LN:
-                v = std::log(x);
-                break;
-            case OP_LG:
-                v = std::log10(x);
-                break;
-            case OP_ARCSIN:
-                v = std::asin(x);
-                break;
-            case OP_ARCCOS:
-                v = std::acos(x);
-                break;
-            case OP_ARCTG:
-                v = std::atan(x);
-                break;
-            case OP_UP:
-                v = up(x);
-                break;
-            default:
-                return -1; // no program of the parser has other words
-            }
+            return -1; // no program of the parser has other words
         }
         values[next] = v;
         top = next;

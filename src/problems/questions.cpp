@@ -2,7 +2,7 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "formula/evaluator.hpp"
+#include "formula/fast_evaluator.hpp"
 #include "formula/parser.hpp"
 #include "manipulator/params.hpp"
 #include "platform/keys.hpp"
@@ -314,6 +314,10 @@ bool read_answer(bool wide) {
 bool check_answer(const QuestionSet& set, int q) {
     formula::ValueTable& values = question_values();
     const int reference_slot = set.questions[static_cast<size_t>(q)].reference_slot;
+    // One answer, ten points: the program is prepared once.
+    formula::FastProgram answer;
+    formula::prepare_fast_program(answer, compiled_answer.code.get(), compiled_answer.length,
+                                  compiled_answer.first_free_slot, formula::VALUE_SLOTS);
     for (int trial = 0; trial < ANSWER_TRIALS; ++trial) {
         // A point where the reference itself cannot be computed is drawn again.
         double reference = NAN;
@@ -327,10 +331,7 @@ bool check_answer(const QuestionSet& set, int q) {
             reference = values[static_cast<size_t>(reference_slot)];
         }
         if (!std::isfinite(reference)) return false;
-        int16_t stack[formula::VALUE_SLOTS];
-        const int slot = formula::evaluate_expression(
-            stack, compiled_answer.code.get(), compiled_answer.length, values.data(),
-            compiled_answer.first_free_slot, formula::VALUE_SLOTS);
+        const int slot = formula::run_fast_program(answer, values.data());
         if (!trial_passes(answer_value(slot, values), reference)) return false;
     }
     return true;

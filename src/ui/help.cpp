@@ -27,6 +27,8 @@ constexpr const char* GREETING =
 constexpr const char* EXIT_TEXT = "^BВ^Dыход из подсистемы"_cp;
 constexpr const char* FAREWELL = "\t\t\t ^RУспехов Вам!^D\n\n\t\t\t\t Нажмите клавишу^12^BEnter"_cp;
 
+} // namespace
+
 // The help menu: the whole screen with the greeting, a staircase of ten entries going
 // down to the left, and a shadow behind each entry.
 void build_help_panel(Panel& p) {
@@ -61,6 +63,8 @@ void build_help_panel(Panel& p) {
         p.nav_left[k - 1] = p.nav_right[k - 1] = static_cast<int8_t>(k);
     }
 }
+
+namespace {
 
 void clear_help_page() {
     if (video::vs.is_hercules)

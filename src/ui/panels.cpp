@@ -6,6 +6,7 @@
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "video/frames.hpp"
 #include "video/video_state.hpp"
 
 namespace ui {
@@ -33,6 +34,59 @@ SavedSettings install(const Panel& panel) {
 void restore(const SavedSettings& saved) {
     video::vs.mono_mask = saved.mono_mask;
     text::text_area = saved.area; // the line step with it
+}
+
+// --- Hercules: every colour is lit or dark by the mono mask ---
+
+// The colours an item shows when drawn, as the box routine paints them: the fill (on
+// Hercules a dither covers the whole box, so the dither colour shows when there is one;
+// bevelled styles fill their solid colour without remapping), the text and the frame.
+struct ShownColours {
+    int fill, text, frame;
+};
+
+ShownColours shown_colours(const PanelItem& item, bool remapped) {
+    const auto& table = video::vs.remap_table;
+    auto remap = [&](int c) { return remapped ? table[static_cast<size_t>(c & 15)] : c & 15; };
+    const text::FillColours f = text::split_fill(item.fill_colours);
+    const bool bevelled = item.frame_style >= 6 && item.frame_style <= 9;
+    const int solid = bevelled ? f.solid : remap(f.solid);
+    const int dither = remap(f.dither);
+    return {dither != solid ? dither : solid, remap(item.text_colour),
+            bevelled ? item.frame_colour & 15 : remap(item.frame_colour)};
+}
+
+uint16_t with_lit(uint16_t mask, int colour, bool lit) {
+    const auto bit = static_cast<uint16_t>(1u << (15 - (colour & 15)));
+    return lit ? static_cast<uint16_t>(mask | bit) : static_cast<uint16_t>(mask & ~bit);
+}
+
+// The mono mask to draw an item with on Hercules. A highlighted entry whose fill and text
+// would both be lit (or both dark), or that would look as it does without the highlight,
+// is shown inverted against its normal look, its frame in the text's state; a shadow (a
+// box with neither text nor frame) that would vanish against the panel is drawn in the
+// opposite state.
+uint16_t readable_mask(const Panel& panel, const PanelItem& item, bool highlighted) {
+    const uint16_t mask = video::vs.mono_mask;
+    auto lit = [&](int c) { return video::mono_bit(mask, c) != 0; };
+    if (highlighted) {
+        const ShownColours normal = shown_colours(item, false), high = shown_colours(item, true);
+        const bool unreadable = lit(high.fill) == lit(high.text);
+        const bool unchanged =
+            lit(high.fill) == lit(normal.fill) && lit(high.text) == lit(normal.text);
+        if ((!unreadable && !unchanged) || high.fill == high.text) return mask;
+        const bool fill_lit = !lit(normal.fill);
+        uint16_t m = with_lit(mask, high.fill, fill_lit);
+        m = with_lit(m, high.text, !fill_lit);
+        if (item.frame_style > 0 && high.frame != high.fill) m = with_lit(m, high.frame, !fill_lit);
+        return m;
+    }
+    const bool shadow = item.frame_style == 0 && (!item.text || !*item.text.get());
+    if (!shadow || &item == &panel.items[0]) return mask;
+    const int behind = shown_colours(panel.items[0], false).fill;
+    const int fill = shown_colours(item, false).fill;
+    if (fill == behind || lit(fill) != lit(behind)) return mask;
+    return with_lit(mask, fill, !lit(behind));
 }
 
 } // namespace
@@ -66,11 +120,14 @@ void draw_panel_item(const Panel& panel, int index, bool highlighted) {
     const PanelItem& item = panel.items[static_cast<size_t>(index)];
     const int x = panel.origin_x, y = panel.origin_y;
     text::text_area.line_step = item.line_step;
+    const uint16_t mask = video::vs.mono_mask;
+    if (video::vs.is_hercules) video::vs.mono_mask = readable_mask(panel, item, highlighted);
     video::vs.remap_on = highlighted ? 1 : 0;
     text::EligiKampon(x + item.x1, y + item.y1, x + item.x2, y + item.y2, x + item.text_x,
                       y + item.text_y, item.text ? item.text.get() : "", item.frame_style,
                       item.text_colour, item.fill_colours, item.frame_colour);
     video::vs.remap_on = 0;
+    video::vs.mono_mask = mask;
 }
 
 void draw_panel(Panel& panel, int x, int y) {

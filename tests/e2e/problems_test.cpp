@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace test_support;
@@ -118,12 +119,12 @@ const std::vector<Problem> PROBLEMS = {
 };
 // clang-format on
 
-class EveryProblem : public ::testing::TestWithParam<int> {};
+class EveryProblem : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 } // namespace
 
 TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
-    const int p = GetParam();
+    const auto [p, hercules] = GetParam();
     const Problem& problem = PROBLEMS[static_cast<size_t>(p - 1)];
     std::string keys = "snap start.png Enter Enter Enter Enter ";
     if (problem.notice) keys += "Enter ";
@@ -134,9 +135,11 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     keys += "snap after.png Left Enter";
 
     const unsigned seed = seed_for_problem(p);
-    const auto r = run_program(
-        fresh_dir("problem" + std::to_string(p)),
-        "--headless --seed " + std::to_string(seed) + " --trace t.txt --keys keys.txt", keys);
+    const std::string card = hercules ? "--hercules " : "";
+    const auto r = run_program(fresh_dir("problem" + std::to_string(p) + (hercules ? "h" : "e")),
+                               card + "--headless --seed " + std::to_string(seed) +
+                                   " --trace t.txt --keys keys.txt",
+                               keys);
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
     const auto texts = traced_texts(r);
@@ -144,7 +147,7 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     const auto label = OFFSET_CRANK_LABELS.find(p);
     int statement = 0, praised = 0, reproached = 0, closing = 0, farewell = 0;
     std::vector<int> results;
-    const int max_y = 349;
+    const int max_y = hercules ? 347 : 349;
     for (const TracedText& t : texts) {
         statement += t.text.find(problem.statement) != std::string::npos && t.x > 320;
         if (t.y == 242 && farewell == 0) { // the feedback row; the assignment follows
@@ -177,4 +180,9 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
               read_png((r.dir / "after.png").string()).pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryProblem, ::testing::Range(1, 27));
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryProblem,
+                         ::testing::Combine(::testing::Range(1, 27), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Problem" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "Hercules" : "Ega");
+                         });

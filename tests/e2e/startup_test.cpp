@@ -11,20 +11,23 @@ namespace {
 const std::string SCRIPTS = std::string(TAVRO_TEST_DATA) + "/e2e/scripts/";
 }
 
-TEST(Startup, SnapOfTheEgaScreenIs640By350) {
-    const auto dir = fresh_dir("snap_ega");
-    const auto r = run_program(dir, "--headless --keys '" + SCRIPTS + "snap_then_key.keys'");
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(png_size(dir / "start.png"), std::make_pair(640u, 350u));
-}
-
-TEST(Startup, SnapOfTheHerculesScreenIs720By348) {
-    const auto dir = fresh_dir("snap_herc");
-    std::filesystem::create_directories(dir / "pics");
-    const auto r = run_program(dir, "--hercules --headless --snap-dir pics --keys '" + SCRIPTS +
-                                        "snap_then_key.keys'");
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(png_size(dir / "pics" / "start.png"), std::make_pair(720u, 348u));
+// A snapshot has the card's own size: 640 x 350 on EGA, 720 x 348 on Hercules, in the
+// snap folder when one is given.
+TEST(Startup, SnapshotsHaveTheCardsSize) {
+    struct Case {
+        const char* args;
+        const char* folder;
+        std::pair<uint32_t, uint32_t> size;
+    };
+    for (const Case& c :
+         {Case{"", ".", {640u, 350u}}, Case{"--hercules --snap-dir pics ", "pics", {720u, 348u}}}) {
+        const auto dir = fresh_dir("snap_size");
+        std::filesystem::create_directories(dir / "pics");
+        const auto r = run_program(dir, std::string(c.args) + "--headless --keys '" + SCRIPTS +
+                                            "snap_then_key.keys'");
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(png_size(dir / c.folder / "start.png"), c.size) << c.args;
+    }
 }
 
 TEST(Startup, ScriptWithoutKeysEndsWithCode3) {
@@ -92,4 +95,39 @@ TEST(EmergencyExit, CtrlCAtTheFirstKeyWait) {
     EXPECT_EQ(at(220, 116), 0x000000u);      // its inner ear in colour 0
     EXPECT_EQ(at(220 - 42, 110), 0x00AAAAu); // the ear's outline in colour 3
     EXPECT_EQ(at(320, 260), 0x5555FFu);      // the muzzle
+}
+
+// The whole command line: what each form of it ends with, as the README gives the codes
+// (0 normal end, 2 bad options, 3 no keys left in the script).
+TEST(Startup, CommandLine) {
+    struct Case {
+        const char* args;
+        const char* script;
+        int exit_code;
+        bool usage_on_stdout;
+    };
+    const Case cases[] = {
+        {"--help", "", 0, true},
+        {"-h", "", 0, true},
+        {"--headless --keys keys.txt", "Left Enter", 0, false},
+        {"--headless --keys keys.txt --seed 7 --trace t.txt", "Left Enter", 0, false},
+        {"--hercules --headless --keys keys.txt --exit-snap end.png", "Left Enter", 0, false},
+        {"--headless --keys keys.txt", "# nothing but a comment", 3, false},
+        {"--colour", "", 2, false},
+        {"--seed", "", 2, false},
+        {"--seed 12x --headless --keys keys.txt", "Left Enter", 2, false},
+        {"--seed 4294967296 --headless --keys keys.txt", "Left Enter", 2, false},
+        {"--trace t.txt", "", 2, false},
+        {"--headless --keys keys.txt --exit-snap a/b.png", "Left Enter", 2, false},
+        {"--keys", "", 2, false},
+    };
+    const auto dir = fresh_dir("command_line");
+    for (const Case& c : cases) {
+        const auto r = run_program(dir, c.args, c.script);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args;
+        EXPECT_EQ(r.out.find("usage: tavro") != std::string::npos, c.usage_on_stdout) << c.args;
+        if (c.exit_code == 2) {
+            EXPECT_FALSE(r.err.empty()) << c.args;
+        }
+    }
 }

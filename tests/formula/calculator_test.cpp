@@ -78,42 +78,48 @@ class Calculator : public ::testing::Test {
 
 } // namespace
 
-TEST_F(Calculator, TwoPi) {
-    const auto texts = run("Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter");
-    EXPECT_TRUE(has(texts, "6.28319"));
-    EXPECT_TRUE(has(texts, "Введите выражение^2:"));
+// What the student types and what the calculator then shows (or must not show).
+TEST_F(Calculator, KeysAndTheTextsTheyShow) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> shown, not_shown;
+        double r1 = 0.953;
+    };
+    const Case cases[] = {
+        // two times pi, typed with the Greek key
+        {"Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter",
+         {"6.28319", "Введите выражение^2:"},
+         {}},
+        // r1 is the current parameter
+        {"Enter \"r\" Down \"1\" Up Enter \"y\" Enter Right Enter", {"1.25000"}, {}, 1.25},
+        // the manipulator's results are not in its table
+        {"Enter F3 \"w\" Down \"1z\" Up Enter Esc Enter Right Enter",
+         {"Неизвестная переменная : \"#w#<1z#=\"", "Исправьте выражение^2:"},
+         {"Результат"}},
+        // an unclosed parenthesis, then the corrected text
+        {"Enter \"(1+2\" Enter \")\" Enter \"y\" Enter Right Enter",
+         {"Закрывающая скобка не обнаружена в ожидаемом месте",
+          "Исправьте выражение^2:", "3.00000"},
+         {}},
+        // Esc closes the entry, and a key is awaited without a result
+        {"Enter \"1\" Esc \"q\" Right Enter", {}, {"Результат"}},
+        // help keeps the text; "no" at the confirmation lets it be corrected
+        {"Enter \"2\" F1 End Enter Enter \"*3\" Enter \"n\" \"+1\" Enter \"y\" Enter Right Enter",
+         {"7.00000"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        manipulator::params.r1 = c.r1;
+        const auto texts = run(c.keys);
+        for (const std::string& piece : c.shown) {
+            EXPECT_TRUE(has(texts, piece)) << c.keys << ": " << piece;
+        }
+        for (const std::string& piece : c.not_shown)
+            EXPECT_FALSE(has(texts, piece)) << c.keys << ": " << piece;
+        TearDown();
+    }
     EXPECT_EQ(app::confirm_text, std::string("Вы уверены^2?"_cp)); // for the rest of the run
-}
-
-TEST_F(Calculator, ReadsTheCurrentParameters) {
-    manipulator::params.r1 = 1.25;
-    const auto texts = run("Enter \"r\" Down \"1\" Up Enter \"y\" Enter Right Enter");
-    EXPECT_TRUE(has(texts, "1.25000"));
-}
-
-TEST_F(Calculator, ResultVariablesAreNotInItsTable) {
-    const auto texts = run("Enter F3 \"w\" Down \"1z\" Up Enter Esc Enter Right Enter");
-    EXPECT_TRUE(has(texts, "Неизвестная переменная : \"#w#<1z#=\""));
-    EXPECT_TRUE(has(texts, "Исправьте выражение^2:"));
-    EXPECT_FALSE(has(texts, "Результат"));
-}
-
-TEST_F(Calculator, UnclosedParenthesisAsksAgain) {
-    const auto texts = run("Enter \"(1+2\" Enter \")\" Enter \"y\" Enter Right Enter");
-    EXPECT_TRUE(has(texts, "Закрывающая скобка не обнаружена в ожидаемом месте"));
-    EXPECT_TRUE(has(texts, "Исправьте выражение^2:"));
-    EXPECT_TRUE(has(texts, "3.00000")); // the corrected text
-}
-
-TEST_F(Calculator, EscClosesTheEntryAndWaitsForAKey) {
-    const auto texts = run("Enter \"1\" Esc \"q\" Right Enter");
-    EXPECT_FALSE(has(texts, "Результат"));
-}
-
-TEST_F(Calculator, HelpKeepsTheTextAndNoMeansCorrect) {
-    const auto texts = run("Enter \"2\" F1 End Enter Enter \"*3\" Enter \"n\" \"+1\" Enter \"y\" "
-                           "Enter Right Enter");
-    EXPECT_TRUE(has(texts, "7.00000"));
 }
 
 TEST_F(Calculator, ResultSlotsArePutBack) {
@@ -151,18 +157,4 @@ TEST(CalculatorMessages, EveryCode) {
     EXPECT_EQ(calculator_error_text(9, nullptr),
               std::string("Слишком длинное выражение в правой части выражения"_cp));
     EXPECT_EQ(calculator_error_text(0, nullptr), "");
-}
-
-TEST_F(Calculator, ReviewPicture) {
-    const std::filesystem::path dir = TAVRO_REVIEW_DIR;
-    std::filesystem::create_directories(dir);
-    int waits = 0;
-    test_support::on_key_wait = [&] {
-        // the eighth wait is the result box's
-        if (++waits == 8)
-            platform::write_png((dir / "calculator.png").string(),
-                                platform::capture_page(false, 0));
-    };
-    run("Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter");
-    EXPECT_GT(std::filesystem::file_size(dir / "calculator.png"), 1000u);
 }

@@ -2,6 +2,7 @@
 #include "formula/evaluator.hpp"
 
 #include "formula/tables.hpp"
+#include "support/formula_check.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,6 +15,11 @@ struct Machine {
     int16_t stack[VALUE_SLOTS];
     int eval(std::initializer_list<int16_t> program, int first_free, int limit = VALUE_SLOTS) {
         std::vector<int16_t> code(program);
+        // the fast form must do the same with the same table
+        const std::vector<double> before(values.begin(), values.end());
+        EXPECT_EQ(test_support::fast_form_differs(code.data(), static_cast<int>(code.size()),
+                                                  before, first_free, limit),
+                  "");
         return evaluate_expression(stack, code.data(), static_cast<int>(code.size()), values.data(),
                                    first_free, limit);
     }

@@ -2,6 +2,7 @@
 #include "formula/parser.hpp"
 
 #include "formula/evaluator.hpp"
+#include "support/formula_check.hpp"
 #include "text/strings.hpp"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@ struct Compiler {
     std::vector<int> program() const { return {code.get(), code.get() + length}; }
     double value_of(const char* text) {
         EXPECT_EQ(compile(text), PARSE_OK) << text;
+        const std::vector<double> before(values.begin(), values.end());
+        EXPECT_EQ(
+            test_support::fast_form_differs(code.get(), length, before, first_free, VALUE_SLOTS),
+            "")
+            << text;
         int16_t stack[VALUE_SLOTS];
         const int slot =
             evaluate_expression(stack, code.get(), length, values.data(), first_free, VALUE_SLOTS);
@@ -175,4 +181,41 @@ TEST(Parser, EditedTextIsTheEditorsCopy) {
     // code page 866 like the editor's.
     Compiler c;
     EXPECT_EQ(c.compile("#w#<1z#="_cp), PARSE_OK);
+}
+
+// Operations whose result changes when their operands swap or when they associate the
+// other way, with a = 3, b = 5, x = 0.5, y = 4 and the values worked out by hand.
+TEST(Parser, OrderOfOperandsAndAssociativity) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"a-b", -2.0},
+        {"b-a", 2.0},
+        {"a-b-y", -6.0}, // (3 - 5) - 4, not 3 - (5 - 4)
+        {"a-(b-y)", 2.0},
+        {"a/b", 0.6},
+        {"b/a", 5.0 / 3.0},
+        {"y/b/x", 1.6}, // (4 / 5) / 0.5, not 4 / (5 / 0.5)
+        {"y/(b/x)", 0.4},
+        {"a/2b", 0.3},  // the implicit product binds first: 3 / 10
+        {"a/2*b", 7.5}, // (3 / 2) * 5
+        {"-a-b", -8.0}, // the sign belongs to the first term only
+        {"-(a-b)", 2.0},
+        {"-a*b+y", -11.0},  // -(3 * 5) + 4
+        {"a--b", -1.0e300}, // no second sign: refused (below)
+        {"x-y/b", -0.3},    // 0.5 - 0.8
+        {"(x-y)/b", -0.7},
+        {"sin x y", 1.917702154416812}, // sin(0.5) * 4, not sin(2)
+        {"sin(x y)", 0.9092974268256817},
+    };
+    for (const Case& k : cases) {
+        Compiler c;
+        if (k.value == -1.0e300) {
+            EXPECT_EQ(c.compile(k.text), PARSE_SYNTAX) << k.text;
+            continue;
+        }
+        EXPECT_NEAR(c.value_of(k.text), k.value, 1e-14) << k.text;
+    }
 }

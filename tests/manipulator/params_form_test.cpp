@@ -103,8 +103,9 @@ TEST_F(ParamsForm, ValuesAcceptedAndRefused) {
         EXPECT_EQ(drawn.count(SYNTAX), c.outcome == SYNTAX_ERROR ? 1 : 0) << c.typed;
         EXPECT_EQ(drawn.count(RANGE), c.outcome == RANGE_ERROR ? 1 : 0) << c.typed;
         for (int n = 1; n <= 14; ++n)
-            if (n != c.field)
+            if (n != c.field) {
                 EXPECT_EQ(param_field(n), PARAM_BOUNDS[static_cast<size_t>(n)].default_value);
+            }
     }
 }
 
@@ -155,10 +156,11 @@ TEST_F(ParamsForm, AtMostOneMessageOnTheScreen) {
     const int left = 319 - w / 2 - 20, right = 639 - left;
     for (int y = 0; y <= 34; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x < left || x > right)
+            if (x < left || x > right) {
                 ASSERT_EQ(range[static_cast<size_t>(y * 640 + x)],
                           before[static_cast<size_t>(y * 640 + x)])
                     << x << "," << y + 20;
+            }
     EXPECT_EQ(range[static_cast<size_t>(17 * 640 + left + 12)], 10); // the box's fill
     EXPECT_EQ(range[static_cast<size_t>(17 * 640 + right - 12)], 10);
     EXPECT_EQ(params.r1, 1.0);

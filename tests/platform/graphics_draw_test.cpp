@@ -202,23 +202,33 @@ TEST_F(GraphicsDraw, PatternedLinesFollowTheirBitsFromBit15) {
 // radius round(r * aspect) has one right answer.
 const int kRadii[] = {1, 2, 3, 5, 8, 13, 20, 37, 50, 100, 160};
 
-TEST_F(GraphicsDraw, CircleIsRoundOnScreenOnEga) {
-    const int cx = 320, cy = 175;
-    for (int r : kRadii) {
-        SCOPED_TRACE(r);
-        bgi::cleardevice();
-        bgi::setcolor(11);
-        bgi::circle(cx, cy, r);
-        const int ry = round_to_int(r * 0.7142);
-        const Box b = bounds(lit_pixels());
-        EXPECT_EQ(b.left, cx - r);
-        EXPECT_EQ(b.right, cx + r);
-        EXPECT_EQ(b.top, cy - ry);
-        EXPECT_EQ(b.bottom, cy + ry);
-        EXPECT_EQ(bgi::getpixel(cx + r, cy), 11);
-        EXPECT_EQ(bgi::getpixel(cx - r, cy), 11);
-        EXPECT_EQ(bgi::getpixel(cx, cy - ry), 11);
-        EXPECT_EQ(bgi::getpixel(cx, cy + ry), 11);
+// A circle is round on the screen: its vertical radius is the radius times the card's
+// aspect, rounded; the four extreme points are drawn.
+TEST_F(GraphicsDraw, CircleFollowsTheCardsAspect) {
+    struct Card {
+        bool hercules;
+        int cx, cy;
+        double aspect;
+    };
+    for (const Card card : {Card{false, 320, 175, 0.7142}, Card{true, 360, 174, 0.6428}}) {
+        test_support::start_test_graphics(card.hercules);
+        const int colour = card.hercules ? 1 : 11;
+        for (int r : kRadii) {
+            SCOPED_TRACE(std::to_string(r) + (card.hercules ? " Hercules" : " EGA"));
+            bgi::cleardevice();
+            bgi::setcolor(11);
+            bgi::circle(card.cx, card.cy, r);
+            const int ry = round_to_int(r * card.aspect);
+            const Box b = bounds(lit_pixels());
+            EXPECT_EQ(b.left, card.cx - r);
+            EXPECT_EQ(b.right, card.cx + r);
+            EXPECT_EQ(b.top, card.cy - ry);
+            EXPECT_EQ(b.bottom, card.cy + ry);
+            EXPECT_EQ(bgi::getpixel(card.cx + r, card.cy), colour);
+            EXPECT_EQ(bgi::getpixel(card.cx - r, card.cy), colour);
+            EXPECT_EQ(bgi::getpixel(card.cx, card.cy - ry), colour);
+            EXPECT_EQ(bgi::getpixel(card.cx, card.cy + ry), colour);
+        }
     }
 }
 
@@ -245,22 +255,6 @@ TEST_F(GraphicsDraw, CircleIsAThinClosedSymmetricCurve) {
             const double radial = std::sqrt(u * u + v * v);
             EXPECT_NEAR(radial, 1.0, 1.0 / ry + 1e-9) << x - cx << "," << y - cy;
         }
-    }
-}
-
-TEST_F(GraphicsDraw, CircleUsesTheHerculesAspect) {
-    test_support::start_test_graphics(true);
-    const int cx = 360, cy = 174;
-    for (int r : {10, 50, 100}) {
-        SCOPED_TRACE(r);
-        bgi::cleardevice();
-        bgi::circle(cx, cy, r);
-        const Box b = bounds(lit_pixels());
-        const int ry = round_to_int(r * 0.6428);
-        EXPECT_EQ(b.left, cx - r);
-        EXPECT_EQ(b.right, cx + r);
-        EXPECT_EQ(b.top, cy - ry);
-        EXPECT_EQ(b.bottom, cy + ry);
     }
 }
 

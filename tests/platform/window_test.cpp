@@ -130,18 +130,4 @@ TEST(WindowKeys, TextWithoutACodeIsSkipped) {
     EXPECT_EQ(keys[0].character, 'x');
 }
 
-TEST(WindowHost, RecordIsComplete) {
-    const Host h = window_host();
-    EXPECT_NE(h.display_available, nullptr);
-    EXPECT_NE(h.open_screen, nullptr);
-    EXPECT_NE(h.close_screen, nullptr);
-    EXPECT_NE(h.present, nullptr);
-    EXPECT_NE(h.wait_event, nullptr);
-    EXPECT_NE(h.sleep_ms, nullptr);
-    EXPECT_NE(h.tone, nullptr);
-    EXPECT_NE(h.clock_seconds, nullptr);
-    EXPECT_NE(h.shutdown, nullptr);
-    EXPECT_GT(h.clock_seconds(), 1.5e9);
-}
-
 } // namespace

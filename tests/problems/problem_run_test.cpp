@@ -6,6 +6,7 @@
 #include "app/display_settings.hpp"
 #include "manipulator/params.hpp"
 #include "platform/graphics.hpp"
+#include "support/module_state.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/test_keys.hpp"
 #include "text/boxes.hpp"
@@ -153,4 +154,18 @@ TEST_F(ProblemRun, RollingBodiesTakeTheirColourWithTheirTables) {
     platform::seed_random(7);
     platform::random_next();
     EXPECT_EQ(next, platform::random_next()); // the tables drew one value
+}
+
+TEST_F(ProblemRun, MessageBoxesLeaveTheModuleSettingsAsFound) {
+    using test_support::ModuleState;
+    test_support::unusual_module_state();
+    const ModuleState before = ModuleState::now();
+    show_feedback(true);
+    test_support::expect_same_state(before, ModuleState::now(), false);
+    show_refusal();
+    test_support::expect_same_state(before, ModuleState::now(), false);
+    type_keys("Enter Enter");
+    show_press_any_key(220);
+    show_completion(250);
+    test_support::expect_same_state(before, ModuleState::now(), false);
 }

@@ -123,6 +123,8 @@ class ReviewProblems : public ::testing::TestWithParam<bool> {
             bgi::setpalette(11, 31);
             bgi::setpalette(6, 46);
         }
+        // a fresh folder: no picture of an earlier build passes for one of this run
+        std::filesystem::remove_all(review_dir(herc));
         std::filesystem::create_directories(review_dir(herc));
     }
 };

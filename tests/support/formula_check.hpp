@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formula/evaluator.hpp"
+#include "formula/fast_evaluator.hpp"
 #include "formula/parser.hpp"
 #include "formula/tables.hpp"
 
@@ -58,6 +59,46 @@ inline std::string c_escaped(const char* text) {
         after_hex = false;
     }
     return out + "\"";
+}
+
+// The same bits, or both not a number: the sign and payload of a NaN are the processor's
+// choice (they follow the order in which the compiler hands the operands of a + b to the
+// instruction) and no caller can tell one NaN from another.
+inline bool same_value(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
+}
+
+// Runs code in the checked loop and in the fast form, each over its own copy of values
+// (which must hold limit slots), and says what differs between the two runs: the result,
+// any bit of any slot (see same_value). Empty when they agree. ran_fast (when given) receives
+// whether the fast form ran unchecked.
+inline std::string fast_form_differs(const int16_t code[], int code_length,
+                                     const std::vector<double>& values, int first_free_slot,
+                                     int limit, bool* ran_fast = nullptr) {
+    std::vector<double> checked = values, fast = values;
+    std::vector<int16_t> stack(static_cast<size_t>(code_length > 0 ? code_length : 0) + 1);
+    const int checked_slot = formula::evaluate_expression(stack.data(), code, code_length,
+                                                          checked.data(), first_free_slot, limit);
+    formula::FastProgram program;
+    const bool unchecked =
+        formula::prepare_fast_program(program, code, code_length, first_free_slot, limit);
+    if (ran_fast) *ran_fast = unchecked;
+    if (unchecked && checked_slot < 0) return "the fast form runs a program that fails";
+    const int fast_slot = formula::run_fast_program(program, fast.data());
+    if (fast_slot != checked_slot)
+        return "slot " + std::to_string(fast_slot) + " instead of " + std::to_string(checked_slot);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!same_value(fast[i], checked[i]))
+            return "slot " + std::to_string(i) + " differs: " + std::to_string(fast[i]) +
+                   " instead of " + std::to_string(checked[i]);
+    // A second run over the values of the first gives the same again.
+    if (formula::run_fast_program(program, fast.data()) !=
+        formula::evaluate_expression(stack.data(), code, code_length, checked.data(),
+                                     first_free_slot, limit))
+        return "the second run differs";
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!same_value(fast[i], checked[i])) return "the second run leaves other values";
+    return {};
 }
 
 // The outcome counts of check_formula, indexed by result code.
@@ -164,6 +205,10 @@ inline std::string check_formula(const char* text, int first_free_slot,
     if (stats) ++(slot < 0 ? stats->evaluation_failed : stats->evaluated);
     if (slot < -1 || slot >= VALUE_SLOTS)
         return "evaluation gave slot " + std::to_string(slot) + where;
+    if (const std::string d =
+            fast_form_differs(program.data(), code_length, compiled, first_free, VALUE_SLOTS);
+        !d.empty())
+        return "fast form: " + d + where;
     for (int i = 0; i < first_free; ++i)
         if (i != target && std::memcmp(&values[static_cast<size_t>(i)],
                                        &compiled[static_cast<size_t>(i)], sizeof(double)) != 0)

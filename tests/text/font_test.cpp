@@ -1,6 +1,7 @@
 // The font's tables: widths, the telling rows, blanks and vertical metrics.
 #include "text/font.hpp"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -97,4 +98,40 @@ TEST(Font, LookAlikesDiffer) {
         EXPECT_NE(GLYPH_BITMAPS[greek], GLYPH_BITMAPS[latin]) << std::hex << greek;
     // the degree sign is small and high
     EXPECT_EQ(ink_rows(0x142) & ~rows_between(0, 5), 0u);
+}
+
+// The width of every glyph as the font's width table gives it, typed in row by row; the
+// text layout of the system's hand-justified texts depends on every one of them.
+TEST(Font, WidthTable) {
+    // clang-format off
+    const std::array<int, GLYPH_COUNT> widths = {
+        // 0x000-0x01F
+        8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 9, 9, 9, 9, 10, 8, 8, 8, 8, 10, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+        // 0x020-0x03F
+        8, 7, 8, 9, 9, 9, 9, 6, 7, 7, 8, 9, 6, 9, 6, 9, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 6, 6, 10, 9, 10, 8,
+        // 0x040-0x05F
+        12, 8, 8, 8, 8, 7, 7, 9, 8, 5, 7, 8, 8, 10, 8, 9, 8, 9, 8, 8, 7, 8, 8, 10, 9, 9, 8, 6, 9, 6, 8, 8,
+        // 0x060-0x07F
+        6, 8, 8, 8, 8, 8, 7, 8, 7, 5, 6, 8, 5, 11, 8, 8, 8, 8, 8, 8, 6, 8, 8, 10, 8, 8, 7, 8, 8, 8, 9, 8,
+        // 0x080-0x09F
+        8, 8, 8, 8, 9, 7, 11, 8, 8, 8, 8, 8, 10, 8, 9, 8, 8, 8, 7, 8, 11, 9, 9, 8, 11, 12, 9, 10, 8, 8, 10, 8,
+        // 0x0A0-0x0BF
+        8, 8, 8, 8, 9, 8, 9, 8, 8, 8, 8, 8, 9, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+        // 0x0C0-0x0DF
+        8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+        // 0x0E0-0x0FF
+        8, 8, 7, 8, 11, 8, 9, 8, 11, 12, 9, 10, 8, 8, 10, 8, 8, 8, 8, 8, 8, 8, 9, 9, 9, 9, 8, 8, 10, 8, 8, 8,
+        // 0x100-0x11F
+        12, 10, 9, 8, 10, 8, 11, 9, 9, 7, 11, 9, 10, 11, 9, 11, 11, 9, 9, 10, 11, 11, 8, 10, 10, 11, 10, 8, 9, 8, 7, 8,
+        // 0x120-0x13F
+        8, 9, 8, 9, 8, 8, 11, 9, 10, 7, 7, 9, 10, 9, 9, 8, 11, 9, 9, 10, 10, 11, 10, 10, 10, 9, 9, 8, 8, 8, 7, 8,
+        // 0x140-0x15F
+        8, 11, 9, 8, 10, 11, 10, 8, 9, 8, 5, 7, 9, 9, 9, 8, 10, 8, 9, 9, 8, 9, 8, 5, 7, 9, 9, 8, 8, 9, 7, 9,
+        // 0x160-0x165
+        9, 8, 7, 13, 13, 13,
+    };
+    // clang-format on
+    for (int code = 0; code < GLYPH_COUNT; ++code)
+        EXPECT_EQ(GLYPH_WIDTHS[static_cast<size_t>(code)], widths[static_cast<size_t>(code)])
+            << std::hex << code;
 }

@@ -6,6 +6,7 @@
 #include "video/raster.hpp"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace text;
 using test_support::pixel;
@@ -68,7 +69,16 @@ TEST_P(LineBufferTest, RuleEndingOnAByteBoundary) {
     EXPECT_EQ(mask_at(21, 1), 0x38);
     put_rule(0, 8 * bpr() + 100, 19, plane_flags(15)); // to the row's last byte
     EXPECT_EQ(mask_at(19, bpr() - 1), 0xFF);
-    put_rule(0, 8, 22, plane_flags(15)); // rows beyond 21 are ignored
+    // rows beyond 21 are ignored: nothing in the buffer changes
+    const std::vector<uint8_t> mask(line_buffer.mask.get(),
+                                    line_buffer.mask.get() + LINE_BUFFER_ROWS * bpr());
+    const auto dirty = line_buffer.row_dirty;
+    put_rule(0, 8, 22, plane_flags(15));
+    put_rule(0, 8, 40, plane_flags(15));
+    EXPECT_EQ(std::vector<uint8_t>(line_buffer.mask.get(),
+                                   line_buffer.mask.get() + LINE_BUFFER_ROWS * bpr()),
+              mask);
+    EXPECT_EQ(line_buffer.row_dirty, dirty);
 }
 
 TEST_P(LineBufferTest, TextKeepsTheBoxBetweenItsStrokes) {

@@ -3,6 +3,7 @@
 
 #include "ui/panels.hpp"
 
+#include "support/module_state.hpp"
 #include "support/test_keys.hpp"
 #include "text/strings.hpp"
 #include "video/frames.hpp"
@@ -130,4 +131,32 @@ TEST_P(Popups, APanelOverTheScreenIsPutBack) {
     EXPECT_EQ(p.origin_x, video::vs.max_x - 150);
     close_popup(video::vs.max_x - 150, 30, slot);
     EXPECT_EQ(screen_copy(), before);
+}
+
+// Opening and closing boxes leaves the module settings as it found them.
+TEST_P(Popups, BoxesLeaveTheModuleSettingsAsFound) {
+    using test_support::ModuleState;
+    test_support::unusual_module_state();
+    const ModuleState before = ModuleState::now();
+    SavedArea slot;
+    const char* lines[] = {"a", "^Rb^D"};
+    open_popup_lines(10, 10, 200, 80, 20, 20, 2, lines, 13, 2, 1, 0x0B, 1, slot);
+    test_support::expect_same_state(before, ModuleState::now(), false);
+    close_popup(10, 10, slot);
+    open_field_box(100, 100, 300, 140, 105, 110, "x^3=", 2, 1, 11, 1, 140, 112, 250, 126, true,
+                   slot);
+    test_support::expect_same_state(before, ModuleState::now(), false);
+    close_popup(100, 100, slot);
+    Panel p;
+    create_panel(p, 1, 2);
+    set_panel_item(p, 0, 0, 0, 200, 60, 10, 10);
+    set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
+    p.items[1].text = dup_text("ab");
+    p.items[1].line_step = 20;
+    p.mono_mask = 0x3333;
+    open_panel(p, 50, 50, slot);
+    test_support::expect_same_state(before, ModuleState::now(), false);
+    close_popup(50, 50, slot);
+    test_support::expect_same_state(before, ModuleState::now(), false);
+    release_panel(p);
 }

@@ -1,0 +1,63 @@
+// The evaluator's fast form: a program checked once and turned into steps that run with no
+// checks at all, for the callers that run one program many times (the answer check at ten
+// points, the simulation at every step).
+//
+//     FastProgram fast;
+//     prepare_fast_program(fast, code.get(), code_length, first_free_slot, VALUE_SLOTS);
+//     for (...) {
+//         ... fill the variables' slots ...
+//         const int slot = run_fast_program(fast, values.data()); // as evaluate_expression
+//     }
+//
+// The postfix words stay the stored and compared form; the steps are derived from them for
+// one first free slot and limit. A run gives exactly what evaluate_expression gives on the
+// same words: the same result slot, the same value in every slot (each intermediate result
+// is still written into its slot) and the same -1. A program that would fail (out of slots,
+// a slot outside the table, a short stack, an unknown word) keeps the checked loop, so its
+// -1 and its partial stores stay what they are.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace formula {
+
+struct FastStep;
+// Runs a step and, by a tail call, the steps after it; acc is the value the step before
+// wrote last.
+using FastStepFn = void (*)(const FastStep* step, double values[], double acc);
+
+// A step writes one intermediate result into slot dst, or two (one operation's result
+// feeding the next) into dst and dst + 1, or a formula's value into its target dst.
+// x, y and z are the slots of its other operands.
+struct FastStep {
+    FastStepFn run;
+    uint16_t dst, x, y, z;
+};
+
+struct FastProgram {
+    std::vector<FastStep> steps; // ends with the step that ends the run; empty: checked loop
+    int result = -1;             // the slot a run returns
+    // The checked loop's program and operand stack.
+    std::vector<int16_t> code, stack;
+    int first_free_slot = 0, limit = 0;
+};
+
+// Prepares code[0 .. code_length - 1] (which need not outlive the call) for runs with the
+// given first free slot and limit. Returns true when the program runs in the unchecked form,
+// false when it keeps the checked loop.
+bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_length,
+                          int first_free_slot, int limit);
+
+// The checked loop over the prepared program's words.
+int run_checked_program(FastProgram& program, double values[]);
+
+// What evaluate_expression(stack, code, code_length, values, first_free_slot, limit) returns
+// and writes for the prepared program: the slot of the result, or -1.
+inline int run_fast_program(FastProgram& program, double values[]) {
+    if (program.steps.empty()) return run_checked_program(program, values);
+    program.steps.front().run(program.steps.data(), values, 0.0);
+    return program.result;
+}
+
+} // namespace formula

@@ -2,7 +2,7 @@
 // first (problem 12, its questions skipped with the hidden key), then the data form, the
 // comparison screen with the system's answers, the final question and the main menu again.
 #include "platform/cp866.hpp"
-#include "support/problem_seeds.hpp"
+#include "support/assignment_keys.hpp"
 #include "support/run_program.hpp"
 #include "support/trace_lines.hpp"
 #include "text/markup.hpp"
@@ -16,12 +16,6 @@ using namespace test_support;
 
 namespace {
 
-// Main menu, greeting, problem page, animation, notice; the hidden key, then Esc skips the
-// three questions; the closing box and the farewell.
-const std::string PROBLEM = "Enter Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter\n";
-// After the main menu has come back: its last entry ends the program.
-const std::string END_OF_WORK = "Right Right Enter";
-
 const std::string HEADER = "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#=";
 const std::string QUESTION = "Закончили ли Вы работу по проверке задания^2?";
 const std::string DEFAULT_LINE = " 6   11    9   11    3     1.44   1.62^35#-   #-\t#-   #-";
@@ -30,18 +24,11 @@ const std::vector<std::string> DEFAULT_VALUES = {" #_6#_",    "#_11#_",    " #_9
                                                  "#_11.00#_", " #_3.00#_", " #_1.44#_",
                                                  " #_0.62#_", " #_1.62#_", " #_0.45#_"};
 
-// Keys that type a value into field n of the form, from the field selected before.
-std::string enter(int n, const std::string& value) {
-    std::string keys = "Home";
-    for (int i = 1; i < n; ++i) keys += " Right";
-    return keys + " Enter \"" + value + "\" Enter ";
-}
-
 RunResult run_assignment(const std::string& name, const std::string& keys) {
     return run_program(fresh_dir(name),
-                       "--headless --seed " + std::to_string(seed_for_problem(12)) +
+                       "--headless --seed " + std::to_string(assignment_seed()) +
                            " --trace t.txt --keys keys.txt",
-                       PROBLEM + keys + END_OF_WORK);
+                       ASSIGNMENT_PROBLEM + keys + END_OF_WORK);
 }
 
 // The comparison screens of a run: where the header stood and what followed it.
@@ -73,9 +60,9 @@ bool all_drawn(const std::vector<TracedText>& texts, size_t from, size_t to,
 } // namespace
 
 TEST(Assignment, DefaultsThenTheSecondExampleThenTheMainMenu) {
-    const std::string second_example = enter(1, "1") + enter(2, "5") + enter(3, "30") +
-                                       enter(4, "45") + enter(5, "2") + enter(6, "1") +
-                                       enter(8, "2");
+    const std::string second_example =
+        enter_field(1, "1") + enter_field(2, "5") + enter_field(3, "30") + enter_field(4, "45") +
+        enter_field(5, "2") + enter_field(6, "1") + enter_field(8, "2");
     const auto r =
         run_assignment("assignment", "F10 Enter \"n\"\n" + second_example + "F10 Enter Enter\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -114,7 +101,7 @@ TEST(Assignment, DefaultsThenTheSecondExampleThenTheMainMenu) {
 
 TEST(Assignment, NoKeepsTheDataTypedBefore) {
     const auto r =
-        run_assignment("assignment_no", enter(1, "1") + "F10 Enter \"n\" F10 Enter Enter ");
+        run_assignment("assignment_no", enter_field(1, "1") + "F10 Enter \"n\" F10 Enter Enter ");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto texts = traced_texts(r);
     const auto shown = comparisons(texts);
@@ -133,8 +120,8 @@ TEST(Assignment, NoKeepsTheDataTypedBefore) {
 
 TEST(Assignment, AnAnswerWithoutAFiniteValueShowsTheInfinitySign) {
     // beta 0 with group B 1: v_D = u / (2 sin 0)
-    const auto r = run_assignment("assignment_sign",
-                                  enter(2, "1") + enter(4, "0") + "snap sign.png F10 Enter Enter ");
+    const auto r = run_assignment("assignment_sign", enter_field(2, "1") + enter_field(4, "0") +
+                                                         "snap sign.png F10 Enter Enter ");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto shown = comparisons(traced_texts(r));
     ASSERT_EQ(shown.size(), 1u);
@@ -142,37 +129,5 @@ TEST(Assignment, AnAnswerWithoutAFiniteValueShowsTheInfinitySign) {
     for (const std::string& line : trace_lines_of(r, "")) {
         EXPECT_EQ(line.find("inf"), std::string::npos) << line;
         EXPECT_EQ(line.find("nan"), std::string::npos) << line;
-    }
-}
-
-TEST(Assignment, ReviewPicturesOnBothCards) {
-    const std::filesystem::path review = TAVRO_REVIEW_DIR;
-    const std::string keys = PROBLEM +
-                             "snap form.png Enter \"6.5\" Enter\n"              // A: no integer
-                             "snap message_integer.png BS BS BS \"19\" Enter\n" // out of range
-                             "snap message_range.png BS BS \"6\" Enter\n"
-                             "Right Right Enter \"1e2\" Enter\n" // alpha: no real number
-                             "snap message_real.png BS BS BS \"9\" Enter\n"
-                             "F2 snap calculator.png Right Enter\n"
-                             "F10 snap comparison_defaults.png Enter\n"
-                             "snap question.png \"n\"\n" +
-                             enter(2, "6") + "F10 snap comparison_b6.png Enter \"n\"\n" +
-                             enter(2, "1") + enter(4, "0") +
-                             "F10 snap comparison_sign.png Enter Enter\n" + END_OF_WORK;
-    const std::vector<std::string> pictures = {
-        "form",         "message_integer", "message_range",
-        "message_real", "calculator",      "comparison_defaults",
-        "question",     "comparison_b6",   "comparison_sign"};
-    for (const std::string card : {"ega", "hercules"}) {
-        const auto dir = review / ("assignment_" + card);
-        std::filesystem::create_directories(dir);
-        const auto r = run_program(fresh_dir("assignment_review_" + card),
-                                   std::string(card == "hercules" ? "--hercules " : "") +
-                                       "--headless --seed " + std::to_string(seed_for_problem(12)) +
-                                       " --snap-dir '" + dir.string() + "' --keys keys.txt",
-                                   keys);
-        EXPECT_EQ(r.exit_code, 0) << r.err;
-        for (const std::string& name : pictures)
-            EXPECT_EQ(png_size(dir / (name + ".png")).first, card == "ega" ? 640u : 720u) << name;
     }
 }

@@ -131,3 +131,17 @@ TEST(Assignment, AnAnswerWithoutAFiniteValueShowsTheInfinitySign) {
         EXPECT_EQ(line.find("nan"), std::string::npos) << line;
     }
 }
+
+TEST(Assignment, EveryActivityStartsFromTheDefaults) {
+    // A 1 in the first activity; the second activity's problem (the next draw of the seed's
+    // sequence) is a spool: five questions, no notice.
+    const std::string second_problem =
+        "Enter Enter Enter Enter C-F7 Esc Esc Esc Esc Esc Enter Enter\n";
+    const auto r = run_assignment("assignment_again", enter_field(1, "1") + "F10 Enter Enter\n" +
+                                                          second_problem + "F10 Enter Enter ");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto shown = comparisons(traced_texts(r));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].data.text.substr(0, 2), " 1");
+    EXPECT_EQ(shown[1].data.text, DEFAULT_LINE);
+}

@@ -1,15 +1,51 @@
 #include "assignment/assignment.hpp"
 
+#include "app/display_settings.hpp"
+#include "assignment/assignment_data.hpp"
+#include "assignment/assignment_form.hpp"
+#include "assignment/comparison.hpp"
 #include "platform/graphics.hpp"
 #include "problems/problem_run.hpp"
+#include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "ui/keyboard.hpp"
+#include "ui/popups.hpp"
 
 namespace assignment {
 
-// The assignment starts with a textbook problem; its own data form comes with its
-// subsystem.
+using namespace text::literals;
+
+namespace {
+
+constexpr const char* FINISHED_QUESTION = "Закончили ли Вы работу по проверке задания^2?"_cp;
+
+// The question across the top of the comparison screen: yes when the checking is over.
+bool checking_finished() {
+    const int cx = app::display.centre_x, v = text::text_width(FINISHED_QUESTION);
+    const int x1 = cx - v / 2 - 20;
+    ui::SavedArea slot;
+    ui::open_popup(x1, 40, app::display.max_x - x1, 75, cx - v / 2, 48, FINISHED_QUESTION, 2, 0, 10,
+                   0, slot);
+    const bool yes = ui::ask_yes_no();
+    ui::close_popup(ui::clamp_to_screen(x1, 40, app::display.max_x - x1, 75).x1, 40, slot);
+    return yes;
+}
+
+} // namespace
+
+// A textbook problem first; then the student's data, kept from round to round, and the
+// answers beside them until the student has finished checking.
 void run_individual_assignment() {
     bgi::cleardevice();
     problems::run_textbook_problem();
+    reset_assignment_data();
+    for (;;) {
+        ui::Panel form;
+        edit_assignment_data(form);
+        show_comparison();
+        ui::wait_key();
+        if (checking_finished()) break;
+    }
 }
 
 } // namespace assignment

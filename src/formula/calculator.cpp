@@ -1,6 +1,7 @@
 #include "formula/calculator.hpp"
 
 #include "formula/evaluator.hpp"
+#include "formula/number_signs.hpp"
 #include "formula/parse_messages.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 
 namespace formula {
@@ -159,8 +159,7 @@ std::string calculator_error_text(int code, const char* name) {
 }
 
 std::string format_calculator_result(double value) {
-    if (std::isnan(value)) return "не определен"_cp;
-    if (std::isinf(value)) return value > 0 ? "#@" : "-#@"; // the infinity sign
+    if (const char* sign = non_finite_sign(value)) return sign;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%6.5lf", value);
     return buffer;

@@ -58,6 +58,7 @@ TEST(ProblemDialogue, MistakesCorrectionsHelpAndTheHiddenSkip) {
         "\"arcsin 2\" Enter Enter\n"             // nowhere a number: wrong
         "C-F7 Esc Esc Esc\n"                     // the hidden key, then Esc skips every question
         "Enter Enter\n"                          // the closing box, the farewell
+        "F10 Enter Enter\n"                      // the assignment's form, its answers, done
         "Enter Enter Enter Enter Enter Esc C-C"; // a second run: Esc refused again
     const auto r = run_program(fresh_dir("dialogue"),
                                "--headless --seed " + std::to_string(seed_for_problem(12)) +

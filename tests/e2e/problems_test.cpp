@@ -1,6 +1,6 @@
 // Every textbook problem run headless from the main menu's first entry: right answers
 // typed as a student types them, each praised, the result texts in the result strip, the
-// closing box, the farewell and the main menu as it was before.
+// closing box, the farewell, the assignment ended at once and the main menu as it was before.
 #include "support/problem_seeds.hpp"
 #include "support/read_png.hpp"
 #include "support/run_program.hpp"
@@ -131,6 +131,7 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     for (const std::string& answer : problem.answers) keys += answer + " Enter Enter\n";
     keys += "Enter "; // the closing box
     if (problem.farewell_waits) keys += "Enter ";
+    keys += "F10 Enter Enter "; // the assignment's form, its answers, done
     keys += "snap after.png Left Enter";
 
     const unsigned seed = seed_for_problem(p);
@@ -149,7 +150,7 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     const int max_y = hercules ? 347 : 349;
     for (const TracedText& t : texts) {
         statement += t.text.find(problem.statement) != std::string::npos && t.x > 320;
-        if (t.y == 242) {
+        if (t.y == 242 && farewell == 0) { // the feedback row; the assignment follows
             const bool praise = t.text.find("^3!^11") != std::string::npos;
             praised += praise;
             reproached += !praise;

@@ -1,0 +1,83 @@
+#include "assignment/comparison.hpp"
+
+#include "app/display_settings.hpp"
+#include "assignment/assignment_data.hpp"
+#include "assignment/solver.hpp"
+#include "platform/graphics.hpp"
+#include "text/boxes.hpp"
+#include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "video/frames.hpp"
+#include "video/video_state.hpp"
+
+#include <array>
+
+namespace assignment {
+
+using namespace text::literals;
+
+const char* const COMPARISON_HEADER =
+    "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#="_cp;
+
+namespace {
+
+constexpr const char* GREETING = "\tУважаемый коллега^2!\t\nДавайте сравним результаты^2..."_cp;
+constexpr const char* DATA_TITLE = "Исходные данные^2:"_cp;
+constexpr const char* ANSWERS_TITLE = "Ответы^2:^42^b#w#<2#= =^120v#<D#= ="_cp;
+
+// The panel stands across the screen from y 102; the data line is printed 16 pixels below
+// the header, the answers 34 pixels right of the header's start.
+constexpr int PANEL_Y = 102, PANEL_HEIGHT = 195;
+constexpr int HEADER_Y = 89, ANSWERS_DX = 34, ANSWERS_Y = 145, DATA_LINE_DY = 16;
+constexpr int HEADER_COLOUR = 1, DATA_COLOUR = 0;
+
+} // namespace
+
+ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
+    const int max_x = app::display.max_x, cx = max_x / 2;
+    ui::create_panel(panel, 0, 4);
+    const int t = text::text_width(GREETING);
+    const int g = cx - t / 2 - 50, o = cx - w / 2 - 30;
+    const int data_title_x = (o + max_x - o) / 2 - text::text_width(DATA_TITLE) / 2;
+    ui::set_panel_item(panel, 0, 0, 0, max_x, h, 0, 0);
+    ui::set_panel_item(panel, 1, g, 21, max_x - g, 59, cx - t / 2, 21);
+    ui::set_panel_item(panel, 2, o, 71, max_x - o, 129, data_title_x, 71);
+    ui::set_panel_item(panel, 3, o, 141, max_x - o, 176, cx - w / 2, 141);
+    const std::array<const char*, 4> texts = {"", GREETING, DATA_TITLE, ANSWERS_TITLE};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ui::PanelItem& item = panel.items[i];
+        item.text = ui::dup_text(texts[i]);
+        item.frame_style = 7;
+        item.text_colour = 0;
+        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.frame_colour = 0;
+    }
+    return {cx - w / 2, HEADER_Y, cx - w / 2 + ANSWERS_DX, ANSWERS_Y};
+}
+
+void show_comparison() {
+    const int max_x = app::display.max_x;
+    bgi::cleardevice();
+    const int w = text::text_width(COMPARISON_HEADER);
+    ui::Panel panel;
+    const ComparisonPositions at = build_comparison_panel(panel, PANEL_HEIGHT, w);
+    text::draw_plaque(0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT, 7, 0, app::display.panel_colour, 0,
+                      13, 9, app::display.accent_colour, 8);
+    video::frame_light_colour = app::display.accent_colour;
+    video::frame_dark_colour = 8;
+    text::SenFona = true; // the plaque shows through the boxes of its own colour
+    ui::draw_panel(panel, 0, PANEL_Y);
+    text::SenFona = false;
+    video::frame_light_colour = 15;
+
+    const int header_y = PANEL_Y + at.header_y;
+    video::use_colour(HEADER_COLOUR);
+    text::print_rich_text(at.header_x, header_y, COMPARISON_HEADER);
+    video::use_colour(DATA_COLOUR);
+    solve_assignment(data.group_a, data.group_b, data.alpha, data.beta, data.omega1, data.L1,
+                     data.L2, data.R1, data.r2, at.header_x, header_y + DATA_LINE_DY, at.answers_x,
+                     PANEL_Y + at.answers_y);
+    ui::release_panel(panel);
+}
+
+} // namespace assignment

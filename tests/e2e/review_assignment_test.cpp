@@ -1,0 +1,44 @@
+// Pictures for review of the individual assignment, on both cards: the data form, each
+// message of its value entry, the calculator over the introduction, the comparison screen
+// with the defaults, with group B 6 and with an answer that has no finite value, and the
+// final question.
+#include "support/assignment_keys.hpp"
+#include "support/run_program.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace test_support;
+
+TEST(ReviewAssignment, EveryScreenOnBothCards) {
+    const std::filesystem::path review = TAVRO_REVIEW_DIR;
+    const std::string keys = ASSIGNMENT_PROBLEM +
+                             "snap form.png Enter \"6.5\" Enter\n"              // A: no integer
+                             "snap message_integer.png BS BS BS \"19\" Enter\n" // out of range
+                             "snap message_range.png BS BS \"6\" Enter\n"
+                             "Right Right Enter \"1e2\" Enter\n" // alpha: no real number
+                             "snap message_real.png BS BS BS \"9\" Enter\n"
+                             "F2 snap calculator.png Right Enter\n"
+                             "F10 snap comparison_defaults.png Enter\n"
+                             "snap question.png \"n\"\n" +
+                             enter_field(2, "6") + "F10 snap comparison_b6.png Enter \"n\"\n" +
+                             enter_field(2, "1") + enter_field(4, "0") +
+                             "F10 snap comparison_sign.png Enter Enter\n" + END_OF_WORK;
+    const std::vector<std::string> pictures = {
+        "form",         "message_integer", "message_range",
+        "message_real", "calculator",      "comparison_defaults",
+        "question",     "comparison_b6",   "comparison_sign"};
+    for (const std::string card : {"ega", "hercules"}) {
+        const auto dir = review / ("assignment_" + card);
+        std::filesystem::create_directories(dir);
+        const auto r = run_program(fresh_dir("assignment_review_" + card),
+                                   std::string(card == "hercules" ? "--hercules " : "") +
+                                       "--headless --seed " + std::to_string(assignment_seed()) +
+                                       " --snap-dir '" + dir.string() + "' --keys keys.txt",
+                                   keys);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        for (const std::string& name : pictures)
+            EXPECT_EQ(png_size(dir / (name + ".png")).first, card == "ega" ? 640u : 720u) << name;
+    }
+}

@@ -1,6 +1,5 @@
 #include "assignment/assignment.hpp"
 
-#include "app/display_settings.hpp"
 #include "assignment/assignment_data.hpp"
 #include "assignment/assignment_form.hpp"
 #include "assignment/comparison.hpp"
@@ -10,6 +9,7 @@
 #include "text/strings.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/popups.hpp"
+#include "ui/settings.hpp"
 
 namespace assignment {
 

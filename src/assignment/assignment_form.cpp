@@ -1,6 +1,5 @@
 #include "assignment/assignment_form.hpp"
 
-#include "app/display_settings.hpp"
 #include "assignment/assignment_data.hpp"
 #include "manipulator/params_form.hpp"
 #include "manipulator/value_entry.hpp"
@@ -10,6 +9,7 @@
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/menus.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 
 #include <array>

@@ -1,12 +1,12 @@
 #include "assignment/comparison.hpp"
 
-#include "app/display_settings.hpp"
 #include "assignment/assignment_data.hpp"
 #include "assignment/solver.hpp"
 #include "platform/graphics.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/video_state.hpp"
 

@@ -51,7 +51,7 @@ struct ParseError {
     int code;
 };
 
-// Working state of one compilation.
+// The working state of one compilation, handed to every step of it.
 struct Parser {
     const char* text = nullptr;
     size_t pos = 0;
@@ -66,8 +66,6 @@ struct Parser {
     std::string error_name;
 };
 
-Parser P;
-
 bool is_latin(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -79,24 +77,24 @@ bool is_digit(char c) {
     throw ParseError{code};
 }
 
-[[noreturn]] void fail_with_name(int code, std::string name) {
-    P.error_name = std::move(name);
+[[noreturn]] void fail_with_name(Parser& p, int code, std::string name) {
+    p.error_name = std::move(name);
     throw ParseError{code};
 }
 
-void skip_blanks() {
-    while (P.text[P.pos] == ' ' || P.text[P.pos] == '\t') ++P.pos;
+void skip_blanks(Parser& p) {
+    while (p.text[p.pos] == ' ' || p.text[p.pos] == '\t') ++p.pos;
 }
 
 // The name of a variable whose base (one letter, a Greek letter or "^o") starts at
-// `start` and ends before P.pos, with its index when one follows.
-std::string read_variable_name(size_t start, bool may_have_index) {
-    std::string name(P.text + start, P.text + P.pos);
-    const char* t = P.text;
-    if (!may_have_index || t[P.pos] != '#' || t[P.pos + 1] != '<') return name;
+// `start` and ends before p.pos, with its index when one follows.
+std::string read_variable_name(Parser& p, size_t start, bool may_have_index) {
+    std::string name(p.text + start, p.text + p.pos);
+    const char* t = p.text;
+    if (!may_have_index || t[p.pos] != '#' || t[p.pos + 1] != '<') return name;
     name += "#<";
-    P.pos += 2;
-    size_t end = P.pos;
+    p.pos += 2;
+    size_t end = p.pos;
     bool closed = false;
     while (t[end]) {
         if (t[end] == '#' && (t[end + 1] == '=' || t[end + 1] == '>')) {
@@ -111,29 +109,29 @@ std::string read_variable_name(size_t start, bool may_have_index) {
     }
     size_t body_end = end;
     if (!closed)
-        while (body_end > P.pos && t[body_end - 1] == ' ') --body_end; // trailing blanks
-    name.append(t + P.pos, t + body_end);
+        while (body_end > p.pos && t[body_end - 1] == ' ') --body_end; // trailing blanks
+    name.append(t + p.pos, t + body_end);
     name += "#=";
     // "#=" is part of the name; "#>" is left for the next token.
-    P.pos = (closed && t[end + 1] == '=') ? end + 2 : end;
+    p.pos = (closed && t[end + 1] == '=') ? end + 2 : end;
     return name;
 }
 
-int lookup(const std::string& name) {
-    for (int i = 0; i <= P.top_variable; ++i)
-        if (P.variables[i].name == name) return i;
-    fail_with_name(PARSE_UNKNOWN_NAME, name);
+int lookup(Parser& p, const std::string& name) {
+    for (int i = 0; i <= p.top_variable; ++i)
+        if (p.variables[i].name == name) return i;
+    fail_with_name(p, PARSE_UNKNOWN_NAME, name);
 }
 
-void next_token() {
-    skip_blanks();
-    const char* t = P.text;
-    const char c = t[P.pos];
+void next_token(Parser& p) {
+    skip_blanks(p);
+    const char* t = p.text;
+    const char c = t[p.pos];
     Token tok;
     if (c == '\0') {
         tok.kind = Tok::End;
     } else if (is_digit(c)) {
-        size_t end = P.pos;
+        size_t end = p.pos;
         while (is_digit(t[end])) ++end;
         bool valid = true;
         if (t[end] == '.') {
@@ -146,161 +144,171 @@ void next_token() {
         }
         if (valid) {
             // Only the digits and the point go to strtod: no exponent, no sign.
-            const std::string digits(t + P.pos, t + end);
+            const std::string digits(t + p.pos, t + end);
             tok.kind = Tok::Number;
             tok.number = std::strtod(digits.c_str(), nullptr);
-            P.pos = end;
+            p.pos = end;
         } else {
             tok.kind = Tok::Invalid;
         }
     } else if (std::strchr("+-*/()=", c)) {
         tok.kind = Tok::Op;
         tok.op = c;
-        ++P.pos;
+        ++p.pos;
     } else if (is_latin(c)) {
-        const std::string_view rest(t + P.pos);
+        const std::string_view rest(t + p.pos);
         for (const FunctionName& f : FUNCTIONS) {
             if (f.name[0] == c && rest.substr(0, f.name.size()) == f.name) {
                 tok.kind = Tok::Function;
                 tok.function = f.op;
-                P.pos += f.name.size();
+                p.pos += f.name.size();
                 break;
             }
         }
         if (tok.kind != Tok::Function) {
-            const size_t start = P.pos++;
+            const size_t start = p.pos++;
             tok.kind = Tok::Variable;
-            tok.slot = lookup(read_variable_name(start, true));
+            tok.slot = lookup(p, read_variable_name(p, start, true));
         }
-    } else if (c == '#' && is_latin(t[P.pos + 1]) && t[P.pos + 1] != 'V') { // "#V" is the root
-        const size_t start = P.pos;
-        P.pos += 2;
+    } else if (c == '#' && is_latin(t[p.pos + 1]) && t[p.pos + 1] != 'V') { // "#V" is the root
+        const size_t start = p.pos;
+        p.pos += 2;
         tok.kind = Tok::Variable;
-        tok.slot = lookup(read_variable_name(start, true));
-    } else if (c == '^' && t[P.pos + 1] == 'o') {
-        const size_t start = P.pos;
-        P.pos += 2;
+        tok.slot = lookup(p, read_variable_name(p, start, true));
+    } else if (c == '^' && t[p.pos + 1] == 'o') {
+        const size_t start = p.pos;
+        p.pos += 2;
         tok.kind = Tok::Variable;
-        tok.slot = lookup(read_variable_name(start, false));
+        tok.slot = lookup(p, read_variable_name(p, start, false));
     } else {
         tok.kind = Tok::Invalid; // "#=" included: no rule accepts a level code here
     }
-    P.tok = tok;
+    p.tok = tok;
 }
 
-void emit(int word) {
-    if (P.length >= MAX_CODE_WORDS) fail(PARSE_TOO_LONG);
-    P.program[static_cast<size_t>(P.length++)] = static_cast<int16_t>(word);
+void emit(Parser& p, int word) {
+    if (p.length >= MAX_CODE_WORDS) fail(PARSE_TOO_LONG);
+    p.program[static_cast<size_t>(p.length++)] = static_cast<int16_t>(word);
 }
 
-bool is_op(char op) {
-    return P.tok.kind == Tok::Op && P.tok.op == op;
+bool is_op(const Parser& p, char op) {
+    return p.tok.kind == Tok::Op && p.tok.op == op;
 }
 
-bool starts_factor() {
-    return is_op('(') || P.tok.kind == Tok::Variable || P.tok.kind == Tok::Function ||
-           P.tok.kind == Tok::Number;
+bool starts_factor(const Parser& p) {
+    return is_op(p, '(') || p.tok.kind == Tok::Variable || p.tok.kind == Tok::Function ||
+           p.tok.kind == Tok::Number;
 }
 
-void emit_variable_read() {
-    const VariableEntry& v = P.variables[P.tok.slot];
-    if (!(v.flags & VARIABLE_DEFINED)) fail_with_name(PARSE_UNDEFINED, v.name);
-    emit(P.tok.slot);
-    next_token();
+void emit_variable_read(Parser& p) {
+    const VariableEntry& v = p.variables[p.tok.slot];
+    if (!(v.flags & VARIABLE_DEFINED)) fail_with_name(p, PARSE_UNDEFINED, v.name);
+    emit(p, p.tok.slot);
+    next_token(p);
 }
 
-void emit_number() {
-    if (P.next_constant >= P.constant_limit) fail(PARSE_TOO_MANY_CONSTANTS);
-    P.values[P.next_constant] = P.tok.number;
-    emit(P.next_constant++);
-    next_token();
+void emit_number(Parser& p) {
+    if (p.next_constant >= p.constant_limit) fail(PARSE_TOO_MANY_CONSTANTS);
+    p.values[p.next_constant] = p.tok.number;
+    emit(p, p.next_constant++);
+    next_token(p);
 }
 
-void sum();
+// The grammar, one rule a function; two-operand operations associate to the left:
+//   statement -> variable '=' sum | sum        (a formula when a variable is followed by '=')
+//   sum       -> [ '+' | '-' ] term { ( '+' | '-' ) term }  (the sign takes the first term)
+//   term      -> product { ( '*' | '/' ) product }
+//   product   -> factor { factor }             (implicit: binds tighter than '*' and '/')
+//   factor    -> '(' sum ')' | variable | number | function ( number [ variable ] | factor )
+void sum(Parser& p);
 
-void factor() {
-    if (is_op('(')) {
-        next_token();
-        sum();
-        if (!is_op(')')) fail(PARSE_NO_CLOSING);
-        next_token();
-    } else if (P.tok.kind == Tok::Variable) {
-        emit_variable_read();
-    } else if (P.tok.kind == Tok::Number) {
-        emit_number();
-    } else if (P.tok.kind == Tok::Function) {
-        const int16_t op = P.tok.function;
-        next_token();
-        if (P.tok.kind == Tok::Number) {
-            emit_number();
-            if (P.tok.kind == Tok::Variable) { // sin 2x is sin(2x)
-                emit_variable_read();
-                emit(OP_MUL);
+// factor -> '(' sum ')' | variable | number | function ( number [ variable ] | factor )
+void factor(Parser& p) {
+    if (is_op(p, '(')) {
+        next_token(p);
+        sum(p);
+        if (!is_op(p, ')')) fail(PARSE_NO_CLOSING);
+        next_token(p);
+    } else if (p.tok.kind == Tok::Variable) {
+        emit_variable_read(p);
+    } else if (p.tok.kind == Tok::Number) {
+        emit_number(p);
+    } else if (p.tok.kind == Tok::Function) {
+        const int16_t op = p.tok.function;
+        next_token(p);
+        if (p.tok.kind == Tok::Number) {
+            emit_number(p);
+            if (p.tok.kind == Tok::Variable) { // sin 2x is sin(2x)
+                emit_variable_read(p);
+                emit(p, OP_MUL);
             }
         } else {
-            factor();
+            factor(p);
         }
-        emit(op);
+        emit(p, op);
     } else {
         fail(PARSE_SYNTAX);
     }
 }
 
-// Implicit multiplication binds tighter than '*' and '/'.
-void product() {
-    factor();
-    while (starts_factor()) {
-        factor();
-        emit(OP_MUL);
+// product -> factor { factor }: implicit multiplication binds tighter than '*' and '/'.
+void product(Parser& p) {
+    factor(p);
+    while (starts_factor(p)) {
+        factor(p);
+        emit(p, OP_MUL);
     }
 }
 
-void term() {
-    product();
-    while (is_op('*') || is_op('/')) {
-        const int op = is_op('*') ? OP_MUL : OP_DIV;
-        next_token();
-        product();
-        emit(op);
+// term -> product { ( '*' | '/' ) product }
+void term(Parser& p) {
+    product(p);
+    while (is_op(p, '*') || is_op(p, '/')) {
+        const int op = is_op(p, '*') ? OP_MUL : OP_DIV;
+        next_token(p);
+        product(p);
+        emit(p, op);
     }
 }
 
-void sum() {
+// sum -> [ '+' | '-' ] term { ( '+' | '-' ) term }
+void sum(Parser& p) {
     bool negate = false;
-    if (is_op('+') || is_op('-')) {
-        negate = is_op('-');
-        next_token();
+    if (is_op(p, '+') || is_op(p, '-')) {
+        negate = is_op(p, '-');
+        next_token(p);
     }
-    term();
-    if (negate) emit(OP_NEG); // the sign applies to the whole first term
-    while (is_op('+') || is_op('-')) {
-        const int op = is_op('+') ? OP_ADD : OP_SUB;
-        next_token();
-        term();
-        emit(op);
+    term(p);
+    if (negate) emit(p, OP_NEG); // the sign applies to the whole first term
+    while (is_op(p, '+') || is_op(p, '-')) {
+        const int op = is_op(p, '+') ? OP_ADD : OP_SUB;
+        next_token(p);
+        term(p);
+        emit(p, op);
     }
 }
 
+// statement -> variable '=' sum | sum
 // Returns the target's slot for a formula, -1 for an expression.
-int statement() {
-    next_token();
+int statement(Parser& p) {
+    next_token(p);
     int target = -1;
-    if (P.tok.kind == Tok::Variable) {
-        size_t after = P.pos;
-        while (P.text[after] == ' ' || P.text[after] == '\t') ++after;
-        if (P.text[after] == '=') {
-            target = P.tok.slot;
-            const VariableEntry& v = P.variables[target];
-            if (v.flags & VARIABLE_DEFINED) fail_with_name(PARSE_ALREADY_DEFINED, v.name);
-            emit(target);
-            next_token(); // the '='
-            next_token();
-            sum();
-            emit(OP_STORE);
+    if (p.tok.kind == Tok::Variable) {
+        size_t after = p.pos;
+        while (p.text[after] == ' ' || p.text[after] == '\t') ++after;
+        if (p.text[after] == '=') {
+            target = p.tok.slot;
+            const VariableEntry& v = p.variables[target];
+            if (v.flags & VARIABLE_DEFINED) fail_with_name(p, PARSE_ALREADY_DEFINED, v.name);
+            emit(p, target);
+            next_token(p); // the '='
+            next_token(p);
+            sum(p);
+            emit(p, OP_STORE);
         }
     }
-    if (target < 0) sum();
-    if (P.tok.kind != Tok::End) fail(PARSE_SYNTAX);
+    if (target < 0) sum(p);
+    if (p.tok.kind != Tok::End) fail(PARSE_SYNTAX);
     return target;
 }
 
@@ -320,25 +328,25 @@ int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapT
         if (outcome == EDIT_HELP) return PARSE_HELP;
         source = edited_text->get();
     }
-    P = Parser{};
-    P.text = source;
-    P.variables = variables;
-    P.top_variable = top_variable;
-    P.values = values;
-    P.next_constant = first_free_slot;
-    P.constant_limit = constant_limit;
+    Parser p;
+    p.text = source;
+    p.variables = variables;
+    p.top_variable = top_variable;
+    p.values = values;
+    p.next_constant = first_free_slot;
+    p.constant_limit = constant_limit;
     int target = -1;
     try {
-        target = statement();
+        target = statement(p);
     } catch (const ParseError& e) {
-        if (!P.error_name.empty()) error_name = ui::dup_text(P.error_name.c_str());
+        if (!p.error_name.empty()) error_name = ui::dup_text(p.error_name.c_str());
         return e.code;
     }
     if (target >= 0) variables[target].flags |= VARIABLE_DEFINED;
-    code = std::make_unique<int16_t[]>(static_cast<size_t>(P.length));
-    std::memcpy(code.get(), P.program.data(), sizeof(int16_t) * static_cast<size_t>(P.length));
-    code_length = P.length;
-    first_free_slot = P.next_constant;
+    code = std::make_unique<int16_t[]>(static_cast<size_t>(p.length));
+    std::memcpy(code.get(), p.program.data(), sizeof(int16_t) * static_cast<size_t>(p.length));
+    code_length = p.length;
+    first_free_slot = p.next_constant;
     return PARSE_OK;
 }
 

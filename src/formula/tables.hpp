@@ -27,13 +27,16 @@ using ValueTable = std::array<double, VALUE_SLOTS>;
 // Postfix words: an operand (>= 0) is a slot; an operation is negative.
 using CompiledCode = std::unique_ptr<int16_t[]>;
 
+// ORDER OP: the evaluator relies on this order. Binary operations are -2 to -5 and are
+// indexed by OP_ADD - op; every word from OP_NEG down takes one operand and is indexed by
+// OP_NEG - op. Keep the codes as they are: data files store programs of these words.
 enum Op : int16_t {
-    OP_STORE = -1, // end of a formula: store the value into the target slot
-    OP_ADD = -2,
-    OP_SUB = -3,
-    OP_MUL = -4,
-    OP_DIV = -5,
-    OP_NEG = -6,
+    OP_STORE = -1, // values[target] := values[top]: end of a formula (two operands)
+    OP_ADD = -2,   // values[next] := s + t
+    OP_SUB = -3,   // values[next] := s - t
+    OP_MUL = -4,   // values[next] := s * t (written or implicit)
+    OP_DIV = -5,   // values[next] := s / t, and 0 when s is exactly 0
+    OP_NEG = -6,   // values[next] := -t; from here down one operand each
     OP_ABS = -7,
     OP_SQRT = -8,
     OP_EXP = -9,

@@ -11,6 +11,7 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include "platform/scoped_value.hpp"
 #include <algorithm>
 
 namespace problems {
@@ -65,17 +66,12 @@ Rect right_given_box(const FigureLayout& l) {
 // A panel box with the plaque's edge colours; over_layout leaves the layout's fill
 // behind it (the right panel is filled, so that the statement does not show through).
 struct PanelBoxColours {
-    int16_t light = video::frame_light_colour, dark = video::frame_dark_colour;
-    explicit PanelBoxColours(bool over_layout) {
-        text::SenFona = over_layout;
-        video::frame_light_colour = app::display.accent_colour;
-        video::frame_dark_colour = 8;
-    }
-    ~PanelBoxColours() {
-        text::SenFona = false;
-        video::frame_light_colour = light;
-        video::frame_dark_colour = dark;
-    }
+    explicit PanelBoxColours(bool over_layout)
+        : sen_fona(text::SenFona, over_layout),
+          light(video::frame_light_colour, app::display.accent_colour),
+          dark(video::frame_dark_colour, int16_t{8}) {}
+    platform::ScopedValue<bool> sen_fona;
+    platform::ScopedValue<int16_t> light, dark;
 };
 
 // The drawing area: filled, and edged as if sunk into the panel.

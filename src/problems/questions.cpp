@@ -16,6 +16,7 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include "platform/scoped_value.hpp"
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -79,10 +80,8 @@ int max_x() {
 
 // Help over the dialogue: the lit edges in white while it is shown.
 void help_over_dialogue() {
-    const int16_t light = video::frame_light_colour;
-    video::frame_light_colour = 15;
+    const platform::ScopedValue light(video::frame_light_colour, int16_t{15});
     ui::open_help();
-    video::frame_light_colour = light;
 }
 
 // The answer prompt of the current attempt.
@@ -111,10 +110,8 @@ void redraw_prompt(const Prompt& p, const char* text) {
 // The cursor mark of an empty field waiting for its first key: 8 x 2 pixels by
 // exclusive or, where the editor's cursor will stand.
 void draw_cursor_mark(const Prompt& p) {
-    const int16_t mode = video::vs.write_mode;
-    video::vs.write_mode = video::WRITE_XOR;
+    const platform::ScopedValue mode(video::vs.write_mode, int16_t{video::WRITE_XOR});
     video::fill_rect(p.margin + 28, p.y1 + 45, p.margin + 35, p.y1 + 46, 15);
-    video::vs.write_mode = mode;
 }
 
 // A new confirmation question becomes the shared confirmation text, with its box.

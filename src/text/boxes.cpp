@@ -1,6 +1,7 @@
 #include "text/boxes.hpp"
 
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "video/frames.hpp"
@@ -102,13 +103,12 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
     }
 
     if (text && *text) {
-        const TextArea saved = text_area;
-        text_area = box_text_area(y1, x2, y2, text_x, text_y, frame_style);
+        const platform::ScopedValue area(text_area,
+                                         box_text_area(y1, x2, y2, text_x, text_y, frame_style));
         video::use_colour(text_colour);
         int x = text_area.left, y = text_y;
         draw_rich_text(x, y, text, RICH_DRAW);
         bgi::moveto(x, y);
-        text_area = saved;
     }
 }
 
@@ -118,11 +118,10 @@ void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y,
     EligiKampon(x1, y1, x2, y2, text_x, text_y, "", frame_style, text_colour, fill_colours,
                 frame_colour);
     if (count <= 0) return;
-    const TextArea saved = text_area;
-    text_area = box_text_area(y1, x2, y2, text_x, text_y, frame_style);
+    const platform::ScopedValue area(text_area,
+                                     box_text_area(y1, x2, y2, text_x, text_y, frame_style));
     video::use_colour(text_colour);
     for (int i = 0; i < count; ++i) print_rich_text(text_x, text_y + i * line_step, lines[i]);
-    text_area = saved;
 }
 
 void draw_plaque(int x1, int y1, int x2, int y2, int frame_style, int text_colour, int fill_colours,

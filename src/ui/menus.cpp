@@ -1,6 +1,7 @@
 #include "ui/menus.hpp"
 
 #include "platform/keys.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/line_buffer.hpp"
 #include "ui/keyboard.hpp"
@@ -8,6 +9,10 @@
 #include "video/video_state.hpp"
 
 namespace ui {
+
+namespace {
+constexpr int FUNCTION_KEYS = 10; // F1..F10, and with Ctrl
+} // namespace
 
 namespace {
 
@@ -18,14 +23,11 @@ void press_entry(const Panel& panel, int index) {
     const auto [solid, dither] = text::split_fill(item.fill_colours);
     video::flash_solid = static_cast<int16_t>(solid);
     video::flash_dither = video::vs.remap_table[dither & 15];
-    const int16_t remap_was = video::vs.remap_on;
-    video::vs.remap_on = 0;
-    video::frame_flash = 1;
+    const platform::ScopedValue no_remap(video::vs.remap_on, int16_t{0});
+    const platform::ScopedValue flash(video::frame_flash, int16_t{1});
     const int x = panel.origin_x, y = panel.origin_y;
     video::draw_frame(x + item.x1, y + item.y1, x + item.x2, y + item.y2, item.frame_style,
                       item.frame_colour);
-    video::frame_flash = 0;
-    video::vs.remap_on = remap_was;
 }
 
 void move_highlight(Panel& panel, int target) {
@@ -56,20 +58,19 @@ void choose_entry(Panel& panel, int& result) {
         result = CHOICE_ESC;
         return;
     }
-    const uint16_t mono_was = video::vs.mono_mask;
-    const text::TextArea area_was = text::text_area;
-    video::vs.mono_mask = panel.mono_mask;
+    const platform::ScopedValue mask(video::vs.mono_mask, panel.mono_mask);
+    const platform::ScopedValue area(text::text_area);
     video::vs.remap_table = panel.remap_table;
     for (;;) {
         const KeyEvent key = read_key_event();
         if (key.character == 0) {
             const uint8_t scan = key.scan;
-            if (scan >= platform::SCAN_F1 && scan < platform::SCAN_F1 + 10) {
-                result = 0x3A - scan;
+            if (scan >= platform::SCAN_F1 && scan < platform::SCAN_F1 + FUNCTION_KEYS) {
+                result = CHOICE_F1 - (scan - platform::SCAN_F1); // 0x3A - scan
                 break;
             }
-            if (scan >= platform::SCAN_CTRL_F1 && scan < platform::SCAN_CTRL_F1 + 10) {
-                result = 0x49 - scan;
+            if (scan >= platform::SCAN_CTRL_F1 && scan < platform::SCAN_CTRL_F1 + FUNCTION_KEYS) {
+                result = CHOICE_CTRL_F1 - (scan - platform::SCAN_CTRL_F1); // 0x49 - scan
                 break;
             }
             int target = 0;
@@ -109,8 +110,6 @@ void choose_entry(Panel& panel, int& result) {
             break;
         }
     }
-    video::vs.mono_mask = mono_was;
-    text::text_area = area_was;
 }
 
 void restore_highlight(Panel& panel) {

@@ -1,6 +1,7 @@
 #include "ui/panels.hpp"
 
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
@@ -120,14 +121,13 @@ void draw_panel_item(const Panel& panel, int index, bool highlighted) {
     const PanelItem& item = panel.items[static_cast<size_t>(index)];
     const int x = panel.origin_x, y = panel.origin_y;
     text::text_area.line_step = item.line_step;
-    const uint16_t mask = video::vs.mono_mask;
+    const platform::ScopedValue mask(video::vs.mono_mask);
     if (video::vs.is_hercules) video::vs.mono_mask = readable_mask(panel, item, highlighted);
     video::vs.remap_on = highlighted ? 1 : 0;
     text::EligiKampon(x + item.x1, y + item.y1, x + item.x2, y + item.y2, x + item.text_x,
                       y + item.text_y, item.text ? item.text.get() : "", item.frame_style,
                       item.text_colour, item.fill_colours, item.frame_colour);
     video::vs.remap_on = 0;
-    video::vs.mono_mask = mask;
 }
 
 void draw_panel(Panel& panel, int x, int y) {

@@ -9,6 +9,7 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include "platform/scoped_value.hpp"
 #include <algorithm>
 #include <cstring>
 
@@ -60,14 +61,13 @@ void open_popup_lines(int x1, int y1, int x2, int y2, int text_x, int text_y, in
     text::EligiKampon(b.x1, b.y1, b.x2, b.y2, text_x, text_y, "", frame_style, text_colour,
                       fill_colours, frame_colour);
     if (count < 1) return;
-    const text::TextArea saved = text::text_area;
+    const platform::ScopedValue area(text::text_area);
     text::text_area.left = static_cast<int16_t>(text_x);
     text::text_area.top = static_cast<int16_t>(b.y1);
     text::text_area.right = static_cast<int16_t>(b.x2);
     text::text_area.bottom = static_cast<int16_t>(b.y2);
     video::use_colour(text_colour);
     for (int i = 0; i < count; ++i) text::print_rich_text(text_x, text_y + i * line_step, lines[i]);
-    text::text_area = saved;
 }
 
 void draw_field_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,

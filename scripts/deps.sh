@@ -8,11 +8,12 @@ if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev libmuparser-dev)
 fi
 
-# Wanted by some tests, which skip without them: a virtual X display for the window and the
+# Wanted by some tests, which skip without them: a virtual X display and a key sender for the
+# window, and the
 # desktop-entry checker for the installation. Installed when possible, never required.
 optional=()
 if [ "${1:-run}" = test ]; then
-  optional+=(xvfb desktop-file-utils)
+  optional+=(xvfb xdotool desktop-file-utils)
 fi
 want=()
 for p in "${optional[@]}"; do

@@ -9,8 +9,7 @@ if [ "${1:-run}" = test ]; then
 fi
 
 # Wanted by some tests, which skip without them: a virtual X display and a key sender for the
-# window, and the
-# desktop-entry checker for the installation. Installed when possible, never required.
+# window, the checker of desktop entries for the installation. Installed when possible.
 optional=()
 if [ "${1:-run}" = test ]; then
   optional+=(xvfb xdotool desktop-file-utils)

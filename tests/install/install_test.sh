@@ -22,8 +22,9 @@ files)
   [ -f "$entry" ] || fail "no desktop entry"
   grep -qx 'Exec=tavro' "$entry" || fail "the entry does not start tavro"
   grep -qx 'Categories=Education;Science;' "$entry" || fail "the entry's categories"
-  grep -q '^Name=.*[А-Яа-я]' "$entry" || fail "the entry's Name is not Russian"
-  grep -q '^Comment=.*[А-Яа-я]' "$entry" || fail "the entry's Comment is not Russian"
+  # Cyrillic letters in UTF-8 begin with the byte D0 or D1.
+  LC_ALL=C grep -q $'^Name=.*[\xD0\xD1]' "$entry" || fail "the entry's Name is not Russian"
+  LC_ALL=C grep -q $'^Comment=.*[\xD0\xD1]' "$entry" || fail "the entry's Comment is not Russian"
   for size in 48 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tavro.png"
     [ -f "$icon" ] || fail "no icon $size"

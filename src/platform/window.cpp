@@ -424,6 +424,19 @@ Rect window_rect(SDL_Window* window) {
     return r;
 }
 
+// The place to remember: a window opened at a position given to it is put lower and more
+// to the right by the width of its frame, once more than where it is then reported, so
+// the frame is taken off here and the window comes back where it was.
+Rect place_to_remember(SDL_Window* window, Rect r) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top >= 0 &&
+        left >= 0) {
+        r.x -= left;
+        r.y -= top;
+    }
+    return r;
+}
+
 SDL_Rect display_bounds(SDL_Window* window) {
     SDL_Rect bounds{0, 0, 0, 0};
     const int index = SDL_GetWindowDisplayIndex(window);
@@ -613,7 +626,8 @@ bool display_available() {
 void close_screen() {
     Screen& s = state.screen;
     if (!s.window) return;
-    window_layout::save_place(s.full ? s.windowed : window_rect(s.window));
+    window_layout::save_place(
+        place_to_remember(s.window, s.full ? s.windowed : window_rect(s.window)));
     SDL_StopTextInput();
     destroy_textures();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);

@@ -99,7 +99,7 @@ TEST(WindowPicture, FactorStaysWithinTheLimit) {
 TEST(WindowFirstSize, LargestWholeMultipleThatFits) {
     EXPECT_EQ(first_window_size(1920, 1080), (Rect{0, 0, 1280, 960}));
     EXPECT_EQ(first_window_size(1920, 1053), (Rect{0, 0, 1280, 960})); // a panel on top
-    EXPECT_EQ(first_window_size(1280, 1024), (Rect{0, 0, 640, 480})); // no room for the frame
+    EXPECT_EQ(first_window_size(1280, 1024), (Rect{0, 0, 640, 480}));  // no room for the frame
     EXPECT_EQ(first_window_size(1366, 768), (Rect{0, 0, 640, 480}));
     EXPECT_EQ(first_window_size(3840, 2160), (Rect{0, 0, 2560, 1920}));
     EXPECT_EQ(first_window_size(1920, 1000), (Rect{0, 0, 640, 480})); // no room for the frame

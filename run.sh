@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds TAVRO and starts it in a window. Options are passed on (see --help).
+# Builds TAVRO beside this script and starts it in a window, in the folder it is called
+# from (where tavro.cfg and the students' .dat files are looked for). Options are passed
+# on (see --help).
 set -euo pipefail
-cd "$(dirname "$0")"
-scripts/deps.sh run
-cmake -S . -B build -DTAVRO_TESTS=OFF -DTAVRO_BENCH=OFF >/dev/null
-cmake --build build --target tavro -j"$(nproc)"
-exec build/tavro "$@"
+here="$(cd "$(dirname "$0")" && pwd)"
+"$here/scripts/deps.sh" run
+cmake -S "$here" -B "$here/build" -DTAVRO_TESTS=OFF -DTAVRO_BENCH=OFF >/dev/null
+cmake --build "$here/build" --target tavro -j"$(nproc)"
+exec "$here/build/tavro" "$@"

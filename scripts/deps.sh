@@ -8,6 +8,25 @@ if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev libmuparser-dev)
 fi
 
+# Wanted by some tests, which skip without them: a virtual X display and a key sender for the
+# window, the checker of desktop entries for the installation. Installed when possible.
+optional=()
+if [ "${1:-run}" = test ]; then
+  optional+=(xvfb xdotool desktop-file-utils)
+fi
+want=()
+for p in "${optional[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || want+=("$p")
+done
+if [ ${#want[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${want[@]}" >/dev/null 2>&1 ||
+    { apt-get update -qq >/dev/null 2>&1 &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${want[@]}" >/dev/null 2>&1; } ||
+    echo "Could not install ${want[*]}: the tests that need them are skipped." >&2
+elif [ ${#want[@]} -gt 0 ]; then
+  echo "Without ${want[*]} some tests are skipped (sudo apt-get install -y ${want[*]})." >&2
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

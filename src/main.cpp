@@ -1,13 +1,16 @@
 // Reads the port's options, sets up the front end and starts the program.
+#include "app/emblem.hpp"
 #include "app/startup.hpp"
 #include "platform/graphics.hpp"
 #include "platform/headless.hpp"
+#include "platform/icon.hpp"
 #include "platform/options.hpp"
 #include "platform/runtime.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -30,6 +33,24 @@ bool read_script_text(const std::string& name, std::string& text) {
     return true;
 }
 
+// The window's icon, made from the system's emblem.
+constexpr int WINDOW_ICON_SIZE = 64;
+
+platform::Icon window_icon() {
+    return platform::draw_emblem_icon({app::EMBLEM_DX.data(), app::EMBLEM_DY.data(),
+                                       app::EMBLEM_BITS.data(),
+                                       static_cast<int>(app::EMBLEM_BITS.size())},
+                                      WINDOW_ICON_SIZE);
+}
+
+// The folder of the snapshots is made when it is missing.
+bool make_snap_dir(const std::string& dir) {
+    std::error_code error;
+    if (std::filesystem::is_directory(dir, error)) return true;
+    std::filesystem::create_directories(dir, error);
+    return std::filesystem::is_directory(dir, error);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +62,10 @@ int main(int argc, char** argv) {
     const platform::PortOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(platform::USAGE, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(platform::VERSION_LINE, stdout);
         return 0;
     }
     if (options.seed) platform::set_seed_override(*options.seed);
@@ -60,6 +85,11 @@ int main(int argc, char** argv) {
                          error.message.c_str());
             return 2;
         }
+        if (!make_snap_dir(options.snap_dir)) {
+            std::fprintf(stderr, "tavro: cannot make the snapshot folder %s\n",
+                         options.snap_dir.c_str());
+            return 2;
+        }
         if (!options.trace_file.empty() && !platform::open_trace(options.trace_file)) {
             std::fprintf(stderr, "tavro: cannot write the trace %s\n", options.trace_file.c_str());
             return 2;
@@ -67,7 +97,7 @@ int main(int argc, char** argv) {
         platform::install_host(
             platform::headless_host({std::move(*script), options.snap_dir, options.exit_snap}));
     } else {
-        platform::install_host(platform::window_host());
+        platform::install_host(platform::window_host({options.verbose, window_icon()}));
     }
     app::start_program();
 }

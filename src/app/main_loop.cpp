@@ -2,6 +2,7 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "app/emblem.hpp"
 #include "app/menu_pages.hpp"
 #include "assignment/assignment.hpp"
 #include "datafiles/variants.hpp"
@@ -28,15 +29,6 @@ bool first_main_menu = true;
 bool first_task_menu = true;
 
 namespace {
-
-// The system's emblem: 26 strips of eight pixels.
-constexpr std::array<int8_t, 26> EMBLEM_DX = {8,  6, 15, 4, 17, 3, 11, 19, 2, 13, 2, 19, 2,
-                                              19, 2, 19, 2, 13, 3, 11, 19, 4, 17, 6, 15, 8};
-constexpr std::array<int8_t, 26> EMBLEM_DY = {-6, -5, -5, -4, -4, -3, -3, -3, -2, -2, -1, -1, 0,
-                                              0,  1,  1,  2,  2,  3,  3,  3,  4,  4,  5,  5,  6};
-constexpr std::array<uint8_t, 26> EMBLEM_BITS = {
-    0xFE, 0xC0, 0xC0, 0xC0, 0xC0, 0xC3, 0xE1, 0x80, 0xC3, 0xC3, 0xC3, 0xC0, 0xC3,
-    0xC0, 0xC3, 0xC0, 0xC3, 0xC3, 0xC3, 0xE1, 0x80, 0xC0, 0xC0, 0xC0, 0xC0, 0xFE};
 
 constexpr const char* TITLE_LINES[] = {"Обучающая система ^bTAVRO"_cp, "\t   Версия 1.4"_cp};
 // The credits line of the upper right plaque.

@@ -6,14 +6,21 @@
 namespace platform {
 
 const char* const USAGE =
-    "usage: tavro [--hercules] [--headless --keys FILE] [--seed N] [--trace FILE]\n"
-    "             [--snap-dir DIR] [--exit-snap NAME.png]\n"
+    "usage: tavro [--hercules] [--verbose] [--headless --keys FILE] [--seed N] [--trace FILE]\n"
+    "             [--snap-dir DIR] [--exit-snap NAME.png] [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
+    "  --verbose             the window says on standard error when it has no sound\n"
     "  --headless --keys F   no window; keys from the key script F ('-': standard input)\n"
     "  --seed N              seed the random generator with N instead of the clock\n"
     "  --trace FILE          headless: write the trace to FILE\n"
-    "  --snap-dir DIR        headless: the folder of the snapshots (default: .)\n"
-    "  --exit-snap NAME.png  headless: save the visible page when the process ends\n";
+    "  --snap-dir DIR        headless: the folder of the snapshots, made when missing\n"
+    "                        (default: .)\n"
+    "  --exit-snap NAME.png  headless: save the visible page when the process ends\n"
+    "  --help                this text\n"
+    "  --version             the program's version\n"
+    "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png here).\n";
+
+const char* const VERSION_LINE = "tavro 1.4\n";
 
 OptionsResult parse_options(const std::vector<std::string>& args) {
     PortOptions o;
@@ -31,6 +38,10 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--keys") {
             if (!value(o.keys_file)) return {std::nullopt, "--keys needs a file"};
         } else if (a == "--trace") {
@@ -53,6 +64,7 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option: " + a};
         }
     }
+    if (o.help || o.version) return {o, {}};
     if (o.headless && o.keys_file.empty()) return {std::nullopt, "--headless needs --keys FILE"};
     if (!o.headless && !o.keys_file.empty()) return {std::nullopt, "--keys needs --headless"};
     if (!o.headless && (!o.trace_file.empty() || !o.exit_snap.empty()))

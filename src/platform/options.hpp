@@ -16,6 +16,8 @@ struct PortOptions {
     std::string snap_dir = ".";
     std::string exit_snap;
     bool help = false;
+    bool version = false;
+    bool verbose = false; // the window says what it does without (no sound)
 };
 
 struct OptionsResult {
@@ -25,5 +27,7 @@ struct OptionsResult {
 
 OptionsResult parse_options(const std::vector<std::string>& args);
 extern const char* const USAGE;
+// What --version prints.
+extern const char* const VERSION_LINE;
 
 } // namespace platform

@@ -24,5 +24,8 @@ Picture capture_page(bool hercules, int page);
 
 // Writes a picture as an 8-bit RGB PNG; false when the file cannot be written.
 bool write_png(const std::string& path, const Picture& picture);
+// Writes width x height pixels 0xAARRGGBB, row by row, as an 8-bit RGBA PNG.
+bool write_png_rgba(const std::string& path, int width, int height,
+                    const std::vector<uint32_t>& argb);
 
 } // namespace platform

@@ -3,15 +3,22 @@
 #include "platform/cp866.hpp"
 #include "platform/picture.hpp"
 #include "platform/runtime.hpp"
+#include "platform/window_layout.hpp"
+#include "platform/window_x11.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -129,6 +136,11 @@ KeyDown map_key_down(int scancode, int32_t keycode, uint16_t modifiers) {
         break;
     }
 
+    if (scancode == SDL_SCANCODE_F12) {
+        if (ctrl || alt || shift) return swallowed();
+        return {Action::Screenshot, KeyEvent{}, true};
+    }
+
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
         const int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
         return extended(static_cast<uint8_t>(base + (scancode - SDL_SCANCODE_F1)));
@@ -162,12 +174,28 @@ std::vector<KeyEvent> map_text(std::string_view utf8) {
 
 } // namespace window_keys
 
+std::string screenshot_name(const std::tm& local, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = std::string("tavro-") + stamp;
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + ".png";
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window_layout::Rect;
 
 // The shortest time between two pictures while the program polls or pauses.
 constexpr auto FRAME_INTERVAL = std::chrono::microseconds(1'000'000 / 60);
+// How long the title tells of a screenshot.
+constexpr auto TITLE_NOTICE = std::chrono::seconds(2);
+constexpr const char* TITLE = "TAVRO";
+// A remembered place counts when at least this much of the window is on a display.
+constexpr int VISIBLE_PART = 64;
+// Tries at a free screenshot name within one second.
+constexpr int SCREENSHOT_TRIES = 99;
 
 // The window, its renderer and the textures of the picture.
 struct Screen {
@@ -188,9 +216,16 @@ struct Screen {
     bool large_stale = false; // the large texture does not hold the uploaded page
     bool redraw = false;      // the window needs a new picture of what is there
     Clock::time_point last_render{};
+
+    // Full screen, and the window's size and place before it.
+    bool full = false;
+    bool covering = false; // full screen made by covering the display (no window manager)
+    Rect windowed{};
+    std::optional<Clock::time_point> title_until; // the title tells of a screenshot
 };
 
 struct State {
+    WindowSettings settings;
     bool video_checked = false;
     bool video_ok = false;
     Screen screen;
@@ -226,24 +261,51 @@ void audio_callback(void*, Uint8* stream, int len) {
     }
 }
 
+// Runs f with the standard error stream sent to /dev/null: the sound libraries print their
+// complaints there when a machine has no sound card, and a student's terminal is no place
+// for them.
+template <class F> auto with_quiet_stderr(F f) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    auto result = f();
+    if (saved >= 0) {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    return result;
+}
+
+// Without a sound device the speaker stays silent; --verbose says why, once.
 void open_audio() {
     if (state.audio_tried) return;
     state.audio_tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = audio_callback;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID device = with_quiet_stderr([]() -> SDL_AudioDeviceID {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = audio_callback;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID id =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (id == 0) return 0;
+        audio_rate = have.freq;
+        return id;
+    });
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (state.settings.verbose) std::fprintf(stderr, "tavro: no sound: %s\n", SDL_GetError());
+        with_quiet_stderr([] {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return 0;
+        });
         return;
     }
-    audio_rate = have.freq;
     state.audio = device;
     SDL_PauseAudioDevice(device, 0);
 }
@@ -267,30 +329,27 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, Uint32 format, int access, int
     return texture;
 }
 
-// Places the 4:3 area in the window and sizes the large texture to cover it by whole
-// factors of the page, so that every page pixel becomes the same number of rows and
-// columns before the smooth reduction.
+// Places the 4:3 area in what the renderer really draws to, and sizes the large texture
+// by the whole factors of the sharp scaling: the page is enlarged into it pixel by pixel,
+// and the large texture is drawn smoothly into the area.
 void layout() {
     Screen& s = state.screen;
     if (!s.renderer) return;
     int out_w = 0, out_h = 0;
     if (SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0)
         return;
-    int area_w = out_w, area_h = out_h;
-    if (static_cast<long>(out_w) * 3 > static_cast<long>(out_h) * 4)
-        area_w = (out_h * 4 + 1) / 3;
-    else
-        area_h = (out_w * 3 + 2) / 4;
-    area_w = std::clamp(area_w, 1, out_w);
-    area_h = std::clamp(area_h, 1, out_h);
-    s.area = SDL_Rect{(out_w - area_w) / 2, (out_h - area_h) / 2, area_w, area_h};
+    const Rect area = window_layout::picture_area(out_w, out_h);
+    s.area = SDL_Rect{area.x, area.y, area.w, area.h};
     s.redraw = true;
     if (!s.targets) return;
 
-    int fx = std::max(1, (area_w + s.width - 1) / s.width);
-    int fy = std::max(1, (area_h + s.height - 1) / s.height);
-    if (s.max_texture_w > 0) fx = std::max(1, std::min(fx, s.max_texture_w / s.width));
-    if (s.max_texture_h > 0) fy = std::max(1, std::min(fy, s.max_texture_h / s.height));
+    auto limit = [](int max_texture, int side) {
+        const int by_texture =
+            max_texture > 0 ? max_texture / side : window_layout::MAX_SHARP_FACTOR;
+        return std::min(window_layout::MAX_SHARP_FACTOR, by_texture);
+    };
+    const int fx = window_layout::sharp_factor(area.w, s.width, limit(s.max_texture_w, s.width));
+    const int fy = window_layout::sharp_factor(area.h, s.height, limit(s.max_texture_h, s.height));
     if (s.large && fx == s.factor_x && fy == s.factor_y) return;
     if (s.large) SDL_DestroyTexture(s.large);
     s.large = make_texture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -311,6 +370,7 @@ void destroy_textures() {
 
 bool create_textures() {
     Screen& s = state.screen;
+    // Nearest-neighbour: the first step of the scaling repeats whole pixels.
     s.page = make_texture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width,
                           s.height, false);
     if (!s.page) return false;
@@ -346,18 +406,94 @@ void render() {
     s.redraw = false;
 }
 
-// Renders when the window needs it or a changed page has waited long enough.
-void render_if_due(Clock::time_point now) {
-    const Screen& s = state.screen;
+// Renders when the window needs it or a changed page has waited long enough; puts the
+// title back when its notice has been shown long enough.
+void tick(Clock::time_point now) {
+    Screen& s = state.screen;
+    if (s.title_until && now >= *s.title_until) {
+        s.title_until.reset();
+        if (s.window) SDL_SetWindowTitle(s.window, TITLE);
+    }
     if (s.redraw || (s.dirty && now - s.last_render >= FRAME_INTERVAL)) render();
 }
 
+Rect window_rect(SDL_Window* window) {
+    Rect r;
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.w, &r.h);
+    return r;
+}
+
+// The place to remember: a window opened at a position given to it is put lower and more
+// to the right by the width of its frame, once more than where it is then reported, so
+// the frame is taken off here and the window comes back where it was.
+Rect place_to_remember(SDL_Window* window, Rect r) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top >= 0 &&
+        left >= 0) {
+        r.x -= left;
+        r.y -= top;
+    }
+    return r;
+}
+
+SDL_Rect display_bounds(SDL_Window* window) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) bounds = SDL_Rect{0, 0, 0, 0};
+    return bounds;
+}
+
+// Full screen through the window manager where there is one; on a bare X server, which
+// does not answer such a request, the window itself is made to cover the display.
 void toggle_fullscreen() {
-    SDL_Window* window = state.screen.window;
+    Screen& s = state.screen;
+    SDL_Window* window = s.window;
     if (!window) return;
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!s.full) {
+        s.windowed = window_rect(window);
+        const SDL_Rect bounds = display_bounds(window);
+        s.covering = !window_manager_present(window) && bounds.w > 0 && bounds.h > 0;
+        if (s.covering) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            SDL_RaiseWindow(window);
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        s.full = true;
+    } else {
+        if (s.covering) {
+            SDL_SetWindowSize(window, s.windowed.w, s.windowed.h);
+            SDL_SetWindowPosition(window, s.windowed.x, s.windowed.y);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        s.full = false;
+        s.covering = false;
+    }
     layout();
+}
+
+// F12: the visible page at its own resolution, in the current folder, under a name of
+// its own; the title says what became of it.
+void take_screenshot() {
+    Screen& s = state.screen;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name;
+    for (int attempt = 1; attempt <= SCREENSHOT_TRIES; ++attempt) {
+        name = screenshot_name(local, attempt);
+        std::error_code error;
+        if (!std::filesystem::exists(name, error)) break;
+    }
+    const bool saved = write_png(name, capture_visible_page());
+    const std::string title = (saved ? "Снимок сохранён: " : "Снимок не сохранён: ") + name;
+    if (s.window) SDL_SetWindowTitle(s.window, title.c_str());
+    s.title_until = Clock::now() + TITLE_NOTICE;
 }
 
 // Takes one event of the window: keys go to the queue, the rest is handled here.
@@ -374,6 +510,7 @@ void handle(const SDL_Event& event) {
             state.closed = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -397,10 +534,19 @@ void handle(const SDL_Event& event) {
         const SDL_Keysym& k = event.key.keysym;
         const window_keys::KeyDown down = window_keys::map_key_down(k.scancode, k.sym, k.mod);
         state.swallow_text = down.swallow_text;
-        if (down.action == window_keys::Action::Key)
+        switch (down.action) {
+        case window_keys::Action::Key:
             state.keys.push_back(down.key);
-        else if (down.action == window_keys::Action::ToggleFullscreen && !event.key.repeat)
-            toggle_fullscreen();
+            break;
+        case window_keys::Action::ToggleFullscreen:
+            if (!event.key.repeat) toggle_fullscreen();
+            break;
+        case window_keys::Action::Screenshot:
+            if (!event.key.repeat) take_screenshot();
+            break;
+        case window_keys::Action::None:
+            break;
+        }
         break;
     }
     case SDL_TEXTINPUT:
@@ -420,16 +566,43 @@ int ms_until(Clock::time_point now, Clock::time_point then) {
 }
 
 // Waits for the next event until the point (none: without limit), waking up when a
-// changed page is due to be shown.
+// changed page is due to be shown or the title's notice is over.
 void wait_for_event(Clock::time_point now, const Clock::time_point* until) {
     const Screen& s = state.screen;
     int timeout = until ? ms_until(now, *until) : -1;
-    if (s.dirty) {
-        const int due = ms_until(now, s.last_render + FRAME_INTERVAL);
+    auto wake_at = [&](Clock::time_point then) {
+        const int due = ms_until(now, then);
         timeout = timeout < 0 ? due : std::min(timeout, due);
-    }
+    };
+    if (s.dirty) wake_at(s.last_render + FRAME_INTERVAL);
+    if (s.title_until) wake_at(*s.title_until);
     SDL_Event event;
     if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) handle(event);
+}
+
+// The remembered place when it is valid and enough of it lies on one of the displays.
+std::optional<Rect> remembered_place() {
+    const auto place = window_layout::load_place();
+    if (!place) return std::nullopt;
+    const SDL_Rect wanted{place->x, place->y, place->w, place->h};
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect bounds{}, seen{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 &&
+            SDL_IntersectRect(&wanted, &bounds, &seen) == SDL_TRUE && seen.w >= VISIBLE_PART &&
+            seen.h >= VISIBLE_PART)
+            return place;
+    }
+    return std::nullopt;
+}
+
+void set_icon(SDL_Window* window) {
+    Icon& icon = state.settings.icon;
+    if (icon.size <= 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.argb.data(), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 // ---- the callbacks ----
@@ -439,15 +612,12 @@ bool display_available() {
     state.video_checked = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    // A driver that shows nothing counts only when the user asked for it.
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!asked || !*asked) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-            std::strcmp(driver, "evdev") == 0) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            return false;
-        }
+    // A driver that shows nothing would give a program nobody can see or end.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+        std::strcmp(driver, "evdev") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
     }
     state.video_ok = true;
     return true;
@@ -456,6 +626,8 @@ bool display_available() {
 void close_screen() {
     Screen& s = state.screen;
     if (!s.window) return;
+    window_layout::save_place(
+        place_to_remember(s.window, s.full ? s.windowed : window_rect(s.window)));
     SDL_StopTextInput();
     destroy_textures();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -470,25 +642,27 @@ bool open_screen(int width, int height, bool /*hercules*/) {
     s.width = width;
     s.height = height;
 
-    // 960x720, or the largest 4:3 size that fits nine tenths of the desktop.
-    int win_w = 960, win_h = 720;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const int fit_w = usable.w * 9 / 10, fit_h = usable.h * 9 / 10;
-        if (win_w > fit_w || win_h > fit_h) {
-            win_w = std::min(fit_w, fit_h * 4 / 3);
-            win_h = win_w * 3 / 4;
-        }
+    Rect place;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (const auto remembered = remembered_place()) {
+        place = *remembered;
+        x = place.x;
+        y = place.y;
+    } else {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+        place = window_layout::first_window_size(usable.w, usable.h);
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    s.window = SDL_CreateWindow("TAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(win_w, 160), std::max(win_h, 120),
+    s.window = SDL_CreateWindow(TITLE, x, y, std::max(place.w, window_layout::MIN_WIDTH),
+                                std::max(place.h, window_layout::MIN_HEIGHT),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         s = Screen{};
         return false;
     }
-    SDL_SetWindowMinimumSize(s.window, 160, 120);
+    set_icon(s.window);
+    SDL_SetWindowMinimumSize(s.window, window_layout::MIN_WIDTH, window_layout::MIN_HEIGHT);
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -516,7 +690,7 @@ void present() {
     Screen& s = state.screen;
     if (!s.window) return;
     s.dirty = true;
-    render_if_due(Clock::now());
+    tick(Clock::now());
 }
 
 WaitResult wait_event(int timeout_ms, bool blocking, KeyEvent* key) {
@@ -543,12 +717,14 @@ WaitResult wait_event(int timeout_ms, bool blocking, KeyEvent* key) {
         if (!state.keys.empty()) return take();
         if (state.closed) return WaitResult::Closed;
         const Clock::time_point now = Clock::now();
-        render_if_due(now);
+        tick(now);
         if (timeout_ms >= 0 && now >= until) return WaitResult::Timeout;
         wait_for_event(now, timeout_ms >= 0 ? &until : nullptr);
     }
 }
 
+// A pause of the program keeps the window alive: it repaints, follows changes of size and
+// takes keys (kept for the next read) until the time is up.
 void sleep_ms(int ms) {
     if (ms <= 0) return;
     const Clock::time_point start = Clock::now();
@@ -571,7 +747,7 @@ void sleep_ms(int ms) {
         while (SDL_PollEvent(&event)) handle(event);
         if (state.closed) return; // the next key wait reports it
         const Clock::time_point now = Clock::now();
-        render_if_due(now);
+        tick(now);
         if (now >= until) return;
         wait_for_event(now, &until);
     }
@@ -599,7 +775,8 @@ void shutdown(int /*code*/) {
 
 } // namespace
 
-Host window_host() {
+Host window_host(WindowSettings settings) {
+    state.settings = std::move(settings);
     return Host{display_available, open_screen, close_screen,  present, wait_event,
                 sleep_ms,          tone,        clock_seconds, shutdown};
 }

@@ -3,15 +3,29 @@
 #pragma once
 
 #include "platform/host.hpp"
+#include "platform/icon.hpp"
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
+struct WindowSettings {
+    // Say on standard error, in one line, what the window does without (the sound).
+    bool verbose = false;
+    // The window's icon; none when empty.
+    Icon icon;
+};
+
 // The host record of the window front end, ready for install_host.
-Host window_host();
+Host window_host(WindowSettings settings = {});
+
+// The file name of a screenshot taken at a local time: tavro-YYYYMMDD-HHMMSS.png, with
+// "-2", "-3", ... before ".png" for the second and later tries of the same second.
+std::string screenshot_name(const std::tm& local, int attempt);
 
 // How the window's keyboard events become keys of the machine (no display needed).
 namespace window_keys {
@@ -20,6 +34,7 @@ enum class Action {
     None,             // no key: an ordinary character comes with the text event
     Key,              // a key of the machine
     ToggleFullscreen, // Alt+Enter
+    Screenshot,       // F12: the port's own key, never passed to the program
 };
 
 struct KeyDown {

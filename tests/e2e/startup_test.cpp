@@ -46,6 +46,45 @@ TEST(Startup, WithoutDisplayTheWindowCannotStart) {
     EXPECT_EQ(r.out, " Eraro de Grafika Sistemo: Graphics hardware not detected\n");
 }
 
+// A video driver that shows nothing would leave a program nobody can see or end.
+TEST(Startup, AVideoDriverWithoutDisplayCannotStartTheWindow) {
+    const auto dir = fresh_dir("dummy_display");
+    for (const char* driver : {"dummy", "offscreen"}) {
+        const auto r = run_program(dir, "", "", std::string("SDL_VIDEODRIVER=") + driver);
+        EXPECT_EQ(r.exit_code, 1) << driver;
+        EXPECT_EQ(r.out, " Eraro de Grafika Sistemo: Graphics hardware not detected\n") << driver;
+    }
+}
+
+TEST(Startup, VersionAndHelp) {
+    const auto dir = fresh_dir("version");
+    const auto version = run_program(dir, "--version");
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "tavro 1.4\n");
+    const auto help = run_program(dir, "--help");
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* option : {"--hercules", "--headless", "--keys", "--seed", "--trace",
+                               "--snap-dir", "--exit-snap", "--verbose", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(Startup, MissingSnapFolderIsMade) {
+    const auto dir = fresh_dir("snap_dir_made");
+    const auto r = run_program(dir, "--headless --snap-dir new/pics --keys '" + SCRIPTS +
+                                        "snap_then_key.keys'");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(png_size(dir / "new" / "pics" / "start.png"), std::make_pair(640u, 350u));
+}
+
+TEST(Startup, SnapFolderThatCannotBeMadeIsRefused) {
+    const auto dir = fresh_dir("snap_dir_refused");
+    std::ofstream(dir / "taken") << "a file, not a folder";
+    const auto r = run_program(dir, "--headless --snap-dir taken/pics --keys '" + SCRIPTS +
+                                        "snap_then_key.keys'");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("taken/pics"), std::string::npos) << r.err;
+}
+
 TEST(Startup, TraceRecordsKeysAndExit) {
     const auto dir = fresh_dir("trace");
     const auto r = run_program(dir, "--headless --seed 7 --trace t.txt --keys keys.txt",

@@ -114,6 +114,30 @@ TEST(WindowKeys, FunctionKeys) {
     EXPECT_EQ(press(SDL_SCANCODE_F11).action, Action::None);
 }
 
+TEST(WindowKeys, F12TakesAScreenshotAndNeverReachesTheProgram) {
+    const KeyDown down = press(SDL_SCANCODE_F12, SDLK_F12);
+    EXPECT_EQ(down.action, Action::Screenshot);
+    EXPECT_TRUE(down.swallow_text);
+    for (const uint16_t mod : {KMOD_LCTRL, KMOD_LALT, KMOD_LSHIFT}) {
+        const KeyDown other = press(SDL_SCANCODE_F12, SDLK_F12, mod);
+        EXPECT_EQ(other.action, Action::None) << mod;
+        EXPECT_TRUE(other.swallow_text) << mod;
+    }
+}
+
+TEST(WindowScreenshot, NameFromTheLocalTime) {
+    std::tm t{};
+    t.tm_year = 2025 - 1900;
+    t.tm_mon = 2; // March
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    EXPECT_EQ(screenshot_name(t, 1), "tavro-20250307-090503.png");
+    EXPECT_EQ(screenshot_name(t, 2), "tavro-20250307-090503-2.png");
+    EXPECT_EQ(screenshot_name(t, 12), "tavro-20250307-090503-12.png");
+}
+
 TEST(WindowKeys, TextToCodePage866) {
     const std::vector<KeyEvent> keys = map_text("aZ Пряё№");
     const uint8_t expected[] = {'a', 'Z', ' ', 0x8F, 0xE0, 0xEF, 0xF1, 0xFC};

@@ -36,14 +36,15 @@ inline std::filesystem::path fresh_dir(const std::string& name) {
     return dir;
 }
 
-// Runs the program with args in dir (display variables removed from its environment);
-// script, when not empty, is written to dir/keys.txt first.
+// Runs the program with args in dir (display variables removed from its environment, then
+// the assignments of env, "NAME=value ...", added); script, when not empty, is written to
+// dir/keys.txt first.
 inline RunResult run_program(const std::filesystem::path& dir, const std::string& args,
-                             const std::string& script = {}) {
+                             const std::string& script = {}, const std::string& env = {}) {
     if (!script.empty()) std::ofstream(dir / "keys.txt", std::ios::binary) << script;
-    const std::string command = "cd '" + dir.string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
-                                TAVRO_BINARY + "' " + args + " >out.txt 2>err.txt </dev/null";
+    const std::string command =
+        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
+        " '" + TAVRO_BINARY + "' " + args + " >out.txt 2>err.txt </dev/null";
     const int status = std::system(command.c_str());
     RunResult r;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

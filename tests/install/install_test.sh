@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks what a desktop needs of it.
+#   install_test.sh files BUILD          the five kinds of file are where desktops look
+#   install_test.sh desktop_entry BUILD  the desktop entry validates (77: no validator)
+set -euo pipefail
+part=$1
+build=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+entry="$prefix/share/applications/tavro.desktop"
+case "$part" in
+files)
+  [ -x "$prefix/bin/tavro" ] || fail "no program at bin/tavro"
+  [ "$("$prefix/bin/tavro" --version)" = "tavro 1.4" ] || fail "bin/tavro --version"
+  [ -f "$entry" ] || fail "no desktop entry"
+  grep -qx 'Exec=tavro' "$entry" || fail "the entry does not start tavro"
+  grep -qx 'Categories=Education;Science;' "$entry" || fail "the entry's categories"
+  # Cyrillic letters in UTF-8 begin with the byte D0 or D1.
+  LC_ALL=C grep -q $'^Name=.*[\xD0\xD1]' "$entry" || fail "the entry's Name is not Russian"
+  LC_ALL=C grep -q $'^Comment=.*[\xD0\xD1]' "$entry" || fail "the entry's Comment is not Russian"
+  for size in 48 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tavro.png"
+    [ -f "$icon" ] || fail "no icon $size"
+    # The PNG header: signature, then width and height in the IHDR chunk.
+    header=$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')
+    [ "$header" = "$(printf '%08x%08x' "$size" "$size")" ] || fail "icon $size is $header"
+  done
+  page="$prefix/share/man/man1/tavro.1"
+  [ -f "$page" ] || fail "no manual page"
+  for topic in OPTIONS KEYS FILES 'EXIT STATUS'; do
+    grep -q "^\.SH $topic" "$page" || fail "the manual page has no $topic"
+  done
+  if command -v groff >/dev/null; then
+    warnings=$(groff -man -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "the manual page: $warnings"
+  fi
+  ;;
+desktop_entry)
+  command -v desktop-file-validate >/dev/null || {
+    echo "desktop-file-validate is not installed (desktop-file-utils)"
+    exit 77
+  }
+  desktop-file-validate "$entry"
+  ;;
+*)
+  fail "unknown part $part"
+  ;;
+esac

@@ -332,47 +332,6 @@ TEST_F(DataFile, MissingFileAndFolderCannotBeOpened) {
     EXPECT_FALSE(datafiles::read_data_file("folder").loaded);
 }
 
-// Runs every formula of the loaded data, and the joined program, as the simulation would.
-void evaluate_loaded_formulas() {
-    std::array<int16_t, formula::VALUE_SLOTS> stack{};
-    for (const auto& f : manipulator::control_formulas) {
-        if (f.empty) continue;
-        formula::ValueTable values = manipulator::task_values;
-        std::copy(f.constants.begin(), f.constants.end(), values.begin() + 14);
-        const int slot =
-            formula::evaluate_expression(stack.data(), f.code.get(), f.code_length, values.data(),
-                                         f.value_count, formula::VALUE_SLOTS);
-        EXPECT_GE(slot, -1);
-        EXPECT_LT(slot, formula::VALUE_SLOTS);
-    }
-    for (const auto& f : manipulator::control_formulas)
-        if (f.empty) return;
-    manipulator::ControlProgram program;
-    formula::ValueTable values = manipulator::task_values;
-    if (manipulator::build_control_program(manipulator::control_formulas, values, program) == 0)
-        formula::evaluate_expression(stack.data(), program.code.data(),
-                                     static_cast<int>(program.code.size()), values.data(),
-                                     program.first_free_slot, formula::VALUE_SLOTS);
-}
-
-// Decodes a mutated file: it either loads and then runs cleanly, or is refused with status
-// 1 or 2 without a change to the data.
-void check_mutant(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& before) {
-    datafiles::TaskData d;
-    int status = -1;
-    if (datafiles::decode_task_data(bytes, 7, d, status)) {
-        datafiles::install_task_data(d);
-        manipulator::init_formula_variables('x');
-        evaluate_loaded_formulas();
-        datafiles::TaskData back;
-        ASSERT_TRUE(datafiles::decode_task_data(before, 7, back, status));
-        datafiles::install_task_data(back);
-    } else {
-        EXPECT_TRUE(status == datafiles::STATUS_NOT_YOURS || status == datafiles::STATUS_DAMAGED)
-            << status;
-    }
-}
-
 TEST_F(DataFile, MutatedFilesLoadOnlyWhenSound) {
     for (int s = 1; s <= 4; ++s) ASSERT_TRUE(fill_formula_slot(s, FORMULAS[s - 1]));
     const auto sound = datafiles::encode_task_data(datafiles::current_task_data(7));
@@ -381,7 +340,7 @@ TEST_F(DataFile, MutatedFilesLoadOnlyWhenSound) {
         for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x01}, uint8_t{0x80}}) {
             auto bytes = sound;
             bytes[i] ^= flip;
-            check_mutant(bytes, before);
+            EXPECT_EQ(check_data_file(bytes, before), "") << i;
         }
     std::mt19937 random(17);
     for (int round = 0; round < 3000; ++round) {
@@ -405,7 +364,7 @@ TEST_F(DataFile, MutatedFilesLoadOnlyWhenSound) {
             }
             if (bytes.empty()) break;
         }
-        check_mutant(bytes, before);
+        EXPECT_EQ(check_data_file(bytes, before), "") << round;
     }
     EXPECT_EQ(datafiles::encode_task_data(datafiles::current_task_data(7)), before);
 }

@@ -34,6 +34,9 @@ constexpr const char* TITLE_LINES[] = {"Обучающая система ^bTAVR
 // The credits line of the upper right plaque.
 constexpr const char* CREDITS_LINE[] = {"Кафедра теоретической механики"_cp};
 
+// Dialogs opened from the sub-menu stand below its lower plaque.
+constexpr int TASK_DIALOG_Y = 244;
+
 void screws_at(int x1, int x2, int y) {
     video::draw_screw(x1 + 13, y, display.accent_colour, 0, 8, 11);
     video::draw_screw(x2 - 13, y, display.accent_colour, 0, 8, 11);
@@ -125,11 +128,10 @@ void task_menu(ui::Panel& task_panel, int x, int y, int16_t& state) {
     full_width_plaque(0, 196);
     full_width_plaque(197, 243);
     const int item = draw_and_choose(task_panel, x, y);
-    // Dialogs opened from here stand at y = 244.
     switch (item) {
     case 1:
         if (current_variant != 0) {
-            datafiles::offer_save(current_variant, variant_name.get());
+            datafiles::offer_save(current_variant, variant_name.get(), TASK_DIALOG_Y);
             variant_name.reset();
             current_variant = 0;
         }
@@ -137,11 +139,11 @@ void task_menu(ui::Panel& task_panel, int x, int y, int16_t& state) {
         manipulator::reset_manipulator_params();
         break;
     case 2:
-        datafiles::enter_variant();
+        datafiles::enter_variant(TASK_DIALOG_Y);
         break;
     case 3:
         if (current_variant != 0) {
-            datafiles::offer_save(current_variant, nullptr);
+            datafiles::offer_save(current_variant, nullptr, TASK_DIALOG_Y);
             variant_name.reset();
         }
         current_variant = 0;

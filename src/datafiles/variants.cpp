@@ -1,10 +1,300 @@
 #include "datafiles/variants.hpp"
 
+#include "app/dialog_settings.hpp"
+#include "app/display_settings.hpp"
+#include "datafiles/data_file.hpp"
+#include "formula/editor.hpp"
+#include "manipulator/d_range.hpp"
+#include "manipulator/params.hpp"
+#include "manipulator/task.hpp"
+#include "manipulator/variant_layout.hpp"
+#include "problems/problem_run.hpp"
+#include "text/boxes.hpp"
+#include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "ui/help.hpp"
+#include "ui/keyboard.hpp"
+#include "ui/panels.hpp"
+#include "ui/popups.hpp"
+#include "video/frames.hpp"
+
+#include <cstdlib>
+#include <string>
+
 namespace datafiles {
 
-// The variant entry and the data files come with their own subsystem; until then both
-// return at once.
-void enter_variant() {}
-void offer_save(int, const char*) {}
+using namespace text::literals;
+
+namespace {
+
+// ---- texts ----
+
+constexpr const char* VARIANT_PROMPT = "Введите номер своего варианта^3:"_cp;
+constexpr const char* SAVE_NAMED_HEAD = "Хотите ли Вы сохранить данные варианта "_cp;
+constexpr const char* SAVE_NAMED_TAIL = "^3?";
+constexpr const char* SAVE_UNNAMED = "Хотите ли Вы сохранить свои данные^3?"_cp;
+constexpr const char* FIRST_TIME = "Вы впервые решаете эту задачу^3?"_cp;
+constexpr const char* HAVE_FILE = "Есть ли у Вас файл с данными^3?"_cp;
+
+constexpr const char* NAME_PROMPT = "Введите имя Вашего файла^2:"_cp;
+constexpr const char* LOAD_NAME_PROMPT =
+    "Введите имя Вашего файла (^1или ^b*^D, если файла у Вас нет^1)^2:"_cp;
+constexpr const char* CORRECT_NAME = "Исправьте имя Вашего файла^2:"_cp;
+constexpr const char* CHANGE_NAME = "Измените имя Вашего файла^2:"_cp;
+constexpr const char* CANNOT_OPEN = "Не могу открыть файл. Исправьте его имя^2:"_cp;
+constexpr const char* DAMAGED = "Увы, Ваши данные запорчены. Вводите все вновь..."_cp;
+
+constexpr const char* FILE_NAMED = "Файл с именем ^b\""_cp; // then the name
+constexpr const char* EXISTS_TAIL = "\"^D уже существует. Стереть его^3?"_cp;
+constexpr const char* NOT_YOURS_TAIL = "\"^D не содержит Ваших данных.\nИсправьте имя файла^2:"_cp;
+constexpr const char* SAVED_HEAD = "Ваши данные сохранены в файле с именем ^b\""_cp;
+constexpr const char* SAVED_TAIL = "\"^D. Нажмите^5^b Enter"_cp;
+
+// A lone "*" for the file name: no file (never a valid name).
+constexpr const char* NO_FILE = "*";
+
+// The demonstration variant is typed as 31 and kept as 0.
+constexpr long DEMONSTRATION_NUMBER = 31;
+
+// ---- boxes ----
+
+// The colours of every dialog box here: frame style 2, text 0, fill 10, frame 0.
+void open_dialog_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
+                     ui::SavedArea& slot) {
+    ui::open_popup(x1, y1, x2, y2, text_x, text_y, text, 2, 0, 10, 0, slot);
+}
+
+void close_box(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
+    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
+    ui::close_popup(b.x1, b.y1, slot);
+}
+
+// A text centred on the screen in a box from y - 17 to y + 18; shown while act runs.
+template <typename Act> auto with_centred_box(const std::string& text, int y, Act act) {
+    const int w = text::text_width(text.c_str());
+    const int left = app::display.centre_x - w / 2 - 20;
+    const int right = app::display.max_x - left;
+    ui::SavedArea slot;
+    open_dialog_box(left, y - 17, right, y + 18, app::display.centre_x - w / 2, y - 9, text.c_str(),
+                    slot);
+    const auto result = act();
+    close_box(left, y - 17, right, y + 18, slot);
+    return result;
+}
+
+bool ask_centred(const std::string& question, int y) {
+    return with_centred_box(question, y, [] { return ui::ask_yes_no(); });
+}
+
+// confirm_text in its box with the given top.
+bool confirm(int top) {
+    ui::SavedArea slot;
+    open_dialog_box(app::confirm_left, top, app::confirm_right, top + 35, app::confirm_left + 20,
+                    top + 8, app::confirm_text, slot);
+    const bool yes = ui::ask_yes_no();
+    close_box(app::confirm_left, top, app::confirm_right, top + 35, slot);
+    return yes;
+}
+
+// Edits text in the field until Enter or Esc; F1 shows help and the editing goes on.
+void edit_with_help(int x1, int y1, int x2, int y2, ui::HeapText& text) {
+    for (;;) {
+        ui::HeapText edited;
+        const int outcome = formula::edit_formula(x1, y1, x2, y2, text.get(), edited);
+        text = std::move(edited);
+        if (outcome != formula::EDIT_HELP) return;
+        ui::open_help();
+    }
+}
+
+// ---- the file name dialog ----
+
+// The box in which both file dialogs read a name: from (40, y) to (max_x - 40, y + 80),
+// the prompt at (60, y + 8), the field from (60, y + 42) to (max_x - 60, y + 68).
+struct NameDialog {
+    explicit NameDialog(int top) : y(top) {}
+    int y;
+    ui::SavedArea slot;
+    ui::HeapText name = ui::dup_text(""); // empty only at the start
+    bool corrected = false;               // the "correct the name" prompt is shown
+
+    int right() const { return app::display.max_x - 40; }
+    int field_right() const { return app::display.max_x - 60; }
+
+    void open(const char* prompt) {
+        video::frame_light_colour = app::display.accent_colour;
+        video::frame_dark_colour = 8;
+        ui::open_field_box(40, y, right(), y + 80, 60, y + 8, prompt, 7, 0,
+                           app::display.panel_colour, 0, 60, y + 42, field_right(), y + 68, true,
+                           slot);
+        video::frame_light_colour = 15;
+    }
+    void show_prompt(const char* prompt) {
+        video::frame_light_colour = app::display.accent_colour;
+        video::frame_dark_colour = 8;
+        ui::draw_field_box(40, y, right(), y + 80, 60, y + 8, prompt, 7, 0,
+                           app::display.panel_colour, 0, 60, y + 42, field_right(), y + 68, true);
+        video::frame_light_colour = 15;
+    }
+    void close() const { close_box(40, y, right(), y + 80, slot); }
+
+    // Reads the name and its confirmation: false for No, which asks to correct the name
+    // the first time after a Yes (and at the start).
+    bool read_confirmed() {
+        edit_with_help(60, y + 42, field_right(), y + 68, name);
+        if (confirm(y - 17)) {
+            corrected = false;
+            return true;
+        }
+        if (!corrected) show_prompt(CORRECT_NAME);
+        corrected = true;
+        return false;
+    }
+    bool no_file() const { return std::string(name.get()) == NO_FILE; }
+};
+
+std::string quoted(const char* head, const std::string& name, const char* tail) {
+    return std::string(head) + name + tail;
+}
+
+// ---- the variant ----
+
+// The number at the start of the text as the C library's atol reads it (blanks, a sign,
+// digits; 0 without digits), but a number beyond the range of long is that range's end
+// instead of undefined: it is refused like any other number above 31.
+long leading_number(const char* text) {
+    return std::strtol(text, nullptr, 10);
+}
+
+// Every formula slot without a formula; the texts stay as the start of the next entry.
+void mark_formulas_empty() {
+    for (manipulator::ControlFormula& f : manipulator::control_formulas) {
+        f.code.reset();
+        f.code_length = 0;
+        f.value_count = manipulator::TASK_VARIABLES;
+        f.constants.clear();
+        f.empty = true;
+    }
+}
+
+// The label "Вариант ..." centred between y 54 and 89, drawn over the screen.
+void draw_variant_label() {
+    const int w = ui::variant_label_width;
+    const int left = app::display.centre_x - w / 2 - 20;
+    text::EligiKampon(left, 54, app::display.max_x - left, 89, app::display.centre_x - w / 2, 62,
+                      ui::variant_label.get(), 2, 0, 10, 0);
+}
+
+// Reads a variant number from 1 to 31, confirmed; returns the text as typed.
+ui::HeapText read_variant_number(int y, long& number) {
+    const int cx = app::display.centre_x;
+    ui::SavedArea slot;
+    video::frame_light_colour = app::display.accent_colour;
+    video::frame_dark_colour = 8;
+    ui::open_field_box(cx - 176, y, cx + 176, y + 50, cx - 156, y + 15, VARIANT_PROMPT, 7, 0,
+                       app::display.panel_colour, 0, cx + 113, y + 12, cx + 161, y + 38, true,
+                       slot);
+    video::frame_light_colour = 15;
+    for (;;) {
+        ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty field
+        edit_with_help(cx + 121, y + 12, cx + 161, y + 38, text);
+        number = leading_number(text.get());
+        if (number >= 1 && number <= DEMONSTRATION_NUMBER && confirm(y + 33)) {
+            close_box(cx - 176, y, cx + 176, y + 50, slot);
+            return text; // the box's saved area is released with slot
+        }
+    }
+}
+
+} // namespace
+
+void enter_variant(int y) {
+    long number = 0;
+    ui::HeapText typed = read_variant_number(y, number);
+    const int16_t previous = app::current_variant;
+    const ui::HeapText previous_name = std::move(app::variant_name); // released on return
+
+    const bool range_active = manipulator::d_range_active;
+    ui::set_variant_label(typed.get());
+    draw_variant_label();
+    app::variant_name = std::move(typed);
+    app::current_variant = static_cast<int16_t>(number == DEMONSTRATION_NUMBER ? 0 : number);
+
+    if (previous != 0) {
+        if (previous == app::current_variant) {
+            // The same variant again: its data stay, the range of D included.
+            manipulator::d_range_active = range_active;
+            return;
+        }
+        offer_save(previous, previous_name.get(), y);
+    }
+    const bool loaded = app::current_variant != 0 && offer_load(y);
+    if (!loaded) mark_formulas_empty();
+    if (app::current_variant != 0) problems::run_textbook_problem();
+    manipulator::init_formula_variables(manipulator::guide_letter(manipulator::current_layout));
+    if (!loaded) manipulator::reset_manipulator_params();
+}
+
+void offer_save(int variant, const char* name, int y) {
+    const std::string question =
+        name != nullptr ? quoted(SAVE_NAMED_HEAD, name, SAVE_NAMED_TAIL) : SAVE_UNNAMED;
+    const bool esc_was_no = ui::esc_means_no;
+    ui::esc_means_no = false; // a letter or Enter must answer here
+    const bool wanted = ask_centred(question, y);
+    ui::esc_means_no = esc_was_no;
+    if (!wanted) return;
+
+    NameDialog dialog(y);
+    dialog.open(NAME_PROMPT);
+    for (;;) {
+        if (!dialog.read_confirmed()) continue;
+        if (dialog.no_file()) break; // leaves without saving
+        WriteResult w = write_data_file(static_cast<int16_t>(variant), dialog.name.get());
+        if (w.exists) {
+            if (!ask_centred(quoted(FILE_NAMED, w.file_name, EXISTS_TAIL), y)) {
+                dialog.show_prompt(CHANGE_NAME);
+                continue;
+            }
+            w = write_data_file(static_cast<int16_t>(variant), dialog.name.get(), true);
+        }
+        if (!w.written) {
+            dialog.show_prompt(CANNOT_OPEN); // an earlier file of that name is kept
+            continue;
+        }
+        with_centred_box(quoted(SAVED_HEAD, w.file_name, SAVED_TAIL), y, [] {
+            ui::read_key_with_help();
+            return true;
+        });
+        break;
+    }
+    dialog.close();
+}
+
+bool offer_load(int y) {
+    if (ask_centred(FIRST_TIME, y)) return false;
+    if (!ask_centred(HAVE_FILE, y)) return false;
+    NameDialog dialog(y);
+    dialog.open(LOAD_NAME_PROMPT);
+    bool loaded = false;
+    for (;;) {
+        if (!dialog.read_confirmed()) continue;
+        if (dialog.no_file()) break;
+        const ReadResult r = read_data_file(dialog.name.get());
+        if (r.loaded) {
+            loaded = true;
+            break;
+        }
+        if (r.status == STATUS_DAMAGED) {
+            dialog.show_prompt(DAMAGED);
+            ui::read_key_with_help();
+            break;
+        }
+        dialog.show_prompt(r.status == STATUS_NOT_YOURS
+                               ? quoted(FILE_NAMED, r.file_name, NOT_YOURS_TAIL).c_str()
+                               : CANNOT_OPEN);
+    }
+    dialog.close();
+    return loaded;
+}
 
 } // namespace datafiles

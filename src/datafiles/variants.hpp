@@ -1,11 +1,18 @@
-// Variants of the standard calculation and the student data files.
+// Variants of the standard calculation and the dialogs of the student data files. The
+// dialogs are pop-up boxes placed about the row y below the sub-menu.
 #pragma once
 
 namespace datafiles {
 
-// Asks the variant number, offers to load a data file and runs a textbook problem.
-void enter_variant();
-// Offers to save the current variant's data; name may be none.
-void offer_save(int variant, const char* name);
+// Asks the variant number (1 to 30, or 31 for the demonstration) and sets the current
+// variant, its name and label. A variant other than the one before offers to save the
+// previous one's data, to load a data file, runs a textbook problem (not for the
+// demonstration) and resets what was not loaded; the same variant again keeps everything.
+void enter_variant(int y);
+// Offers to save the data of the variant; name (as the student typed the number) may be
+// none. Writes a data file when the student wants one.
+void offer_save(int variant, const char* name, int y);
+// Offers to load a data file for the current variant; true when one was loaded.
+bool offer_load(int y);
 
 } // namespace datafiles

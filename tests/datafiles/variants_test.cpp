@@ -1,0 +1,243 @@
+// The variant dialog and the save and load dialogs in the program's own process, on both
+// cards: what each asks and shows, the files they leave, and pictures for review.
+#include "datafiles/variants.hpp"
+
+#include "datafiles/data_file.hpp"
+#include "support/data_files.hpp"
+#include "support/problem_seeds.hpp"
+#include "support/task_screens.hpp"
+#include "text/strings.hpp"
+#include "ui/panels.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace test_support;
+using namespace text::literals;
+
+namespace {
+
+constexpr int Y = 244; // the dialogs' row below the sub-menu
+
+// Keys of the problem run chosen by seed_for_problem(12): greeting, page, animation,
+// notice; the hidden key, then Esc for each of the three questions; the closing box and
+// the farewell.
+constexpr const char* SKIPPED_PROBLEM = "Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter ";
+
+class VariantDialogs : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        start_task_screens(GetParam()); // variant 7, defaults, empty slots
+        app::variant_name = ui::dup_text("7");
+        drawn.emplace();
+    }
+    void TearDown() override {
+        drawn.reset();
+        app::variant_name.reset();
+    }
+    int count(const std::string& piece) { return drawn->count(piece); }
+    std::string name(const char* what) const {
+        return std::string("variant_") + what + (GetParam() ? "_hercules.png" : "_ega.png");
+    }
+    void snap_at(int wait, const char* what) {
+        snaps.push_back({wait, [this, what] { review_picture(name(what)); }});
+    }
+    void run(const std::string& keys) {
+        at_key_waits(snaps);
+        type_keys(keys);
+    }
+    std::vector<std::pair<int, std::function<void()>>> snaps;
+    InFreshFolder folder{"variants"};
+    std::optional<DrawnTexts> drawn;
+};
+
+TEST_P(VariantDialogs, SaveIgnoresEscAtTheQuestionAndNamesTheFile) {
+    snap_at(1, "save_question");
+    snap_at(3, "save_name");
+    snap_at(14, "save_confirm");
+    snap_at(15, "save_done");
+    run("Esc \"y\" \"ivanov.txt\" Enter \"y\" Enter");
+    datafiles::offer_save(7, nullptr, Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_TRUE(ui::esc_means_no);
+    EXPECT_EQ(file_bytes("ivanov.dat").size(), 160u);
+    EXPECT_EQ(count("Хотите ли Вы сохранить свои данные^3?"), 1);
+    EXPECT_EQ(count("Введите имя Вашего файла^2:"), 1);
+    EXPECT_EQ(count("Ваши данные сохранены в файле с именем ^b\"ivanov.dat\"^D. Нажмите^5^b Enter"),
+              1);
+}
+
+TEST_P(VariantDialogs, SaveQuestionNamesTheVariant) {
+    snap_at(1, "save_named_question");
+    run("\"n\"");
+    datafiles::offer_save(7, "07", Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Хотите ли Вы сохранить данные варианта 07^3?"), 1);
+    EXPECT_EQ(count("Введите имя Вашего файла"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
+}
+
+TEST_P(VariantDialogs, OverwriteIsAskedAndNoKeepsTheFile) {
+    write_bytes("ivanov.dat", {1, 2, 3});
+    snaps.push_back({10, [] { // asked before anything is deleted
+                         EXPECT_EQ(file_bytes("ivanov.dat"), (std::vector<uint8_t>{1, 2, 3}));
+                     }});
+    snap_at(10, "save_overwrite");
+    snap_at(11, "save_change_name");
+    snap_at(13, "save_correct_name");
+    run("\"y\" \"ivanov\" Enter \"y\" " // the file exists: the question
+        "\"n\" "                        // keep it: "change the name"
+        "Enter \"n\" "                  // no: "correct the name"
+        "Enter \"n\" "                  // no again: the prompt stays
+        "Enter \"y\" \"y\" Enter");     // replace it
+    datafiles::offer_save(7, nullptr, Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(file_bytes("ivanov.dat").size(), 160u);
+    EXPECT_EQ(count("Файл с именем ^b\"ivanov.dat\"^D уже существует. Стереть его^3?"), 2);
+    EXPECT_EQ(count("Измените имя Вашего файла^2:"), 1);
+    EXPECT_EQ(count("Исправьте имя Вашего файла^2:"), 1);
+}
+
+TEST_P(VariantDialogs, NoNameAndAFolderCannotBeOpenedAndStarLeaves) {
+    std::filesystem::create_directory("box.dat");
+    snap_at(4, "save_cannot_open");
+    run("\"y\" Enter \"y\" "                     // no name
+        "\"../x\" Enter \"y\" "                  // outside the folder
+        "BS BS BS BS \"box\" Enter \"y\" \"y\" " // replace a folder
+        "BS BS BS \"*\" Enter \"y\"");           // leave without saving
+    datafiles::offer_save(7, nullptr, Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Не могу открыть файл. Исправьте его имя^2:"), 3);
+    EXPECT_EQ(count("Ваши данные сохранены"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("box.dat"));
+    EXPECT_FALSE(std::filesystem::exists("../x.dat"));
+}
+
+TEST_P(VariantDialogs, LoadAsksNothingMoreTheFirstTime) {
+    snap_at(1, "load_first_time");
+    run("\"y\"");
+    EXPECT_FALSE(datafiles::offer_load(Y));
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Вы впервые решаете эту задачу^3?"), 1);
+    EXPECT_EQ(count("Есть ли у Вас файл с данными^3?"), 0);
+}
+
+TEST_P(VariantDialogs, LoadEscAnswersNo) {
+    snap_at(2, "load_have_file");
+    run("Esc Esc");
+    EXPECT_FALSE(datafiles::offer_load(Y));
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Есть ли у Вас файл с данными^3?"), 1);
+    EXPECT_EQ(count("Введите имя Вашего файла"), 0);
+}
+
+TEST_P(VariantDialogs, LoadPromptsForEachStatus) {
+    FileSpec other;
+    other.values = default_values();
+    other.variant = 8;
+    write_bytes("other.dat", build_file(other));
+    FileSpec bad = other;
+    bad.variant = 7;
+    auto damaged = build_file(bad);
+    damaged.pop_back();
+    write_bytes("bad.dat", damaged);
+    manipulator::params.r1 = 1.3;
+    const auto before = datafiles::encode_task_data(datafiles::current_task_data(7));
+
+    snap_at(3, "load_name");
+    snap_at(12, "load_cannot_open");
+    snap_at(26, "load_not_yours");
+    snap_at(28, "load_correct_name");
+    snap_at(38, "load_damaged");
+    run("\"n\" \"y\" "
+        "\"missing\" Enter \"y\" "                    // status 0
+        "BS BS BS BS BS BS BS \"other\" Enter \"y\" " // status 1
+        "Enter \"n\" "                                // no: "correct the name"
+        "BS BS BS BS BS \"bad\" Enter \"y\" Enter");  // status 2, a key, nothing loaded
+    EXPECT_FALSE(datafiles::offer_load(Y));
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Введите имя Вашего файла (^1или ^b*^D, если файла у Вас нет^1)^2:"), 1);
+    EXPECT_EQ(count("Не могу открыть файл. Исправьте его имя^2:"), 1);
+    EXPECT_EQ(count("Файл с именем ^b\"other.dat\"^D не содержит Ваших данных.\\nИсправьте "
+                    "имя файла^2:"),
+              1);
+    EXPECT_EQ(count("Исправьте имя Вашего файла^2:"), 1);
+    EXPECT_EQ(count("Увы, Ваши данные запорчены. Вводите все вновь..."), 1);
+    EXPECT_EQ(datafiles::encode_task_data(datafiles::current_task_data(7)), before);
+}
+
+TEST_P(VariantDialogs, LoadReadsTheFileOrStopsAtStar) {
+    manipulator::params.r1 = 1.2;
+    ASSERT_TRUE(datafiles::write_data_file(7, "ivanov").written);
+    manipulator::reset_manipulator_params();
+    run("\"n\" \"y\" \"*\" Enter \"y\"");
+    EXPECT_FALSE(datafiles::offer_load(Y));
+    EXPECT_EQ(manipulator::params.r1, 0.953);
+    run("\"n\" \"y\" \"ivanov.txt\" Enter \"y\"");
+    EXPECT_TRUE(datafiles::offer_load(Y));
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(manipulator::params.r1, 1.2);
+}
+
+TEST_P(VariantDialogs, RefusedNumbersClearTheFieldSilently) {
+    app::current_variant = 0;
+    app::variant_name.reset();
+    manipulator::current_layout.guide_kind = 5;
+    manipulator::params.r1 = 1.3;
+    ASSERT_TRUE(fill_formula_slot(1, "#w#<1z#==1"));
+    snap_at(1, "number_prompt");
+    snap_at(37, "number_confirm");
+    run("\"0\" Enter \"32\" Enter \"-3\" Enter \"abc\" Enter \"99999999999999999999\" Enter "
+        "\"31\" Enter \"y\"");
+    datafiles::enter_variant(Y);
+    review_picture(name("number_label"));
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Вы уверены^3?"), 1);
+    EXPECT_EQ(count("Вариант 31"), 1);
+    EXPECT_EQ(count("Вы впервые"), 0);
+    EXPECT_EQ(app::current_variant, 0);
+    EXPECT_STREQ(app::variant_name.get(), "31");
+    EXPECT_EQ(manipulator::current_layout.guide_kind, manipulator::DEMONSTRATION_LAYOUT.guide_kind);
+    EXPECT_EQ(manipulator::params.r1, 0.953);
+    EXPECT_TRUE(manipulator::control_formulas[0].empty);
+}
+
+TEST_P(VariantDialogs, TheSameVariantAgainKeepsEverything) {
+    manipulator::params.r1 = 1.3;
+    manipulator::d_range_active = true;
+    ASSERT_TRUE(fill_formula_slot(1, "#w#<1z#==1"));
+    run("\"07\" Enter \"y\"");
+    datafiles::enter_variant(Y);
+    EXPECT_TRUE(keys_to_type.empty()); // nothing else was asked
+    EXPECT_EQ(count("Вариант 07"), 1);
+    EXPECT_STREQ(app::variant_name.get(), "07");
+    EXPECT_EQ(app::current_variant, 7);
+    EXPECT_EQ(manipulator::params.r1, 1.3);
+    EXPECT_TRUE(manipulator::d_range_active);
+    EXPECT_FALSE(manipulator::control_formulas[0].empty);
+}
+
+TEST_P(VariantDialogs, AnotherVariantOffersToSaveTheOneBefore) {
+    manipulator::params.r1 = 1.3;
+    manipulator::d_range_active = true;
+    ASSERT_TRUE(fill_formula_slot(1, "#w#<1z#==1"));
+    platform::seed_random(seed_for_problem(12));
+    run(std::string("\"8\" Enter \"y\" \"n\" \"y\" ") + SKIPPED_PROBLEM);
+    datafiles::enter_variant(Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Хотите ли Вы сохранить данные варианта 7^3?"), 1);
+    EXPECT_EQ(count("Вы впервые решаете эту задачу^3?"), 1);
+    EXPECT_EQ(count("Успехов Вам!"), 1); // the problem's farewell
+    EXPECT_EQ(app::current_variant, 8);
+    EXPECT_EQ(manipulator::params.r1, 0.953);
+    EXPECT_FALSE(manipulator::d_range_active);
+    EXPECT_TRUE(manipulator::control_formulas[0].empty);
+    EXPECT_STREQ(manipulator::control_formulas[0].text.get(),
+                 "#w#<1z#==1"); // kept for the next entry
+    EXPECT_EQ(manipulator::task_variables[10].flags & formula::VARIABLE_DEFINED, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, VariantDialogs, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "video/shapes.hpp"
 #include "video/video_state.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -87,8 +88,10 @@ void build(int variant, int n) {
         const double bx = std::sqrt(b * b - drop * drop);
         t.set_x(A_X, k, a * c);
         t.set_y(A_Y, k, a * s);
-        // B from A: within the rod's length, which a byte holds
-        t.set_x(B_X, k, bx);
+        // B from A, within the rod's length, which a byte holds; measured from where A and
+        // the axis stand on the screen, so that the rod keeps its length there
+        const double screen_drop = (run.axis - t.entry(A_Y, k)) / app::display.aspect_ratio;
+        t.set_x(B_X, k, std::sqrt(std::max(0.0, b * b - screen_drop * screen_drop)));
         t.set_y(B_Y, k, -drop);
         t.set_x(CRANK_EX, k, -HALF_WIDTH * s);
         t.set_y(CRANK_EY, k, HALF_WIDTH * c);

@@ -111,6 +111,10 @@ Pose pose(const SquareVariant& v, Vec ga, Vec gb, double phi) {
 Point screen(Vec p) {
     return {trunc_x(p.x), trunc_y(p.y)};
 }
+Point floored(Vec p) {
+    return {static_cast<int>(std::floor(p.x)),
+            static_cast<int>(std::floor(-p.y * app::display.aspect_ratio))};
+}
 Point add(Point p, Point q) {
     return {p.x + q.x, p.y + q.y};
 }
@@ -189,12 +193,15 @@ template <Figure F> void build(int variant, int n) {
     double x_min = 1e9, x_max = -1e9, y_min = 1e9, y_max = -1e9;
     for (int k = 0; k <= n; ++k) {
         const Pose p = pose(v, ga, gb, v.start + k * v.step);
-        t.set_x(C_X, k, p.c.x);
-        t.set_y(C_Y, k, p.c.y);
-        t.set_x(A_X, k, v.ac * p.ua.x);
-        t.set_y(A_Y, k, v.ac * p.ua.y);
-        t.set_x(B_X, k, v.bc * p.ub.x);
-        t.set_y(B_Y, k, v.bc * p.ub.y);
+        t.entry(C_X, k) = static_cast<int8_t>(floored(p.c).x);
+        t.entry(C_Y, k) = static_cast<int8_t>(floored(p.c).y);
+        // A and B from C as the differences of the three positions rounded down, so that
+        // the sliders stay on their guides and the arms keep their lengths on the screen
+        const Point sc = floored(p.c), sa = floored(p.a), sb = floored(p.b);
+        t.entry(A_X, k) = static_cast<int8_t>(sa.x - sc.x);
+        t.entry(A_Y, k) = static_cast<int8_t>(sa.y - sc.y);
+        t.entry(B_X, k) = static_cast<int8_t>(sb.x - sc.x);
+        t.entry(B_Y, k) = static_cast<int8_t>(sb.y - sc.y);
         const Vec ea = HALF_WIDTH * normal(p.ua), eb = HALF_WIDTH * normal(p.ub);
         t.set_x(CA_EX, k, ea.x);
         t.set_y(CA_EY, k, ea.y);

@@ -6,6 +6,7 @@
 #include "platform/picture.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
+#include "support/problem_cards.hpp"
 #include "support/test_keys.hpp"
 #include "video/video_state.hpp"
 
@@ -22,14 +23,7 @@ namespace {
 constexpr double PI = std::numbers::pi;
 
 void start_cards(bool herc) {
-    start_test_ui(herc);
-    app::display.is_hercules = herc;
-    app::display.max_x = static_cast<int16_t>(bgi::getmaxx());
-    app::display.max_y = static_cast<int16_t>(bgi::getmaxy());
-    app::display.aspect_ratio = herc ? 0.6428 : 0.7142;
-    app::display.panel_colour = 6;
-    app::display.accent_colour = 14;
-    app::init_dialog_settings();
+    start_problem_cards(herc);
 }
 
 class Figures : public ::testing::TestWithParam<bool> {

@@ -7,6 +7,7 @@
 #include "platform/picture.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
+#include "support/problem_cards.hpp"
 #include "support/test_keys.hpp"
 #include "text/markup.hpp"
 #include "video/video_state.hpp"
@@ -33,14 +34,7 @@ class ReviewFigures : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         const bool herc = GetParam();
-        start_test_ui(herc);
-        app::display.is_hercules = herc;
-        app::display.max_x = static_cast<int16_t>(bgi::getmaxx());
-        app::display.max_y = static_cast<int16_t>(bgi::getmaxy());
-        app::display.aspect_ratio = herc ? 0.6428 : 0.7142;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
-        app::init_dialog_settings();
+        start_problem_cards(herc);
         if (!herc) {
             bgi::setpalette(11, 31);
             bgi::setpalette(6, 46);

@@ -26,11 +26,11 @@
 // a finite number that the parameter form accepts.
 #include "datafiles/data_file.hpp"
 
-#include "app/dialog_settings.hpp"
 #include "datafiles/file_names.hpp"
 #include "formula/tables.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
+#include "ui/settings.hpp"
 
 #include <bit>
 #include <cerrno>

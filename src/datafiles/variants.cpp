@@ -1,7 +1,5 @@
 #include "datafiles/variants.hpp"
 
-#include "app/dialog_settings.hpp"
-#include "app/display_settings.hpp"
 #include "datafiles/data_file.hpp"
 #include "formula/editor.hpp"
 #include "manipulator/d_range.hpp"
@@ -16,6 +14,7 @@
 #include "ui/keyboard.hpp"
 #include "ui/panels.hpp"
 #include "ui/popups.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 
 #include <cstdlib>

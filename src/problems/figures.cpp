@@ -2,7 +2,11 @@
 // given data and drawing areas, the statement, and the motion in the right panel.
 #include "problems/figures.hpp"
 
+#include "problems/figure_drawings.hpp"
+#include "problems/figure_parts.hpp"
+
 #include "platform/runtime.hpp"
+#include "platform/scoped_value.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -11,7 +15,6 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
-#include "platform/scoped_value.hpp"
 #include <algorithm>
 
 namespace problems {
@@ -38,20 +41,10 @@ const std::array<FigureLayout, FIGURE_COUNT> FIGURE_LAYOUTS = {{
 
 namespace {
 
-// The rolling bodies take their colour when their tables are built, so that both panels
-// and all frames of one problem run show it.
-void draw_body_colour(int, int) {
-    body_colour = BODY_COLOURS[static_cast<size_t>(body_colour_index(platform::random_next()))];
-}
-
-constexpr FigureDrawing LINKAGE{};
-constexpr FigureDrawing ROLLING_BODY{draw_body_colour};
-
 constexpr int PANEL_WIDTH = 320; // the left panel: x 0..319
 constexpr int STATEMENT_STEP = 13;
 constexpr int LINE_STEP = 13;
 constexpr int PANEL_STYLE = 7;
-constexpr int AREA_COLOUR = 11;
 constexpr int STRIP_COLOUR = 6;
 
 int max_x() {
@@ -76,7 +69,7 @@ struct PanelBoxColours {
 
 // The drawing area: filled, and edged as if sunk into the panel.
 void draw_area(const Rect& a) {
-    video::fill_rect(a.x1, a.y1, a.x2, a.y2, AREA_COLOUR);
+    video::fill_rect(a.x1, a.y1, a.x2, a.y2, parts::AREA_COLOUR);
     video::set_draw_colour(0);
     video::hline(a.x1 - 1, a.x2 + 2, a.y1 - 1);
     video::vline(a.x1 - 1, a.y1 - 1, a.y2 + 1);
@@ -132,18 +125,18 @@ void draw_position(const FigureDrawing& d, int variant, int k, bool right) {
 } // namespace
 
 const std::array<FigureDrawing, FIGURE_COUNT> FIGURE_DRAWINGS = {{
-    LINKAGE,      // crank
-    LINKAGE,      // square A
-    ROLLING_BODY, // spool 1
-    ROLLING_BODY, // spool 2
-    ROLLING_BODY, // spool 3
-    ROLLING_BODY, // spool 4
-    ROLLING_BODY, // block 1
-    ROLLING_BODY, // block 2
-    LINKAGE,      // slider rod 1
-    LINKAGE,      // slider rod 2
-    LINKAGE,      // offset crank
-    LINKAGE,      // square B
+    CRANK_DRAWING,
+    SQUARE_A_DRAWING,
+    ROLLING_DRAWINGS[0], // spool 1
+    ROLLING_DRAWINGS[1], // spool 2
+    ROLLING_DRAWINGS[2], // spool 3
+    ROLLING_DRAWINGS[3], // spool 4
+    ROLLING_DRAWINGS[4], // block 1
+    ROLLING_DRAWINGS[5], // block 2
+    SLIDER_ROD_1_DRAWING,
+    SLIDER_ROD_2_DRAWING,
+    OFFSET_CRANK_DRAWING,
+    SQUARE_B_DRAWING,
 }};
 
 void draw_figure_layout(Figure figure) {
@@ -181,7 +174,7 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     else
         blank_given_data(l);
     const Rect& a = l.right_area;
-    video::fill_rect(a.x1, a.y1 + l.kept_rows, a.x2, a.y2 - l.kept_rows, AREA_COLOUR);
+    video::fill_rect(a.x1, a.y1 + l.kept_rows, a.x2, a.y2 - l.kept_rows, parts::AREA_COLOUR);
     draw_position(d, variant, k, true);
     if (frame == FRAME_START && d.draw_start_annotations) d.draw_start_annotations(variant, true);
     if (final_frame && d.draw_final_annotations) d.draw_final_annotations(variant, n);
@@ -190,6 +183,7 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
 void release_figure_tables(Figure figure) {
     const FigureDrawing& d = FIGURE_DRAWINGS[figure];
     if (d.release_tables) d.release_tables();
+    parts::tables_of(figure).release();
 }
 
 } // namespace problems

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace problems {
 
@@ -45,6 +46,38 @@ struct FigureLayout {
 };
 extern const std::array<FigureLayout, FIGURE_COUNT> FIGURE_LAYOUTS;
 
+// A screen point.
+struct Point {
+    int x = 0, y = 0;
+};
+
+// The named points of a mechanism at frame k of one panel, as drawn; points a figure does
+// not have stay (0, 0). For the rolling bodies o is the centre.
+struct MechanismPoints {
+    Point o, a, b, c;
+};
+
+// The geometry of every frame of a run, computed once with floating point: x offsets
+// truncated towards zero, y offsets times the aspect ratio, truncated and negated (screen y
+// grows downwards). Every entry is a signed byte measured from a point near enough for it
+// to fit. Either every table has a block of its own or all share one.
+struct FrameTables {
+    int count = 0;  // tables
+    int frames = 0; // entries per table: frames 0..n
+    std::vector<std::vector<int8_t>> blocks;
+
+    void allocate(int tables, int n, bool own_blocks);
+    void release();
+    bool empty() const { return blocks.empty(); }
+    int8_t& entry(int table, int k);
+    int entry(int table, int k) const;
+    // The entry of an x offset, and of a y offset in true (unscaled) pixels.
+    void set_x(int table, int k, double x);
+    void set_y(int table, int k, double y);
+};
+// The tables the figure holds now (empty before they are built and after release).
+const FrameTables& figure_tables(Figure figure);
+
 // The drawing of one figure, plain functions over its own tables. Empty members draw
 // nothing. k is the frame of the motion (0..n); right tells the panel.
 struct FigureDrawing {
@@ -54,6 +87,7 @@ struct FigureDrawing {
     void (*draw_mechanism)(int variant, int k, bool right) = nullptr;
     void (*draw_start_annotations)(int variant, bool right) = nullptr;
     void (*draw_final_annotations)(int variant, int n) = nullptr;
+    MechanismPoints (*points)(int variant, int k, bool right) = nullptr;
 };
 extern const std::array<FigureDrawing, FIGURE_COUNT> FIGURE_DRAWINGS;
 
@@ -76,6 +110,21 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
 void release_figure_tables(Figure figure);
 // The page layout as the figure draws it.
 void draw_figure_layout(Figure figure);
+
+// Where the run prints the labels "1" and "2" of the crank's and the rod's angular
+// velocities after the animation of the offset crank, by variant; the figure draws their
+// arcs to them.
+struct TurnLabels {
+    int16_t x1, y1, x2, y2;
+};
+inline constexpr std::array<TurnLabels, 6> OFFSET_CRANK_LABELS = {{
+    {441, 76, 509, 123},
+    {446, 81, 497, 96},
+    {416, 70, 450, 75},
+    {408, 93, 441, 116},
+    {416, 103, 466, 119},
+    {428, 81, 478, 126},
+}};
 
 // The colour of the rolling bodies, drawn when their tables are built.
 inline constexpr std::array<uint8_t, 16> BODY_COLOURS = {14, 10, 3, 6,  10, 3,  6, 14,

@@ -42,20 +42,6 @@ constexpr int NOTICE_PANEL_LINE = 2;
 constexpr int BOX_STYLE = 2;
 constexpr int LINE_STEP = 13;
 
-// The labels of the crank's and the rod's angular velocities after the animation of the
-// offset crank, by variant.
-struct LabelPositions {
-    int16_t x1, y1, x2, y2;
-};
-constexpr std::array<LabelPositions, 6> OFFSET_CRANK_LABELS = {{
-    {441, 76, 509, 123},
-    {446, 81, 497, 96},
-    {416, 70, 450, 75},
-    {408, 93, 441, 116},
-    {416, 103, 466, 119},
-    {428, 81, 478, 126},
-}};
-
 int centre_x() {
     return app::display.centre_x;
 }
@@ -138,7 +124,7 @@ void run_animation_page(const ProblemEntry& e) {
         platform::delay(e.delay_ms);
     }
     if (e.figure == FIG_OFFSET_CRANK) {
-        const LabelPositions& at = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
+        const TurnLabels& at = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
         video::use_colour(app::box_ink_colour);
         text::print_rich_text(at.x1, at.y1, "1");
         text::print_rich_text(at.x2, at.y2, "2");

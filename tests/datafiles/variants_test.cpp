@@ -238,6 +238,6 @@ TEST_P(VariantDialogs, AnotherVariantOffersToSaveTheOneBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, VariantDialogs, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 
 } // namespace

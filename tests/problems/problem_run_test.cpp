@@ -111,8 +111,8 @@ TEST_F(ProblemRun, FrameProtocol) {
         ASSERT_EQ(row_of(0, 0, 318, y), row_of(1, 0, 318, y)) << y;
     // the drawing areas with their sunken edges
     video::select_draw_page(1);
-    EXPECT_TRUE(all_of(8, 31, 308, 173, 11));
-    EXPECT_TRUE(all_of(328, 31, 628, 173, 11));
+    EXPECT_TRUE(all_of(8, 31, 308, 45, 11)); // above the mechanism
+    EXPECT_TRUE(all_of(328, 31, 628, 45, 11));
     EXPECT_EQ(pixel(7, 100), 0);
     EXPECT_EQ(pixel(100, 30), 0);
     EXPECT_EQ(pixel(309, 100), 14);
@@ -125,7 +125,8 @@ TEST_F(ProblemRun, FrameProtocol) {
     video::select_draw_page(1);
     draw_figure_frame(FIG_CRANK, 0, 2, 60, tables);
     EXPECT_TRUE(all_of(330, 5, 630, 26, 6));
-    EXPECT_TRUE(all_of(328, 31 + 19, 628, 173 - 19, 11));
+    // the cleared part of the area, above the guide the mechanism moves along
+    EXPECT_TRUE(all_of(328, 31 + 19, 628, 85, 11));
     // the final frame redraws it with the final given data
     draw_figure_frame(FIG_CRANK, 0, 61, 60, tables);
     int ink = 0;

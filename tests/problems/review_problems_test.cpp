@@ -8,6 +8,7 @@
 #include "platform/graphics.hpp"
 #include "platform/picture.hpp"
 #include "problems/problem_run.hpp"
+#include "support/problem_cards.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/test_keys.hpp"
 
@@ -109,14 +110,7 @@ class ReviewProblems : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         const bool herc = GetParam();
-        start_test_ui(herc);
-        app::display.is_hercules = herc;
-        app::display.max_x = static_cast<int16_t>(bgi::getmaxx());
-        app::display.max_y = static_cast<int16_t>(bgi::getmaxy());
-        app::display.aspect_ratio = herc ? 0.6428 : 0.7142;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
-        app::init_dialog_settings();
+        start_problem_cards(herc);
         manipulator::init_formula_variables();
         manipulator::set_default_params();
         if (!herc) {

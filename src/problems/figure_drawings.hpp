@@ -1,0 +1,20 @@
+// The drawings of the figures, one record per mechanism (or family), each defined in the
+// file of its figure and gathered into FIGURE_DRAWINGS.
+#pragma once
+
+#include "problems/figures.hpp"
+
+#include <array>
+
+namespace problems {
+
+extern const FigureDrawing CRANK_DRAWING;
+// The rolling bodies from FIG_SPOOL_1 to FIG_BLOCK_2, in the order of the figures.
+extern const std::array<FigureDrawing, 6> ROLLING_DRAWINGS;
+extern const FigureDrawing SQUARE_A_DRAWING;
+extern const FigureDrawing SQUARE_B_DRAWING;
+extern const FigureDrawing SLIDER_ROD_1_DRAWING;
+extern const FigureDrawing SLIDER_ROD_2_DRAWING;
+extern const FigureDrawing OFFSET_CRANK_DRAWING;
+
+} // namespace problems

@@ -1,0 +1,252 @@
+// The crank-slider mechanism whose slider's axis lies at the distance h below the crank's
+// pivot O: crank OA = a, rod AB = b, C the middle of the rod. The crank turns from the
+// variant's start by the variant's step; B slides right of A.
+#include "problems/figure_drawings.hpp"
+#include "problems/figure_parts.hpp"
+
+#include "ui/settings.hpp"
+#include "video/raster.hpp"
+#include "video/shapes.hpp"
+#include "video/video_state.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace problems {
+
+using namespace parts;
+
+namespace {
+
+constexpr double DEGREE = std::numbers::pi / 180;
+constexpr double HALF_WIDTH = 3.5;
+constexpr int FACE = 6, HATCH = 5; // the axis' guide faces and hatching
+constexpr int ARC_RADIUS = 20;
+
+// How the axis' distance h is set: given, or such that the rod is square to the crank at
+// the last frame.
+enum class Offset : uint8_t { GIVEN, ROD_SQUARE_TO_CRANK_AT_END };
+
+struct OffsetCrank {
+    double start; // degrees
+    double step;  // radians a frame
+    int crank_colour, rod_colour, slider_colour;
+    int crank, rod; // pixels
+    Offset offset;
+    double h;     // pixels, where given
+    Point pivot;  // O in the right panel
+    int8_t angle; // the angle the final picture marks: 0 none, 1 at B (type 0), 2 at A (type 1)
+};
+
+// clang-format off
+constexpr std::array<OffsetCrank, 6> VARIANTS = {{
+    // start, step, colours, crank, rod, h, O
+    {-22.5, 0.02356194490192345,  5, 10, 7, 44,  88, Offset::ROD_SQUARE_TO_CRANK_AT_END, 0, {432, 101}, 1},
+    {-60,   0.02617993877991494,  7, 14, 5, 40, 110, Offset::GIVEN, 50, {420, 104}, 2},
+    {60,    0.022706733568446227, 6, 10, 3, 40, 110, Offset::GIVEN, 40, {405, 100}, 0},
+    {150,   0.031066860685499065, 3, 14, 6, 50, 110, Offset::GIVEN, 40, {400, 105}, 0},
+    {210,   0.028797932657906436, 6, 10, 5, 40, 110, Offset::GIVEN, 60, {405, 104}, 0},
+    // no lengths are given for this variant: the crank and the rod of the others
+    {45,    0.02722713633111154,  3, 14, 7, 40, 110, Offset::GIVEN, 40, {410, 100}, 0},
+}};
+// clang-format on
+
+enum CrankTable { A_X, A_Y, B_X, B_Y, CRANK_EX, CRANK_EY, ROD_EX, ROD_EY, OFFSET_TABLES };
+
+struct Run {
+    double h = 0;
+    int axis = 0; // the axis' y from O on the screen
+    int n = 0;
+};
+Run run;
+
+const OffsetCrank& variant_of(int v) {
+    return VARIANTS[static_cast<size_t>(v)];
+}
+
+double crank_angle(const OffsetCrank& v, int k) {
+    return v.start * DEGREE + k * v.step;
+}
+
+void build(int variant, int n) {
+    const OffsetCrank& v = variant_of(variant);
+    const double a = v.crank, b = v.rod;
+    if (v.offset == Offset::ROD_SQUARE_TO_CRANK_AT_END) {
+        const double th = crank_angle(v, n);
+        run.h = b * std::cos(th) - a * std::sin(th);
+    } else {
+        run.h = v.h;
+    }
+    run.axis = -trunc_y(run.h);
+    run.n = n;
+    FrameTables& t = tables_of(FIG_OFFSET_CRANK);
+    t.allocate(OFFSET_TABLES, n, false);
+    for (int k = 0; k <= n; ++k) {
+        const double th = crank_angle(v, k), c = std::cos(th), s = std::sin(th);
+        const double drop = a * s + run.h; // A above the axis
+        const double bx = std::sqrt(b * b - drop * drop);
+        t.set_x(A_X, k, a * c);
+        t.set_y(A_Y, k, a * s);
+        // B from A, within the rod's length, which a byte holds; measured from where A and
+        // the axis stand on the screen, so that the rod keeps its length there
+        const double screen_drop = (run.axis - t.entry(A_Y, k)) / app::display.aspect_ratio;
+        t.set_x(B_X, k, std::sqrt(std::max(0.0, b * b - screen_drop * screen_drop)));
+        t.set_y(B_Y, k, -drop);
+        t.set_x(CRANK_EX, k, -HALF_WIDTH * s);
+        t.set_y(CRANK_EY, k, HALF_WIDTH * c);
+        t.set_x(ROD_EX, k, HALF_WIDTH * drop / b);
+        t.set_y(ROD_EY, k, HALF_WIDTH * bx / b);
+    }
+}
+
+Point pivot(int variant, bool right) {
+    const Point o = variant_of(variant).pivot;
+    return {o.x - (right ? 0 : PANEL_SHIFT), o.y};
+}
+
+MechanismPoints points(int variant, int k, bool right) {
+    const FrameTables& t = tables_of(FIG_OFFSET_CRANK);
+    const Point o = pivot(variant, right);
+    const Point a{o.x + t.entry(A_X, k), o.y + t.entry(A_Y, k)};
+    // B keeps to the axis: its y is the axis', whatever the truncation of A's
+    const Point b{a.x + t.entry(B_X, k), o.y + run.axis};
+    return {o, a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
+}
+
+void draw_fixed(int variant, bool right) {
+    const Rect area = area_of(FIG_OFFSET_CRANK, right);
+    const Point o = pivot(variant, right);
+    const int y = o.y + run.axis;
+    const int x1 = o.x + 20, x2 = area.x2 - 6;
+    video::set_draw_colour(OUTLINE_COLOUR);
+    video::hline(x1, x2, y - FACE);
+    video::hline(x1, x2, y + FACE);
+    video::use_colour(OUTLINE_COLOUR);
+    video::hatch_rect(x1, y - FACE - HATCH, x2, y - FACE, 8);
+    video::hatch_rect(x1, y + FACE, x2, y + FACE + HATCH, 8);
+    // the crank's fixed bearing
+    const Clip clip(area);
+    fill_quad({{{o.x, o.y}, {o.x + 9, o.y + 12}, {o.x - 9, o.y + 12}, {o.x, o.y}}}, 7,
+              OUTLINE_COLOUR);
+    video::set_draw_colour(OUTLINE_COLOUR);
+    video::hline(o.x - 13, o.x + 13, o.y + 12);
+    video::hatch_rect(o.x - 13, o.y + 12, o.x + 13, o.y + 16, 6);
+}
+
+void draw_mechanism(int variant, int k, bool right) {
+    const Clip clip(area_of(FIG_OFFSET_CRANK, right));
+    const FrameTables& t = tables_of(FIG_OFFSET_CRANK);
+    const OffsetCrank& v = variant_of(variant);
+    const MechanismPoints p = points(variant, k, right);
+    draw_slider(p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3, v.slider_colour);
+    draw_bar(p.o, p.a, {t.entry(CRANK_EX, k), t.entry(CRANK_EY, k)}, v.crank_colour);
+    draw_bar(p.a, p.b, {t.entry(ROD_EX, k), t.entry(ROD_EY, k)}, v.rod_colour);
+    draw_hinge(p.o.x, p.o.y);
+    draw_hinge(p.a.x, p.a.y);
+    draw_hinge(p.b.x, p.b.y);
+}
+
+// Whether B moves right at frame k.
+bool moves_right(const MechanismPoints& before, const MechanismPoints& after) {
+    return after.b.x >= before.b.x;
+}
+
+void draw_velocity(const MechanismPoints& p, bool right_way) {
+    if (right_way) {
+        draw_arrow_x(p.b.x + 16, p.b.x + 38, p.b.y);
+        draw_label(p.b.x + 22, p.b.y - 30, "V#<B");
+    } else {
+        draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
+        draw_label(p.b.x - 52, p.b.y - 30, "V#<B");
+    }
+}
+
+// The distance h: a dashed line square to the axis from O's level, and its label.
+void draw_offset(const MechanismPoints& p) {
+    const int x = p.o.x - 18;
+    draw_line({p.o.x - 4, p.o.y}, {x - 4, p.o.y}, box_ink());
+    draw_line({x, p.o.y}, {x, p.b.y}, box_ink(), 1, true);
+    draw_line({x - 4, p.b.y}, {p.o.x + 18, p.b.y}, box_ink(), 1, true);
+    draw_label(x - 10, (p.o.y + p.b.y) / 2 - 11, "h");
+}
+
+int degrees_of(int dx, int dy) {
+    const double ar = app::display.aspect_ratio;
+    const double d = std::atan2(-dy / ar, dx) / DEGREE;
+    return static_cast<int>(std::lround(d < 0 ? d + 360 : d));
+}
+
+// An angle from the direction from to the direction to (degrees), drawn about p the short
+// way, its label beyond the arc's middle.
+void draw_angle(Point p, int from, int to, const char* name) {
+    int a1 = from, a2 = to;
+    if (((a2 - a1) % 360 + 360) % 360 > 180) std::swap(a1, a2);
+    if (a2 < a1) a2 += 360;
+    draw_arc(p, a1, a2, ARC_RADIUS, box_ink());
+    const double mid = (a1 + a2) / 2.0 * DEGREE, ar = app::display.aspect_ratio;
+    draw_label(p.x + static_cast<int>(std::cos(mid) * (ARC_RADIUS + 9)) - 4,
+               p.y - static_cast<int>(std::sin(mid) * (ARC_RADIUS + 9) * ar) - 11, name);
+}
+
+// The final picture has the label of the rod's turn above C: C's own goes below the rod.
+void draw_points(const MechanismPoints& p, bool final_picture) {
+    draw_mark(p.c.x, p.c.y);
+    draw_label(p.o.x - 16, p.o.y - 14, "O");
+    draw_label(p.a.x - 4, p.a.y - 20, "A");
+    draw_label(p.b.x - 4, p.b.y + 9, "B");
+    draw_label(p.c.x - 2, final_picture ? p.c.y - 3 : p.c.y - 20, "C");
+}
+
+void draw_start(int variant, bool right) {
+    const Clip clip(area_of(FIG_OFFSET_CRANK, right));
+    const MechanismPoints p = points(variant, 0, right);
+    draw_velocity(p, moves_right(p, points(variant, 1, right)));
+    draw_offset(p);
+    // alpha: the crank from the axis' direction; beta: the rod from it
+    draw_line({p.o.x + 4, p.o.y}, {p.o.x + 34, p.o.y}, box_ink(), 1, true);
+    draw_angle(p.o, 0, degrees_of(p.a.x - p.o.x, p.a.y - p.o.y), "#a");
+    draw_angle(p.b, 180, degrees_of(p.a.x - p.b.x, p.a.y - p.b.y), "#b");
+    draw_points(p, false);
+}
+
+// A curved arrow of an angular velocity about c, towards where its label stands.
+void draw_turn(Point c, int label_x, int label_y, bool counter_clockwise) {
+    const int lx = label_x + 3, ly = label_y + 11; // the label's middle
+    const double ar = app::display.aspect_ratio;
+    const double dx = lx - c.x, dy = (c.y - ly) / ar;
+    const int radius = std::max(10, static_cast<int>(std::hypot(dx, dy)) - 9);
+    const int toward = static_cast<int>(std::lround(std::atan2(dy, dx) / DEGREE));
+    if (counter_clockwise)
+        draw_turn_arrow(c, radius, toward - 30, toward + 30);
+    else
+        draw_turn_arrow(c, radius, toward + 30, toward - 30);
+}
+
+void draw_final(int variant, int n) {
+    const Clip clip(area_of(FIG_OFFSET_CRANK, true));
+    const OffsetCrank& v = variant_of(variant);
+    const MechanismPoints p = points(variant, n, true), before = points(variant, n - 1, true);
+    draw_velocity(p, moves_right(before, p));
+    draw_offset(p);
+    if (v.angle == 1) // gamma between the rod and the axis
+        draw_angle(p.b, 180, degrees_of(p.a.x - p.b.x, p.a.y - p.b.y), "#g");
+    if (v.angle == 2) { // gamma between the rod and the upright through A
+        draw_line({p.a.x, p.a.y + 4}, {p.a.x, p.a.y + 34}, box_ink(), 1, true);
+        draw_angle(p.a, 270, degrees_of(p.b.x - p.a.x, p.b.y - p.a.y), "#g");
+    }
+    const TurnLabels& l = OFFSET_CRANK_LABELS[static_cast<size_t>(variant)];
+    draw_turn(p.o, l.x1, l.y1, v.step > 0);
+    // the rod turns the way its direction changed over the last frame
+    const int rod_now = degrees_of(p.b.x - p.a.x, p.b.y - p.a.y);
+    const int rod_before = degrees_of(before.b.x - before.a.x, before.b.y - before.a.y);
+    draw_turn(p.c, l.x2, l.y2, ((rod_now - rod_before + 540) % 360 - 180) >= 0);
+    draw_points(p, true);
+}
+
+} // namespace
+
+constinit const FigureDrawing OFFSET_CRANK_DRAWING{
+    build, nullptr, draw_fixed, draw_mechanism, draw_start, draw_final, points};
+
+} // namespace problems

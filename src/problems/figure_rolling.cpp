@@ -1,0 +1,261 @@
+// The rolling bodies: a spool or a stepped block of two concentric discs rolling without
+// slipping on a rail, 2 pixels a frame to the right, turning clockwise; a thread leaves the
+// body at B, where its velocity is given.
+#include "problems/figure_drawings.hpp"
+#include "problems/figure_parts.hpp"
+
+#include "platform/runtime.hpp"
+#include "ui/settings.hpp"
+#include "video/raster.hpp"
+#include "video/shapes.hpp"
+#include "video/video_state.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace problems {
+
+using namespace parts;
+
+namespace {
+
+constexpr int OUTER = 28, INNER = 14; // the rims' radii
+constexpr int MARK_RADIUS = 23;       // the marks lie just inside the outer rim
+constexpr int LEFT_CENTRE_X = 72;     // the centre's x at frame 0 in the left panel
+constexpr int RIGHT_CENTRE_X = 392;   // and in the right panel
+constexpr int ADVANCE = 2;            // pixels a frame
+constexpr int SPOKES = 3;             // radius lines on the inner disc, marks on the outer
+constexpr int RAIL_IN = 10;           // the rail starts this far into the area
+constexpr int THREAD = 70;            // a free thread's length
+constexpr int PULLEY = 6;
+
+// Where a named point lies on the body, as seen at the instant the questions are about.
+enum class At : uint8_t {
+    NONE,
+    TOP_OUTER,
+    TOP_INNER,
+    BOTTOM_INNER,
+    BOTTOM_OUTER,
+    INNER_LEFT, // on the inner rim, level with the centre
+    OUTER_LEFT,
+    INNER_RIGHT,
+    OUTER_RIGHT,
+    CONTACT, // where the body touches the rail
+};
+
+struct RollingBody {
+    bool on_inner; // rolls on its inner rim
+    At b, a, c, d;
+    int pulley_x; // left panel; 0: the thread ends free
+    int centre_y;
+    bool mark_k; // the contact point is named K
+};
+
+// clang-format off
+constexpr std::array<RollingBody, 6> BODIES = {{
+    // rolls on inner, B, A, C, D, pulley, centre y, K
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false}, // spool 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false}, // spool 2
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false}, // spool 3
+    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false}, // spool 4
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 160, true},  // block 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 160, true},  // block 2
+}};
+// clang-format on
+
+const RollingBody& body(Figure f) {
+    return BODIES[static_cast<size_t>(f - FIG_SPOOL_1)];
+}
+
+int rolling_radius(Figure f) {
+    return body(f).on_inner ? INNER : OUTER;
+}
+
+// The tables, one block: the ends of the inner disc's radius lines, then the marks.
+constexpr int SPOKE_X = 0, SPOKE_Y = SPOKES, MARK_X = 2 * SPOKES, MARK_Y = 3 * SPOKES;
+constexpr int ROLLING_TABLES = 4 * SPOKES; // 12
+
+// The vertical radius of a rim on the screen.
+int ry(int r) {
+    return static_cast<int>(r * app::display.aspect_ratio);
+}
+
+template <Figure F> void build(int, int n) {
+    // the colour first: a seeded run draws its values in the same order
+    body_colour = BODY_COLOURS[static_cast<size_t>(body_colour_index(platform::random_next()))];
+    FrameTables& t = tables_of(F);
+    t.allocate(ROLLING_TABLES, n, false);
+    const double rho = rolling_radius(F);
+    for (int k = 0; k <= n; ++k) {
+        // clockwise: the rolled distance over the rolling rim's radius
+        const double turn = std::numbers::pi / 2 - ADVANCE * k / rho;
+        for (int j = 0; j < SPOKES; ++j) {
+            const double s = turn + j * 2 * std::numbers::pi / SPOKES;
+            const double m = s + std::numbers::pi / SPOKES;
+            t.set_x(SPOKE_X + j, k, INNER * std::cos(s));
+            t.set_y(SPOKE_Y + j, k, INNER * std::sin(s));
+            t.set_x(MARK_X + j, k, MARK_RADIUS * std::cos(m));
+            t.set_y(MARK_Y + j, k, MARK_RADIUS * std::sin(m));
+        }
+    }
+}
+
+Point centre(Figure f, int k, bool right) {
+    return {(right ? RIGHT_CENTRE_X : LEFT_CENTRE_X) + ADVANCE * k, body(f).centre_y};
+}
+
+// The point of the body at a place, from its centre.
+Point place(Point o, At at) {
+    switch (at) {
+    case At::TOP_OUTER:
+        return {o.x, o.y - ry(OUTER)};
+    case At::TOP_INNER:
+        return {o.x, o.y - ry(INNER)};
+    case At::BOTTOM_INNER:
+        return {o.x, o.y + ry(INNER)};
+    case At::BOTTOM_OUTER:
+        return {o.x, o.y + ry(OUTER)};
+    case At::INNER_LEFT:
+        return {o.x - INNER, o.y};
+    case At::OUTER_LEFT:
+        return {o.x - OUTER, o.y};
+    case At::INNER_RIGHT:
+        return {o.x + INNER, o.y};
+    case At::OUTER_RIGHT:
+        return {o.x + OUTER, o.y};
+    case At::CONTACT:
+    case At::NONE:
+        break;
+    }
+    return o;
+}
+
+int contact_y(Figure f) {
+    return body(f).centre_y + ry(rolling_radius(f));
+}
+
+// Where the label of a point stands, by its place (text top-left).
+Point label_at(Point p, At at) {
+    switch (at) {
+    case At::TOP_OUTER:
+        return {p.x - 3, p.y - 19};
+    case At::TOP_INNER:
+        return {p.x - 11, p.y - 15};
+    case At::BOTTOM_INNER:
+        return {p.x - 11, p.y - 8};
+    case At::BOTTOM_OUTER:
+        return {p.x + 4, p.y - 3};
+    case At::INNER_LEFT:
+        return {p.x - 10, p.y - 17};
+    case At::OUTER_LEFT:
+        return {p.x - 12, p.y - 17};
+    case At::INNER_RIGHT:
+        return {p.x + 2, p.y - 17};
+    case At::OUTER_RIGHT:
+        return {p.x + 4, p.y - 17};
+    case At::CONTACT:
+        return {p.x + 4, p.y - 2};
+    case At::NONE:
+        break;
+    }
+    return p;
+}
+
+// Labels on the body are laid on it; those beside it get a patch where they cross a line.
+bool outside(At at) {
+    return at == At::TOP_OUTER || at == At::BOTTOM_OUTER || at == At::OUTER_LEFT ||
+           at == At::OUTER_RIGHT || at == At::CONTACT;
+}
+
+template <Figure F> MechanismPoints points(int, int k, bool right) {
+    const Point o = centre(F, k, right);
+    return {o, {}, place(o, body(F).b), {}};
+}
+
+template <Figure F> void draw_fixed(int, bool right) {
+    const Rect a = area_of(F, right);
+    const int y = contact_y(F);
+    video::fill_rect(a.x1 + RAIL_IN, y + 1, a.x2, y + 3, OUTLINE_COLOUR);
+    video::use_colour(OUTLINE_COLOUR);
+    video::hatch_rect(a.x1 + RAIL_IN, y + 4, a.x2, y + 10, 8);
+    const RollingBody& rb = body(F);
+    if (!rb.pulley_x) return;
+    const Clip clip(a);
+    const int px = rb.pulley_x + (right ? PANEL_SHIFT : 0);
+    const int py = place(centre(F, 0, right), rb.b).y + ry(PULLEY);
+    fill_quad({{{px, py}, {px + 12, y}, {px - 12, y}, {px, py}}}, 7, OUTLINE_COLOUR);
+    draw_disc({px, py}, PULLEY, 7, OUTLINE_COLOUR);
+    draw_hinge(px, py);
+}
+
+template <Figure F> void draw_mechanism(int, int k, bool right) {
+    const Clip clip(area_of(F, right));
+    const FrameTables& t = tables_of(F);
+    const RollingBody& rb = body(F);
+    const Point o = centre(F, k, right);
+    draw_disc(o, OUTER, body_colour, OUTLINE_COLOUR);
+    draw_disc(o, INNER, body_colour, OUTLINE_COLOUR);
+    for (int j = 0; j < SPOKES; ++j) {
+        draw_line(o, {o.x + t.entry(SPOKE_X + j, k), o.y + t.entry(SPOKE_Y + j, k)},
+                  OUTLINE_COLOUR);
+        draw_sprite(o.x + t.entry(MARK_X + j, k), o.y + t.entry(MARK_Y + j, k), HINGE_CENTRE,
+                    OUTLINE_COLOUR);
+    }
+    // the thread, to the pulley's top or free
+    const Point b = place(o, rb.b);
+    const int end = rb.pulley_x ? rb.pulley_x + (right ? PANEL_SHIFT : 0) : b.x + THREAD;
+    draw_line(b, {end, b.y}, 0);
+}
+
+template <Figure F> void draw_annotations(int k, bool right) {
+    const Clip clip(area_of(F, right));
+    const RollingBody& rb = body(F);
+    const Point o = centre(F, k, right);
+    const Point b = place(o, rb.b);
+    draw_arrow_x(b.x + 3, b.x + 30, b.y);
+    draw_label(b.x + 14, b.y - 22, "V#<B");
+    // the radii of the rims
+    draw_line(o, {o.x + OUTER * 7 / 10, o.y + ry(OUTER) * 7 / 10}, box_ink());
+    draw_label(o.x + OUTER * 7 / 10 + 2, o.y + ry(OUTER) * 7 / 10 - 4, "R");
+    draw_line(o, {o.x - INNER * 7 / 10, o.y - ry(INNER) * 7 / 10}, box_ink());
+    draw_label(o.x - INNER * 7 / 10 - 7, o.y - ry(INNER) * 7 / 10 - 14, "r", false);
+    struct Named {
+        At at;
+        const char* name;
+    };
+    const std::array<Named, 5> named = {{{rb.b, "B"},
+                                         {rb.a, "A"},
+                                         {rb.c, "C"},
+                                         {rb.d, "D"},
+                                         {rb.mark_k ? At::CONTACT : At::NONE, "K"}}};
+    for (const Named& n : named) {
+        if (n.at == At::NONE) continue;
+        const Point p = n.at == At::CONTACT ? Point{o.x, contact_y(F)} : place(o, n.at);
+        draw_hinge(p.x, p.y);
+        const Point l = label_at(p, n.at);
+        draw_label(l.x, l.y, n.name, outside(n.at));
+    }
+    draw_hinge(o.x, o.y);
+    draw_label(o.x - 11, o.y - 3, "O", false);
+}
+
+template <Figure F> void draw_start(int, bool right) {
+    draw_annotations<F>(0, right);
+}
+
+template <Figure F> void draw_final(int, int n) {
+    draw_annotations<F>(n, true);
+}
+
+template <Figure F> constexpr FigureDrawing rolling() {
+    return {build<F>,      nullptr,       draw_fixed<F>, draw_mechanism<F>,
+            draw_start<F>, draw_final<F>, points<F>};
+}
+
+} // namespace
+
+constinit const std::array<FigureDrawing, 6> ROLLING_DRAWINGS = {
+    rolling<FIG_SPOOL_1>(), rolling<FIG_SPOOL_2>(), rolling<FIG_SPOOL_3>(),
+    rolling<FIG_SPOOL_4>(), rolling<FIG_BLOCK_1>(), rolling<FIG_BLOCK_2>()};
+
+} // namespace problems

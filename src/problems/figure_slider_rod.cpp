@@ -1,0 +1,157 @@
+// The rod AB on two sliders: A in a vertical guide, B in a horizontal one. The moving
+// parameter is the direction of BA; the angle the questions name lies between the rod and
+// B's guide. In the first drawing A's guide stands right of B, in the second left of it.
+#include "problems/figure_drawings.hpp"
+#include "problems/figure_parts.hpp"
+
+#include "text/markup.hpp"
+#include "ui/settings.hpp"
+#include "video/raster.hpp"
+#include "video/shapes.hpp"
+#include "video/video_state.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace problems {
+
+using namespace parts;
+
+namespace {
+
+constexpr double DEGREE = std::numbers::pi / 180;
+constexpr double ROD = 100, HALF_WIDTH = 3.5;
+constexpr int ROD_COLOUR = 3, SLIDER_COLOUR = 15;
+constexpr int FACE = 6, HATCH = 5; // a guide's faces from its middle line, its hatching
+constexpr int ARC_RADIUS = 23;
+
+struct SliderRod {
+    double start, step;   // degrees
+    int guide_x, guide_y; // A's vertical guide and B's horizontal one, left panel
+    const char* given_angle_start;
+    const char* given_angle_final;
+};
+constexpr std::array<SliderRod, 2> RODS = {{
+    {60, -1.5, 200, 145, "#a", "#b"},
+    {120, 1.5, 100, 125, "#a", "#b"},
+}};
+
+const SliderRod& rod(Figure f) {
+    return RODS[f == FIG_SLIDER_ROD_2];
+}
+
+enum RodTable { A_DX, A_DY, EDGE_X, EDGE_Y, ROD_TABLES };
+
+template <Figure F> void build(int, int n) {
+    FrameTables& t = tables_of(F);
+    t.allocate(ROD_TABLES, n, false);
+    for (int k = 0; k <= n; ++k) {
+        const double th = (rod(F).start + k * rod(F).step) * DEGREE;
+        t.set_x(A_DX, k, ROD * std::cos(th)); // A from B
+        t.set_y(A_DY, k, ROD * std::sin(th));
+        t.set_x(EDGE_X, k, -HALF_WIDTH * std::sin(th));
+        t.set_y(EDGE_Y, k, HALF_WIDTH * std::cos(th));
+    }
+}
+
+template <Figure F> MechanismPoints points(int, int k, bool right) {
+    const FrameTables& t = tables_of(F);
+    const int gx = rod(F).guide_x + (right ? PANEL_SHIFT : 0), gy = rod(F).guide_y;
+    const Point a{gx, gy + t.entry(A_DY, k)};
+    const Point b{gx - t.entry(A_DX, k), gy};
+    return {{gx, gy}, a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
+}
+
+template <Figure F> void draw_fixed(int, bool right) {
+    const Rect area = area_of(F, right);
+    const int gx = rod(F).guide_x + (right ? PANEL_SHIFT : 0), gy = rod(F).guide_y;
+    const bool a_right = F == FIG_SLIDER_ROD_1; // A's guide right of B's
+    video::set_draw_colour(OUTLINE_COLOUR);
+    video::use_colour(OUTLINE_COLOUR);
+    // B's guide runs from the area's far side up to A's guide
+    const int x1 = a_right ? area.x1 + 10 : gx + FACE, x2 = a_right ? gx - FACE : area.x2 - 10;
+    video::hline(x1, x2, gy - FACE);
+    video::hline(x1, x2, gy + FACE);
+    video::hatch_rect(x1, gy - FACE - HATCH, x2 - (a_right ? HATCH : 0), gy - FACE, 8);
+    video::hatch_rect(x1, gy + FACE, x2, gy + FACE + HATCH, 8);
+    // A's guide, open where B's meets it
+    const int y1 = area.y1 + 4, y2 = area.y2 - 4;
+    const int near = a_right ? gx - FACE : gx + FACE, far = a_right ? gx + FACE : gx - FACE;
+    video::vline(far, y1, y2);
+    video::vline(near, y1, gy - FACE);
+    video::vline(near, gy + FACE, y2);
+    const int hx1 = a_right ? far : far - HATCH, hx2 = a_right ? far + HATCH : far;
+    video::hatch_rect(hx1, y1, hx2, y2, 8);
+    const int nx1 = a_right ? near - HATCH : near, nx2 = a_right ? near : near + HATCH;
+    video::hatch_rect(nx1, y1, nx2, gy - FACE - HATCH, 8);
+    video::hatch_rect(nx1, gy + FACE + HATCH, nx2, y2, 8);
+}
+
+template <Figure F> void draw_mechanism(int variant, int k, bool right) {
+    const Clip clip(area_of(F, right));
+    const FrameTables& t = tables_of(F);
+    const MechanismPoints p = points<F>(variant, k, right);
+    draw_slider(p.a.x - 3, p.a.y - 12, p.a.x + 3, p.a.y + 12, SLIDER_COLOUR);
+    draw_slider(p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3, SLIDER_COLOUR);
+    draw_bar(p.b, p.a, {t.entry(EDGE_X, k), t.entry(EDGE_Y, k)}, ROD_COLOUR);
+    draw_hinge(p.a.x, p.a.y);
+    draw_hinge(p.b.x, p.b.y);
+}
+
+template <Figure F> void draw_annotations(int variant, int k, bool right, const char* angle) {
+    const Clip clip(area_of(F, right));
+    const MechanismPoints p = points<F>(variant, k, right);
+    const FrameTables& t = tables_of(F);
+    const double th = (rod(F).start + k * rod(F).step);
+    // the velocity of B: the way B moves along its guide at this frame
+    const int from = k == 0 ? 0 : k - 1, to = k == 0 ? 1 : k;
+    const bool moves_right = t.entry(A_DX, to) < t.entry(A_DX, from);
+    if (moves_right) {
+        draw_arrow_x(p.b.x + 16, p.b.x + 38, p.b.y);
+        draw_label(p.b.x + 24, p.b.y - 30, "V#<B");
+    } else {
+        draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
+        draw_label(p.b.x - 50, p.b.y - 30, "V#<B");
+    }
+    // the angle between the rod and B's guide
+    const bool a_right = F == FIG_SLIDER_ROD_1;
+    const int start = static_cast<int>(std::lround(th < 0 ? th + 360 : th));
+    if (a_right)
+        draw_arc(p.b, th < 0 ? start : 0, th < 0 ? 360 : start, ARC_RADIUS, box_ink());
+    else
+        draw_arc(p.b, th < 180 ? start : 180, th < 180 ? 180 : start, ARC_RADIUS, box_ink());
+    // the label nearer the rod than the guide, clear of the arrow along the guide
+    const double guide = a_right ? 0 : 180;
+    const double mid = (guide + (th - guide) * 0.7) * DEGREE;
+    const double ar = app::display.aspect_ratio;
+    draw_label(p.b.x + static_cast<int>(std::cos(mid) * 42) - 4,
+               p.b.y - static_cast<int>(std::sin(mid) * 42 * ar) - 11, angle);
+    // the points, beside the rod
+    draw_mark(p.c.x, p.c.y);
+    const int side = a_right ? 1 : -1; // away from the rod
+    draw_label(p.a.x + side * 16 - (side < 0 ? 8 : 0), p.a.y - 11, "A");
+    draw_label(p.b.x - 4, p.b.y + 8, "B");
+    const double nx = -std::sin(th * DEGREE), ny = -std::cos(th * DEGREE) * ar;
+    draw_label(p.c.x + static_cast<int>(nx * 13) - 4, p.c.y + static_cast<int>(ny * 13) - 11, "C");
+    draw_label(p.c.x - static_cast<int>(nx * 13) - 4, p.c.y - static_cast<int>(ny * 13) - 11, "b");
+}
+
+template <Figure F> void draw_start(int variant, bool right) {
+    draw_annotations<F>(variant, 0, right, rod(F).given_angle_start);
+}
+
+template <Figure F> void draw_final(int variant, int n) {
+    draw_annotations<F>(variant, n, true, rod(F).given_angle_final);
+}
+
+template <Figure F> constexpr FigureDrawing slider_rod() {
+    return {build<F>,      nullptr,       draw_fixed<F>, draw_mechanism<F>,
+            draw_start<F>, draw_final<F>, points<F>};
+}
+
+} // namespace
+
+constinit const FigureDrawing SLIDER_ROD_1_DRAWING = slider_rod<FIG_SLIDER_ROD_1>();
+constinit const FigureDrawing SLIDER_ROD_2_DRAWING = slider_rod<FIG_SLIDER_ROD_2>();
+
+} // namespace problems

@@ -128,10 +128,11 @@ ScreenPoint guided_point(int j) {
 
 // ---- One pass of a frame ----------------------------------------------------------------
 
-// The picture of sample j, drawn (erase false) or drawn again to erase it. On EGA the
-// erasing pass ANDs with colour 8, which clears planes 0 to 2 and leaves the scene of
-// plane 3; on Hercules both passes XOR in the lit colour.
-void draw_pass(int j, bool erase) {
+} // namespace
+
+// On EGA the erasing pass ANDs with colour 8, which clears planes 0 to 2 and leaves the
+// scene of plane 3; on Hercules both passes XOR in the lit colour.
+void draw_animation_pass(int j, bool erase) {
     const SimulationRecord& rec = simulation_record;
     const Sample& s = rec.samples[static_cast<size_t>(j)];
     const bool herc = video::vs.is_hercules != 0;
@@ -182,6 +183,8 @@ void draw_pass(int j, bool erase) {
     }
     video::vs.write_mode = mode;
 }
+
+namespace {
 
 // ---- The scene ------------------------------------------------------------------------
 
@@ -336,8 +339,8 @@ ui::Box open_centred_box(const char* text, int y1, int y2, int text_y, int text_
 }
 
 void draw_animation_frame(int k) {
-    if (k >= 2) draw_pass(k - 2, true);
-    draw_pass(k, false);
+    if (k >= 2) draw_animation_pass(k - 2, true);
+    draw_animation_pass(k, false);
 }
 
 void run_animation() {

@@ -19,6 +19,9 @@ void run_animation();
 // then frame k, in the animation's clipping and write modes.
 void draw_animation_frame(int k);
 
+// One pass of a frame: the picture of sample j drawn, or drawn again to erase it.
+void draw_animation_pass(int j, bool erase);
+
 // A box centred on the screen with one line of text 20 pixels in from its left edge, its
 // background saved into slot. Returns its clamped left edge and top, where the slot goes
 // back.

@@ -87,11 +87,12 @@ NiceAxis nice_axis_of(double a, double b) {
         }
     }
     if (far) {
+        if (hi - lo <= CONSTANT_SPAN * hi) lo = hi; // constant up to rounding
         const double w = lo - 0.14 * (hi - lo), v = hi + 0.14 * (hi - lo);
         const double place = power_above(v) / 10;
         if (w <= place) {
             origin = place;
-        } else if (w == v || hi - lo <= CONSTANT_SPAN * hi) { // a constant curve
+        } else if (w == v) { // a constant curve
             return {0, place, 10, negated ? 10 : 0};
         } else {
             origin = origin_search(w, v, place);

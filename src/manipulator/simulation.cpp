@@ -38,9 +38,7 @@ int16_t saturate(int v) {
     return static_cast<int16_t>(std::clamp(v, -32767, 32767));
 }
 
-struct Vec {
-    double x, y;
-};
+using Vec = WorldPoint;
 
 // dir(theta, q): the unit vector at theta turned by q counterclockwise quarter turns.
 Vec direction(double c, double s, int quarter_turns) {
@@ -95,6 +93,25 @@ double demonstration_results(formula::ValueTable& v, const std::array<double, 4>
     return -v_C / WHEEL_RADIUS;
 }
 
+// The joints from the cosines and sines of the angles (index 1..3), each link from its
+// joint along its angle.
+std::array<Vec, 5> joints_of(const std::array<double, 4>& c, const std::array<double, 4>& s,
+                             const std::array<double, 4>& lengths) {
+    const ManipulatorVariant& l = current_layout;
+    const std::array<int, 4> from = {0, l.from_joint2, l.from_joint3, l.from_joint4};
+    const std::array<int, 4> angle = {1, l.angle_no2, l.angle_no3, l.angle_no4};
+    const std::array<int, 4> turns = {l.quarter_turns1, l.quarter_turns2, l.quarter_turns3,
+                                      l.quarter_turns4};
+    std::array<Vec, 5> joint{};
+    for (size_t link = 0; link < 4; ++link) {
+        const auto a = static_cast<size_t>(angle[link]);
+        const Vec d = direction(c[a], s[a], turns[link]);
+        const Vec& start = joint[static_cast<size_t>(from[link] & 3)];
+        joint[link + 1] = {start.x + lengths[link] * d.x, start.y + lengths[link] * d.y};
+    }
+    return joint;
+}
+
 void record_sample(int k, const State& st, const std::array<double, 4>& c,
                    const std::array<double, 4>& s, const std::array<double, 4>& lengths,
                    const Scale& scale) {
@@ -107,19 +124,7 @@ void record_sample(int k, const State& st, const std::array<double, 4>& c,
             st.clock.t,   st.x_M,    st.y_M,    v[SLOT_V_MX],
             v[SLOT_V_MY], st.phi[0], st.phi[1], st.phi[2]};
 
-    // The joints, each link from its joint along its angle (index 1..3 of c and s).
-    const ManipulatorVariant& l = current_layout;
-    const std::array<int, 4> from = {0, l.from_joint2, l.from_joint3, l.from_joint4};
-    const std::array<int, 4> angle = {1, l.angle_no2, l.angle_no3, l.angle_no4};
-    const std::array<int, 4> turns = {l.quarter_turns1, l.quarter_turns2, l.quarter_turns3,
-                                      l.quarter_turns4};
-    std::array<Vec, 5> joint{};
-    for (size_t k2 = 0; k2 < 4; ++k2) {
-        const auto a = static_cast<size_t>(angle[k2]);
-        const Vec d = direction(c[a], s[a], turns[k2]);
-        const Vec& start = joint[static_cast<size_t>(from[k2])];
-        joint[k2 + 1] = {start.x + lengths[k2] * d.x, start.y + lengths[k2] * d.y};
-    }
+    const std::array<Vec, 5> joint = joints_of(c, s, lengths);
     for (size_t j = 0; j < joint.size(); ++j) out.joints[j] = screen_point(joint[j], scale);
     out.d = screen_point({st.x_D, st.y_D}, scale);
     out.m = screen_point({st.x_M, st.y_M}, scale);
@@ -189,6 +194,19 @@ GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
     return g;
 }
 
+double time_constant() {
+    return -params.tau / std::log(params.delta);
+}
+
+std::array<WorldPoint, 5> link_joints(const double phi[3], const std::array<double, 4>& lengths) {
+    std::array<double, 4> c{}, s{};
+    for (size_t k = 1; k <= 3; ++k) {
+        c[k] = std::cos(phi[k - 1]);
+        s[k] = std::sin(phi[k - 1]);
+    }
+    return joints_of(c, s, lengths);
+}
+
 void simulate_motion() {
     ManipulatorParams& p = params;
     formula::ValueTable& v = task_values;
@@ -205,8 +223,7 @@ void simulate_motion() {
     rec.guide_kind = guide_kind;
     rec.wheel_height = app::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
     rec.scale_y = scale.sy;
-    // The gain 1/T brings the relative distance from M to D down to delta in the time tau.
-    const double T = -p.tau / std::log(p.delta);
+    const double T = time_constant();
 
     progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
     const std::array<double, 4> lengths = compute_link_lengths();

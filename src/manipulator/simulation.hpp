@@ -75,6 +75,17 @@ extern SimulationRecord simulation_record;
 // The run: 201 steps whatever the values, the record filled, the state put back.
 void simulate_motion();
 
+// The time constant of the steering law, T = -tau / ln delta: the gain 1/T brings the
+// relative distance from M to D down to delta in the time tau.
+double time_constant();
+
+// The joints J0 .. J4 in metres (y up) of the current layout for the link angles
+// phi[0..2] and the drawing lengths of the links.
+struct WorldPoint {
+    double x, y;
+};
+std::array<WorldPoint, 5> link_joints(const double phi[3], const std::array<double, 4>& lengths);
+
 // Strips of the guide of a kind for C at (x3, y3) on the screen, kept within the rails.
 GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height);
 

@@ -15,6 +15,7 @@
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -46,10 +47,10 @@ inline void start_task_screens(bool hercules) {
 class DrawnTexts {
   public:
     DrawnTexts() {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_'); // parameterised tests' names
         path_ = std::filesystem::temp_directory_path() /
-                ("tavro_texts_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "_" + std::to_string(::getpid()) + ".txt");
+                ("tavro_texts_" + test + "_" + std::to_string(::getpid()) + ".txt");
         platform::open_trace(path_.string());
     }
     ~DrawnTexts() {

@@ -251,7 +251,7 @@ void draw_label_box() {
                           2, 1, 11, 12);
         return;
     }
-    const int light = video::frame_light_colour;
+    const int16_t light = video::frame_light_colour;
     video::frame_light_colour = 6; // shows in the accent colour under the overlay palette
     text::EligiKampon(b - 36, top, max_x - b + 36, bottom, b, text_y, ui::variant_label.get(), 5, 0,
                       5, 0);

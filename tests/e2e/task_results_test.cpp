@@ -129,4 +129,4 @@ TEST_P(TaskResults, TwoRunsInARow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, TaskResults, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });

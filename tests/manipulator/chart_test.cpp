@@ -205,4 +205,4 @@ TEST_P(ChartDrawing, DownwardRunsAndClipping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ChartDrawing, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });

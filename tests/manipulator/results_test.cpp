@@ -133,7 +133,7 @@ TEST_P(Results, NumbersWithoutNumbersLeavesTheResultsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, Results, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 
 TEST(ResultsTable, Cells) {
     EXPECT_EQ(format_table_cell(0, "%#6.3lf"), "0.0  ");

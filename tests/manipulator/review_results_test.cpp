@@ -82,4 +82,4 @@ TEST_P(ReviewResults, GuideKinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ReviewResults, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hercules" : "Ega"; });
+                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });

@@ -1,6 +1,5 @@
 #include "manipulator/control_formulas.hpp"
 
-#include "ui/settings.hpp"
 #include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
 #include "manipulator/control_program.hpp"
@@ -15,6 +14,7 @@
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
 #include "ui/menus.hpp"
+#include "ui/settings.hpp"
 #include "video/frames.hpp"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "manipulator/params.hpp"
 
-#include "ui/settings.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "ui/settings.hpp"
 
 #include <numbers>
 
@@ -88,8 +88,9 @@ void set_default_params() {
 void reset_manipulator_params() {
     set_default_params();
     simulation_clock = {};
-    // The demonstration runs on its own mechanism; a variant's is loaded when its task starts.
-    if (app::current_variant == 0) current_layout = DEMONSTRATION_LAYOUT;
+    // The demonstration runs on its own mechanism, whose guide letter is "x"; a variant's is
+    // loaded when its task starts.
+    if (app::current_variant == 0) use_layout(DEMONSTRATION_LAYOUT);
 }
 
 void init_formula_variables(char guide_letter) {

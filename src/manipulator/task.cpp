@@ -15,10 +15,4 @@ void init_control_formulas() {
     }
 }
 
-// The simulation and its results come with their own part of the subsystem; until then
-// each step returns at once.
-void load_variant_layout() {}
-void simulate_motion() {}
-void show_simulation_results() {}
-
 } // namespace manipulator

@@ -1,10 +1,10 @@
 #include "manipulator/value_entry.hpp"
 
-#include "ui/settings.hpp"
 #include "formula/editor.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
 #include "ui/popups.hpp"
+#include "ui/settings.hpp"
 
 namespace manipulator {
 

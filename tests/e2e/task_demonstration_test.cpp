@@ -1,5 +1,5 @@
 // The demonstration entry of the sub-menu through the whole program: the parameters are
-// reset and the student comes back to the sub-menu.
+// reset, the run and its animation pass, and the student comes back to the sub-menu.
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,9 @@
 using namespace test_support;
 
 TEST(TaskDemonstration, BackToTheSubMenu) {
-    const auto r = run_program(fresh_dir("task_demo"), "--headless --trace t.txt --keys keys.txt",
-                               "Right Enter Enter snap back.png Right Right Enter Right Enter");
+    const auto r = run_program(
+        fresh_dir("task_demo"), "--headless --trace t.txt --keys keys.txt",
+        "Right Enter Enter \"x\" \"n\" \"n\" snap back.png Right Right Enter Right Enter");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     int welcomes = 0;
     std::istringstream in(read_file(r.dir / "t.txt"));

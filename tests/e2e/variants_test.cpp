@@ -111,7 +111,8 @@ TEST(OwnVariant, AnotherVariantOffersToSaveTheOneBefore) {
         formulas += std::string("Enter ") + target + " \"=0\" Enter \"y\"\n";
     const std::string keys = std::string(TO_OWN_VARIANT) + "\"7\" Enter \"y\" \"y\"\n" +
                              SKIPPED_PROBLEM + "F10\n" + formulas +
-                             "Down Down Enter\n" // finished: the simulation and the results
+                             "Down Down Enter\n"   // finished: the simulation and the results
+                             "\"x\" \"n\" \"n\"\n" // the animation, no graphs, no table
                              "Enter \"8\" Enter \"y\" \"n\"\n"
                              "C-C"; // at the question of the new variant
     const auto r = run_program(fresh_dir("variant7_to_8"), seed_args(), keys);

@@ -1,0 +1,288 @@
+#include "manipulator/simulation.hpp"
+
+#include "formula/evaluator.hpp"
+#include "manipulator/control_program.hpp"
+#include "manipulator/params.hpp"
+#include "manipulator/progress.hpp"
+#include "manipulator/variant_layout.hpp"
+#include "platform/graphics.hpp"
+#include "ui/settings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace manipulator {
+
+SimulationRecord simulation_record;
+
+namespace {
+
+// Slots of the formula variables the simulation writes and reads.
+constexpr int SLOT_PHI1 = 5;
+constexpr int SLOT_V_MX = 8, SLOT_V_MY = 9;
+constexpr int SLOT_OMEGA1 = 10, SLOT_V_C = 13;
+
+// Wheel heights Rh in pixels.
+constexpr int WHEEL_HEIGHT_EGA = 13, WHEEL_HEIGHT_HERCULES = 12;
+
+// The demonstration's part D circles about (-0.3, 0) at 4 rad/s.
+constexpr double DEMO_CIRCLE_X = -0.3;
+constexpr double DEMO_ANGULAR_SPEED = 4;
+
+// The rails: strips of the guides stay within them.
+constexpr int STRIP_THICKNESS_H = 7, STRIP_THICKNESS_V = 10;
+
+int16_t saturate(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32767, 32767));
+}
+
+using Vec = WorldPoint;
+
+// dir(theta, q): the unit vector at theta turned by q counterclockwise quarter turns.
+Vec direction(double c, double s, int quarter_turns) {
+    switch (quarter_turns & 3) {
+    case 1:
+        return {-s, c};
+    case 2:
+        return {-c, -s};
+    case 3:
+        return {s, -c};
+    default:
+        return {c, s};
+    }
+}
+
+struct Scale {
+    int sx, sy;
+    PivotPosition pivot;
+};
+
+ScreenPoint screen_point(Vec p, const Scale& scale) {
+    const int16_t px = to_pixels(p.x * scale.sx), py = to_pixels(p.y * scale.sy);
+    if (px == NOT_FINITE || py == NOT_FINITE) return {NOT_FINITE, NOT_FINITE};
+    return {saturate(scale.pivot.x + px), saturate(scale.pivot.y - py)};
+}
+
+// The state one step works on: the positions of M and D, the link angles (the formula
+// variables, so that the formulas read them), the wheel angle and the time.
+struct State {
+    double &x_M, &y_M, &x_D, &y_D;
+    double* phi; // phi[0..2]
+    SimulationClock& clock;
+};
+
+// The demonstration's own formulas for its layout, with ci = cos phi_i, si = sin phi_i.
+// Returns the wheel's angular velocity.
+double demonstration_results(formula::ValueTable& v, const std::array<double, 4>& c,
+                             const std::array<double, 4>& s) {
+    const double r1 = v[2], r2 = v[3], r3 = v[4];
+    const double phi1 = v[SLOT_PHI1], phi2 = v[SLOT_PHI1 + 1], phi3 = v[SLOT_PHI1 + 2];
+    const double v_Mx = v[SLOT_V_MX], v_My = v[SLOT_V_MY];
+    const double omega3 = v_My / ((2 * c[3] + s[3]) * r3);
+    const double v_C = v_Mx - omega3 * r3 * (c[3] - 2 * s[3]);
+    const double omega1 =
+        (omega3 * r3 * std::cos(phi3 - phi2) + v_C * c[2]) / (r1 * std::sin(phi2 - phi1));
+    const double omega2 =
+        (omega3 * r3 * std::cos(phi3 - phi1) + v_C * c[1]) / (r2 * std::sin(phi1 - phi2));
+    v[SLOT_OMEGA1] = omega1;
+    v[SLOT_OMEGA1 + 1] = omega2;
+    v[SLOT_OMEGA1 + 2] = omega3;
+    v[SLOT_V_C] = v_C;
+    return -v_C / WHEEL_RADIUS;
+}
+
+// The joints from the cosines and sines of the angles (index 1..3), each link from its
+// joint along its angle.
+std::array<Vec, 5> joints_of(const std::array<double, 4>& c, const std::array<double, 4>& s,
+                             const std::array<double, 4>& lengths) {
+    const ManipulatorVariant& l = current_layout;
+    const std::array<int, 4> from = {0, l.from_joint2, l.from_joint3, l.from_joint4};
+    const std::array<int, 4> angle = {1, l.angle_no2, l.angle_no3, l.angle_no4};
+    const std::array<int, 4> turns = {l.quarter_turns1, l.quarter_turns2, l.quarter_turns3,
+                                      l.quarter_turns4};
+    std::array<Vec, 5> joint{};
+    for (size_t link = 0; link < 4; ++link) {
+        const auto a = static_cast<size_t>(angle[link]);
+        const Vec d = direction(c[a], s[a], turns[link]);
+        const Vec& start = joint[static_cast<size_t>(from[link] & 3)];
+        joint[link + 1] = {start.x + lengths[link] * d.x, start.y + lengths[link] * d.y};
+    }
+    return joint;
+}
+
+void record_sample(int k, const State& st, const std::array<double, 4>& c,
+                   const std::array<double, 4>& s, const std::array<double, 4>& lengths,
+                   const Scale& scale) {
+    const formula::ValueTable& v = task_values;
+    Sample& out = simulation_record.samples[static_cast<size_t>(k)];
+    for (int r = 0; r < RESULT_COUNT; ++r)
+        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(SLOT_OMEGA1 + r)];
+    if (k % SAMPLES_PER_ROW == 0)
+        simulation_record.rows[static_cast<size_t>(k / SAMPLES_PER_ROW)] = {
+            st.clock.t,   st.x_M,    st.y_M,    v[SLOT_V_MX],
+            v[SLOT_V_MY], st.phi[0], st.phi[1], st.phi[2]};
+
+    const std::array<Vec, 5> joint = joints_of(c, s, lengths);
+    for (size_t j = 0; j < joint.size(); ++j) out.joints[j] = screen_point(joint[j], scale);
+    out.d = screen_point({st.x_D, st.y_D}, scale);
+    out.m = screen_point({st.x_M, st.y_M}, scale);
+
+    const double spoke = SPOKE_FACTOR * WHEEL_RADIUS;
+    const double psi = st.clock.psi;
+    if (std::isfinite(psi)) {
+        const double sp = std::sin(psi), cp = std::cos(psi);
+        out.spokes = {static_cast<int16_t>(-to_pixels(spoke * sp * scale.sx)),
+                      static_cast<int16_t>(-to_pixels(spoke * cp * scale.sy)),
+                      static_cast<int16_t>(-to_pixels(spoke * cp * scale.sx)),
+                      to_pixels(spoke * sp * scale.sy)};
+    } else {
+        out.spokes = {NOT_FINITE, 0, 0, 0};
+    }
+}
+
+} // namespace
+
+int16_t to_pixels(double v) {
+    if (!std::isfinite(v)) return NOT_FINITE;
+    return static_cast<int16_t>(std::trunc(std::clamp(v + 0.5, -32767.0, 32767.0)));
+}
+
+GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
+    GuideGeometry g;
+    if (!is_finite(c)) return g;
+    const app::Rect& rail = app::rail_limits;
+    auto horizontal = [&](int top, int surface_offset) {
+        const int y1 = std::clamp(top, int{rail.top}, rail.bottom - (STRIP_THICKNESS_H - 1));
+        g.strips[static_cast<size_t>(g.count++)] = {
+            60,
+            static_cast<int16_t>(y1),
+            580,
+            static_cast<int16_t>(y1 + STRIP_THICKNESS_H - 1),
+            static_cast<int16_t>(y1 + surface_offset),
+            true};
+    };
+    auto vertical = [&](int left, int surface_offset) {
+        const int x1 = std::clamp(left, int{rail.left}, rail.right - (STRIP_THICKNESS_V - 1));
+        g.strips[static_cast<size_t>(g.count++)] = {
+            static_cast<int16_t>(x1),
+            40,
+            static_cast<int16_t>(x1 + STRIP_THICKNESS_V - 1),
+            310,
+            static_cast<int16_t>(x1 + surface_offset),
+            false};
+    };
+    switch (guide_kind) {
+    case GUIDE_WHEEL_HORIZONTAL: // a floor under the wheel
+        horizontal(c.y + wheel_height + 1, 0);
+        break;
+    case GUIDE_WHEEL_VERTICAL: // a wall right of the wheel
+        vertical(c.x + 19, 0);
+        break;
+    case GUIDE_SLIDER_HORIZONTAL: // a ceiling and a floor
+        horizontal(c.y - 13, 6);
+        horizontal(c.y + 7, 0);
+        break;
+    case GUIDE_SLIDER_VERTICAL: // two walls
+        vertical(c.x - 19, 9);
+        vertical(c.x + 10, 0);
+        break;
+    default:
+        break;
+    }
+    return g;
+}
+
+double time_constant() {
+    return -params.tau / std::log(params.delta);
+}
+
+std::array<WorldPoint, 5> link_joints(const double phi[3], const std::array<double, 4>& lengths) {
+    std::array<double, 4> c{}, s{};
+    for (size_t k = 1; k <= 3; ++k) {
+        c[k] = std::cos(phi[k - 1]);
+        s[k] = std::sin(phi[k - 1]);
+    }
+    return joints_of(c, s, lengths);
+}
+
+void simulate_motion() {
+    ManipulatorParams& p = params;
+    formula::ValueTable& v = task_values;
+    SimulationRecord& rec = simulation_record;
+    const bool demonstration = app::current_variant == 0;
+    const int guide_kind = current_layout.guide_kind;
+
+    // h = tau / 200; the y scale in 32-bit integers (87 on EGA, 78 on Hercules).
+    const double h = p.sample_step / 2;
+    int x_aspect = app::display.aspect_x, y_aspect = app::display.aspect_y;
+    if (y_aspect <= 0) bgi::getaspectratio(&x_aspect, &y_aspect);
+    const Scale scale{SCALE_X, static_cast<int>(int32_t{SCALE_X} * x_aspect / y_aspect),
+                      pivot_position};
+    rec.guide_kind = guide_kind;
+    rec.wheel_height = app::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
+    rec.scale_y = scale.sy;
+    const double T = time_constant();
+
+    progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
+    const std::array<double, 4> lengths = compute_link_lengths();
+    double* const phi = &v[SLOT_PHI1];
+    const std::array<double, 9> saved = {p.x_M0,
+                                         p.y_M0,
+                                         p.x_D0,
+                                         p.y_D0,
+                                         phi[0],
+                                         phi[1],
+                                         phi[2],
+                                         simulation_clock.psi,
+                                         simulation_clock.t};
+    const State st{p.x_M0, p.y_M0, p.x_D0, p.y_D0, phi, simulation_clock};
+    double psi_dot = 0;
+    // A result that no formula assigns carries nothing over from earlier work.
+    for (int slot = SLOT_OMEGA1; slot <= SLOT_V_C; ++slot) v[static_cast<size_t>(slot)] = 0;
+    // The operand stack holds slot numbers, at most one per word of the program.
+    std::vector<int16_t> stack(control_program.code.size() + 1);
+
+    for (int i = 0; i < SIMULATION_STEPS; ++i) {
+        const std::array<double, 4> c = {std::cos(st.clock.psi), std::cos(phi[0]), std::cos(phi[1]),
+                                         std::cos(phi[2])};
+        const std::array<double, 4> s = {std::sin(st.clock.psi), std::sin(phi[0]), std::sin(phi[1]),
+                                         std::sin(phi[2])};
+        if (demonstration) {
+            p.v_Dx = -DEMO_ANGULAR_SPEED * st.y_D;
+            p.v_Dy = DEMO_ANGULAR_SPEED * (st.x_D - DEMO_CIRCLE_X);
+        }
+        v[SLOT_V_MX] = (st.x_D - st.x_M) / T + p.v_Dx;
+        v[SLOT_V_MY] = (st.y_D - st.y_M) / T + p.v_Dy;
+        if (demonstration) {
+            psi_dot = demonstration_results(v, c, s);
+        } else if (control_program.built) {
+            formula::evaluate_expression(stack.data(), control_program.code.data(),
+                                         static_cast<int>(control_program.code.size()), v.data(),
+                                         control_program.first_free_slot, formula::VALUE_SLOTS);
+            if (is_wheel(guide_kind)) psi_dot = -v[SLOT_V_C] / WHEEL_RADIUS;
+        }
+        if (i % 2 == 0) record_sample(i / 2, st, c, s, lengths, scale);
+
+        st.x_M += v[SLOT_V_MX] * h;
+        st.y_M += v[SLOT_V_MY] * h;
+        st.x_D += p.v_Dx * h;
+        st.y_D += p.v_Dy * h;
+        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(SLOT_OMEGA1 + k)] * h;
+        st.clock.psi += psi_dot * h;
+        st.clock.t += h;
+        while (i >= progress_threshold()) progress_step();
+    }
+    rec.guide = guide_geometry(guide_kind, rec.samples[0].joints[3], rec.wheel_height);
+
+    // The parameters come out as they went in (the demonstration's velocity of D apart).
+    p.x_M0 = saved[0];
+    p.y_M0 = saved[1];
+    p.x_D0 = saved[2];
+    p.y_D0 = saved[3];
+    for (int k = 0; k < 3; ++k) phi[k] = saved[static_cast<size_t>(4 + k)];
+    simulation_clock = {saved[7], saved[8]};
+    progress_finish();
+}
+
+} // namespace manipulator

@@ -1,11 +1,15 @@
 // Reads the port's options, sets up the front end and starts the program.
 #include "app/startup.hpp"
 #include "platform/graphics.hpp"
-#include "platform/headless.hpp"
 #include "platform/options.hpp"
 #include "platform/runtime.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_host.hpp"
+#else
+#include "platform/headless.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -17,6 +21,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool read_script_text(const std::string& name, std::string& text) {
     if (name == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -29,6 +34,7 @@ bool read_script_text(const std::string& name, std::string& text) {
     text = s.str();
     return true;
 }
+#endif
 
 } // namespace
 
@@ -46,6 +52,10 @@ int main(int argc, char** argv) {
     if (options.seed) platform::set_seed_override(*options.seed);
     bgi::set_detected_adapter(options.hercules);
 
+#ifdef __EMSCRIPTEN__
+    // In the browser the page is the one front end; the page passes --hercules and --seed.
+    platform::install_host(platform::web_host());
+#else
     if (options.headless) {
         std::string text;
         if (!read_script_text(options.keys_file, text)) {
@@ -69,5 +79,6 @@ int main(int argc, char** argv) {
     } else {
         platform::install_host(platform::window_host());
     }
+#endif
     app::start_program();
 }

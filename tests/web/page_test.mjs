@@ -409,9 +409,17 @@ try {
   if (problems.length) console.log('console: ' + problems.join('; '));
   console.log(`\n${passed} passed, ${failed + 1} failed`);
 } finally {
-  browser.kill();
+  // Chromium writes its profile until it has ended.
+  const ended = new Promise((resolve) => {
+    if (browser.exitCode !== null || browser.signalCode !== null) resolve();
+    else browser.once('exit', resolve);
+  });
+  send('Browser.close').catch(() => {});
+  const timer = setTimeout(() => browser.kill('SIGKILL'), 5000);
+  await ended;
+  clearTimeout(timer);
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
-  fs.rmSync(work, { recursive: true, force: true });
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  fs.rmSync(work, { recursive: true, force: true, maxRetries: 5 });
 }
 process.exit(exitCode);

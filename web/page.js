@@ -158,6 +158,11 @@ var TavroPage = (function () {
     }
   };
 
+  // What the speaker does now (for the page's test).
+  page.speaker = function () {
+    return { audio: audio ? audio.state : null, wave: oscillator ? oscillator.type : null };
+  };
+
   // ---- the end of the program ----
 
   page.end = function (code) {

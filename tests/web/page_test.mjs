@@ -261,6 +261,8 @@ const KEYS = {
   End: { key: 'End', code: 'End', windowsVirtualKeyCode: 35 },
   Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
   Right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
+  'Alt+Enter': { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 },
+  'Ctrl+C': { key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
 };
 
 async function press(name) {
@@ -389,6 +391,32 @@ try {
   check(differingPixels(picture, herculesMenu) === 0, 'with ?hercules the page is the headless Hercules picture',
         `${differingPixels(picture, herculesMenu)} pixels differ`);
   await screenshot('web_main_menu_hercules.png');
+
+  // Full screen on Alt+Enter, the picture still 4:3; Alt+Enter again leaves it.
+  await press('Alt+Enter');
+  const full = await until('full screen', () => evaluate(`document.fullscreenElement &&
+    (() => { const r = document.getElementById('screen').getBoundingClientRect();
+             return { id: document.fullscreenElement.id, width: r.width, height: r.height }; })()`), 5000)
+    .catch(() => null);
+  check(full && full.id === 'screen-box' && Math.abs(full.width * 3 - full.height * 4) <= 4,
+        'Alt+Enter shows the picture full screen, 4:3', JSON.stringify(full));
+  await screenshot('web_full_screen.png');
+  await press('Alt+Enter');
+  await until('the end of full screen', () => evaluate('!document.fullscreenElement'), 5000);
+
+  // Ctrl+C: the alarm on a square wave, then the emergency exit.
+  await evaluate(`window.tavroTones = [];
+    const tone = TavroPage.tone;
+    TavroPage.tone = (hz) => { tone(hz); tavroTones.push([hz, TavroPage.speaker().wave]); };
+    true`);
+  await press('Ctrl+C');
+  await until('the emergency exit', () => evaluate(`TavroPage.state == 'ended'`), 15000);
+  const tones = await evaluate('tavroTones');
+  check(JSON.stringify(tones.slice(0, 4)) ===
+          '[[2000,"square"],[1000,"square"],[500,"square"],[1000,"square"]]' &&
+          tones[tones.length - 1][0] === 0 && tones[tones.length - 1][1] === null,
+        'Ctrl+C sounds the alarm as a square wave and ends it', JSON.stringify(tones));
+  check((await evaluate('TavroPage.exitCode')) === 5, 'Ctrl+C ends the program with code 5');
 
   // Right, Right, Enter: the end of work.
   await open(`${base}?seed=${SEED}`);

@@ -115,12 +115,12 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
-// The headless program's picture of its first key wait, in a folder of its own (with a
-// tavro.cfg when given).
-function headlessPicture(name, args, config) {
+// The headless program's picture of the key wait after a key script (none: the first
+// wait), in a folder of its own (with a tavro.cfg when given).
+function headlessPicture(name, args, config = '', keys = '') {
   const dir = path.join(work, name);
   fs.mkdirSync(dir, { recursive: true });
-  fs.writeFileSync(path.join(dir, 'keys.txt'), '');
+  fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
   if (config) fs.writeFileSync(path.join(dir, 'tavro.cfg'), config);
   const run = spawnSync(tavroBinary, ['--headless', '--keys', 'keys.txt', '--seed', SEED,
                                       '--exit-snap', 'first.png', ...args],
@@ -263,6 +263,9 @@ const KEYS = {
   Right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
   'Alt+Enter': { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 },
   'Ctrl+C': { key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
+  // Typed characters; the first on a Russian layout.
+  'ф': { key: 'ф', code: 'KeyA', windowsVirtualKeyCode: 65, text: 'ф' },
+  ')': { key: ')', code: 'Digit0', windowsVirtualKeyCode: 48, text: ')', modifiers: 8 },
 };
 
 async function press(name) {
@@ -292,6 +295,11 @@ try {
   const menu = headlessPicture('ega', []);
   const herculesMenu = headlessPicture('hercules', ['--hercules']);
   const blueMenu = headlessPicture('configured', [], CONFIG_PANEL_BLUE);
+  // The individual assignment's first textbook problem: an answer typed with a Russian
+  // layout is a syntax error, which the formula parser reports by an exception.
+  const DIALOGUE = ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', 'ф', ')', 'Enter'];
+  const syntaxError = headlessPicture('dialogue', [], '', DIALOGUE.map(
+    (k) => (KEYS[k].text && k !== 'Enter' ? `"${k}"` : k)).join(' '));
 
   const [target] = await pageTargets();
   ({ sessionId: session } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true }));
@@ -391,6 +399,19 @@ try {
   check(differingPixels(picture, herculesMenu) === 0, 'with ?hercules the page is the headless Hercules picture',
         `${differingPixels(picture, herculesMenu)} pixels differ`);
   await screenshot('web_main_menu_hercules.png');
+
+  // A textbook problem and a formula typed into it, as in the headless run.
+  await open(`${base}?seed=${SEED}`);
+  for (const k of DIALOGUE) await pressAndWait(k);
+  picture = await canvasPicture();
+  check(differingPixels(picture, syntaxError) === 0,
+        'a problem, a Cyrillic answer and its syntax error are the headless picture',
+        `${differingPixels(picture, syntaxError)} pixels differ`);
+  await screenshot('web_problem.png');
+  // Help from inside the editor: the deepest wait of the program comes back to the same place.
+  for (const k of ['F1', 'End', 'Enter', 'Enter']) await pressAndWait(k);
+  check(differingPixels(await canvasPicture(), syntaxError) === 0,
+        'help from the formula editor comes back to the same screen');
 
   // Full screen on Alt+Enter, the picture still 4:3; Alt+Enter again leaves it.
   await press('Alt+Enter');

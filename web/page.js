@@ -336,7 +336,9 @@ var TavroPage = (function () {
   };
   Module['onAbort'] = function () {
     page.state = 'ended';
-    say('Программа остановилась из-за внутренней ошибки. Обновите страницу.');
+    say(window.location.protocol === 'file:'
+          ? 'Страницу нужно открыть через веб-сервер, например: python3 -m http.server'
+          : 'Программа остановилась из-за внутренней ошибки. Обновите страницу.');
   };
 
   return page;

@@ -31,9 +31,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A program that polls the keyboard without pausing still gives the browser its turn
-// this often, so that key presses and pictures get through.
-constexpr auto POLL_YIELD_INTERVAL = std::chrono::milliseconds(16);
+// The browser shows at most this many pictures a second: a short pause of an animation
+// draws only when the last picture is this old. A program that polls the keyboard without
+// pausing still gives the browser its turn this often, so that key presses get through.
+constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(16);
 
 struct State {
     std::deque<KeyEvent> keys; // key presses not yet read by the program
@@ -41,6 +42,7 @@ struct State {
     bool dirty = false; // the visible page may have changed since it was last drawn
     std::vector<unsigned char> rgba;
     Clock::time_point last_yield{};
+    Clock::time_point last_draw{};
 };
 
 State state;
@@ -63,6 +65,7 @@ void draw_if_dirty() {
         *out++ = 255;
     }
     page_draw(state.rgba.data(), picture.width, picture.height);
+    state.last_draw = Clock::now();
 }
 
 // ---- the callbacks ----
@@ -93,14 +96,14 @@ WaitResult wait_event(int timeout_ms, bool /*blocking*/, KeyEvent* key) {
         return WaitResult::Key;
     };
     if (!state.keys.empty()) return take();
-    draw_if_dirty();
     if (timeout_ms == 0) {
-        const Clock::time_point now = Clock::now();
-        if (now - state.last_yield < POLL_YIELD_INTERVAL) return WaitResult::Timeout;
+        if (Clock::now() - state.last_yield < FRAME_INTERVAL) return WaitResult::Timeout;
+        draw_if_dirty();
         page_sleep(0);
         state.last_yield = Clock::now();
         return state.keys.empty() ? WaitResult::Timeout : take();
     }
+    draw_if_dirty();
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         int left = -1;
@@ -117,7 +120,9 @@ WaitResult wait_event(int timeout_ms, bool /*blocking*/, KeyEvent* key) {
 }
 
 void sleep_ms(int ms) {
-    draw_if_dirty();
+    if (std::chrono::milliseconds(ms) >= FRAME_INTERVAL ||
+        Clock::now() - state.last_draw >= FRAME_INTERVAL)
+        draw_if_dirty();
     page_sleep(ms > 0 ? ms : 0);
     state.last_yield = Clock::now();
 }

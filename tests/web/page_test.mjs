@@ -163,7 +163,8 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro_chromium_'));
 const browserArgs = [
   '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--disable-extensions', '--mute-audio', '--hide-scrollbars', '--window-size=1024,768',
+  '--disable-extensions', '--disable-dev-shm-usage', '--mute-audio', '--hide-scrollbars',
+  '--window-size=1024,768',
   `--user-data-dir=${profile}`, '--remote-debugging-pipe', 'about:blank',
 ];
 if (process.getuid && process.getuid() === 0) browserArgs.unshift('--no-sandbox');

@@ -8,6 +8,8 @@ web_test=OFF
 if scripts/deps.sh web; then
   scripts/web.sh
   web_test=ON
+else
+  echo "test.sh: without those packages the page test is reported as skipped"
 fi
 cmake -S . -B build-test -DTAVRO_TESTS=ON -DTAVRO_WEB_TEST=$web_test >/dev/null
 cmake --build build-test -j"$(nproc)"

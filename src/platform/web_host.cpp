@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -31,8 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The browser shows at most this many pictures a second: a short pause of an animation
-// draws only when the last picture is this old. A program that polls the keyboard without
+// The browser shows a new picture at most once a frame: a short pause of an animation
+// draws only when the last picture is a frame old. A program that polls the keyboard without
 // pausing still gives the browser its turn this often, so that key presses get through.
 constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(16);
 

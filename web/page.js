@@ -274,8 +274,12 @@ var TavroPage = (function () {
         say('Файл «' + name + '» не загружен: нужен файл .dat (или tavro.cfg).');
         continue;
       }
-      FS.writeFile(STORAGE + '/' + name, new Uint8Array(await file.arrayBuffer()));
-      taken.push(name);
+      try {
+        FS.writeFile(STORAGE + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        taken.push(name);
+      } catch (error) {
+        say('Файл «' + name + '» не удалось загрузить.');
+      }
     }
     await page.whenStored();
     showStoredFiles();
@@ -286,7 +290,15 @@ var TavroPage = (function () {
   function download() {
     const name = storedList.value;
     if (!name) return;
-    const blob = new Blob([FS.readFile(STORAGE + '/' + name)], { type: 'application/octet-stream' });
+    let bytes;
+    try {
+      bytes = FS.readFile(STORAGE + '/' + name);
+    } catch (error) {
+      say('Файла «' + name + '» больше нет в хранилище браузера.');
+      showStoredFiles();
+      return;
+    }
+    const blob = new Blob([bytes], { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = name;

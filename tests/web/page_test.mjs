@@ -447,6 +447,7 @@ try {
   await press('Enter');
   await until('the program to end', () => evaluate(`TavroPage.state == 'ended'`), 10000);
   check((await evaluate('TavroPage.exitCode')) === 0, 'Right, Right, Enter end the program with code 0');
+  await screenshot('web_ended.png');
 
   check(problems.length === 0, 'no console error', problems.join('; '));
   const others = requests.filter((r) => !['tavro.html', 'tavro.js', 'tavro.wasm'].includes(r));

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TAVRO needs to build, when they are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|web
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
+apt_options=()
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev libmuparser-dev)
+elif [ "${1:-run}" = web ]; then
+  # The browser build and its test; the browser without what a desktop would add to it.
+  packages=(cmake make emscripten nodejs chromium)
+  apt_options=(--no-install-recommends)
 fi
 
 # Wanted by some tests, which skip without them: a virtual X display and a key sender for the
@@ -39,9 +44,9 @@ echo "TAVRO needs these Debian packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
+  apt-get install -y -qq "${apt_options[@]}" "${missing[@]}"
 else
   echo "Install them as root, then run this command again:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${apt_options[*]} ${missing[*]}" >&2
   exit 1
 fi

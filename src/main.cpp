@@ -1,13 +1,17 @@
 // Reads the port's options, sets up the front end and starts the program.
-#include "app/emblem.hpp"
 #include "app/startup.hpp"
 #include "platform/graphics.hpp"
-#include "platform/headless.hpp"
-#include "platform/icon.hpp"
 #include "platform/options.hpp"
 #include "platform/runtime.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_host.hpp"
+#else
+#include "platform/headless.hpp"
+#include "app/emblem.hpp"
+#include "platform/icon.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +24,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool read_script_text(const std::string& name, std::string& text) {
     if (name == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -50,6 +55,7 @@ bool make_snap_dir(const std::string& dir) {
     std::filesystem::create_directories(dir, error);
     return std::filesystem::is_directory(dir, error);
 }
+#endif
 
 } // namespace
 
@@ -71,6 +77,10 @@ int main(int argc, char** argv) {
     if (options.seed) platform::set_seed_override(*options.seed);
     bgi::set_detected_adapter(options.hercules);
 
+#ifdef __EMSCRIPTEN__
+    // In the browser the page is the one front end; the page passes --hercules and --seed.
+    platform::install_host(platform::web_host());
+#else
     if (options.headless) {
         std::string text;
         if (!read_script_text(options.keys_file, text)) {
@@ -99,5 +109,6 @@ int main(int argc, char** argv) {
     } else {
         platform::install_host(platform::window_host({options.verbose, window_icon()}));
     }
+#endif
     app::start_program();
 }

@@ -32,9 +32,9 @@
 #include "manipulator/task.hpp"
 #include "ui/settings.hpp"
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -76,8 +76,20 @@ void put_i16(std::vector<uint8_t>& out, int16_t v) {
     out.push_back(static_cast<uint8_t>(u >> 8));
 }
 
+// The bits of a double and back (the browser's library has no bit_cast).
+uint64_t bits_of(double v) {
+    uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+double double_of(uint64_t u) {
+    double v = 0;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
 void put_f64(std::vector<uint8_t>& out, double v) {
-    const auto u = std::bit_cast<uint64_t>(v);
+    const uint64_t u = bits_of(v);
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
@@ -109,7 +121,7 @@ struct Reader {
         if (!take(8)) return 0.0;
         uint64_t u = 0;
         for (int i = 7; i >= 0; --i) u = (u << 8) | bytes[pos - 8 + static_cast<size_t>(i)];
-        return std::bit_cast<double>(u);
+        return double_of(u);
     }
     std::span<const uint8_t> span(size_t n) {
         if (!take(n)) return {};
@@ -191,16 +203,22 @@ Placement move_into_place(const std::string& temp, const std::string& path, bool
     if (replace)
         return std::rename(temp.c_str(), path.c_str()) == 0 ? Placement::Written
                                                             : Placement::Failed;
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
         return Placement::Written;
     if (errno == EEXIST) return Placement::Taken;
     if (errno != EINVAL && errno != ENOSYS) return Placement::Failed;
+#endif
     // A file system without the exclusive rename: a hard link cannot replace either.
     if (::link(temp.c_str(), path.c_str()) == 0) {
         ::unlink(temp.c_str());
         return Placement::Written;
     }
-    return errno == EEXIST ? Placement::Taken : Placement::Failed;
+    if (errno == EEXIST) return Placement::Taken;
+    // Nor hard links (the browser's storage): look first, then rename.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return Placement::Taken;
+    return std::rename(temp.c_str(), path.c_str()) == 0 ? Placement::Written : Placement::Failed;
 }
 
 // Writes bytes into a new file beside path and gives it the name path. Nothing half

@@ -1,0 +1,357 @@
+// The page's side of the browser front end (src/platform/web_host.cpp): the canvas, the
+// key presses, the speaker, full screen, and the files of the program in the browser's
+// persistent storage with the bar that uploads and downloads them.
+//
+// The program runs on the page's own thread. It waits for keys and pauses by returning to
+// the browser (waitKey, sleep) and going on when the promise settles, so an idle page does
+// nothing at all.
+
+var TavroPage = (function () {
+  'use strict';
+
+  // The program's current folder: tavro.cfg and the students' .dat files.
+  const STORAGE = '/tavro';
+  const O_ACCMODE = 3; // the access bits of an open file's flags: non-zero when written
+
+  const params = new URLSearchParams(window.location.search);
+  const canvas = document.getElementById('screen');
+  const screenBox = document.getElementById('screen-box');
+  const statusLine = document.getElementById('status');
+  const storedList = document.getElementById('stored');
+  const uploadButton = document.getElementById('upload');
+  const uploadInput = document.getElementById('upload-file');
+  const downloadButton = document.getElementById('download');
+
+  const page = {
+    state: 'loading', // 'running', 'waiting' (for a key), 'ended'
+    exitCode: null,
+  };
+
+  function say(text) {
+    statusLine.textContent = text;
+  }
+
+  // ---- the screen ----
+
+  let context = null;
+  let image = null;
+
+  page.openScreen = function (width, height) {
+    canvas.width = width;
+    canvas.height = height;
+    context = canvas.getContext('2d', { alpha: false });
+    image = context.createImageData(width, height);
+  };
+
+  page.draw = function (rgba, width, height) {
+    if (!context || image.width !== width || image.height !== height) page.openScreen(width, height);
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+  };
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (screenBox.requestFullscreen) {
+      screenBox.requestFullscreen().catch(() => say('Браузер не разрешил полноэкранный режим.'));
+    }
+  }
+
+  // ---- waiting ----
+
+  let wake = null; // ends the program's key wait
+
+  page.waitKey = function (timeoutMs) {
+    page.state = 'waiting';
+    return new Promise((resolve) => {
+      let timer = null;
+      wake = () => {
+        wake = null;
+        if (timer !== null) clearTimeout(timer);
+        page.state = 'running';
+        resolve();
+      };
+      if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+    });
+  };
+
+  page.sleep = function (ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+  };
+
+  // ---- the keyboard ----
+
+  const KEY_TEXT_SIZE = 64; // as in web_host.cpp
+  const KEY_NONE = 0, KEY_TAKEN = 1, KEY_FULLSCREEN = 2;
+
+  function onKeyDown(event) {
+    if (page.state === 'loading' || page.state === 'ended') return;
+    // The bar's own controls keep their keys.
+    if (event.target instanceof Element && event.target.closest('#bar')) return;
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    const text = Module['_web_key_text']();
+    stringToUTF8(event.key, text, KEY_TEXT_SIZE);
+    stringToUTF8(event.code, text + KEY_TEXT_SIZE, KEY_TEXT_SIZE);
+    const action = Module['_web_key_down'](modifiers);
+    if (action === KEY_NONE) return; // the browser's: reload, its own full screen, ...
+    event.preventDefault();
+    openAudio();
+    if (action === KEY_FULLSCREEN) {
+      if (!event.repeat) toggleFullscreen();
+    } else if (wake) {
+      wake();
+    }
+  }
+
+  // ---- the speaker: a square wave, allowed by the browser only after a key press ----
+
+  const TONE_GAIN = 0.08;
+  const SUSPEND_AFTER_MS = 1000; // a silent audio device is stopped, it costs time
+
+  let audio = null;
+  let gain = null;
+  let oscillator = null;
+  let suspendTimer = null;
+
+  function openAudio() {
+    if (audio) return;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    audio = new AudioContextClass();
+    gain = audio.createGain();
+    gain.gain.value = TONE_GAIN;
+    gain.connect(audio.destination);
+    suspendSoon();
+  }
+
+  function suspendSoon() {
+    if (suspendTimer !== null) clearTimeout(suspendTimer);
+    suspendTimer = setTimeout(() => {
+      suspendTimer = null;
+      if (!oscillator) audio.suspend().catch(() => {});
+    }, SUSPEND_AFTER_MS);
+  }
+
+  page.tone = function (hz) {
+    if (!audio) return;
+    if (hz > 0) {
+      if (suspendTimer !== null) {
+        clearTimeout(suspendTimer);
+        suspendTimer = null;
+      }
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      if (!oscillator) {
+        oscillator = audio.createOscillator();
+        oscillator.type = 'square';
+        oscillator.connect(gain);
+        oscillator.frequency.value = hz;
+        oscillator.start();
+      } else {
+        oscillator.frequency.setValueAtTime(hz, audio.currentTime);
+      }
+    } else if (oscillator) {
+      oscillator.stop();
+      oscillator.disconnect();
+      oscillator = null;
+      suspendSoon();
+    }
+  };
+
+  // What the speaker does now (for the page's test).
+  page.speaker = function () {
+    return { audio: audio ? audio.state : null, wave: oscillator ? oscillator.type : null };
+  };
+
+  // ---- the end of the program ----
+
+  page.end = function (code) {
+    page.state = 'ended';
+    page.exitCode = code;
+    // The program has left graphics mode.
+    if (context) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    say(code === 5 ? 'Аварийный выход из программы (Ctrl+C). Чтобы начать снова, обновите страницу.'
+                   : 'Работа с программой завершена. Чтобы начать снова, обновите страницу.');
+  };
+
+  // ---- files in the browser's storage ----
+
+  let storing = false; // a copy into the storage is under way
+  let storeAgain = false;
+  let storedWaiters = [];
+
+  function isProgramFile(name) {
+    return /\.dat$/i.test(name) || name.toLowerCase() === 'tavro.cfg';
+  }
+
+  function storedFiles() {
+    return FS.readdir(STORAGE).filter((name) => isProgramFile(name) &&
+                                                FS.isFile(FS.stat(STORAGE + '/' + name).mode)).sort();
+  }
+
+  function showStoredFiles() {
+    const names = storedFiles();
+    const chosen = storedList.value;
+    storedList.textContent = '';
+    for (const name of names) storedList.add(new Option(name, name, false, name === chosen));
+    if (names.length === 0) storedList.add(new Option('(файлов нет)', ''));
+    storedList.disabled = downloadButton.disabled = names.length === 0;
+  }
+
+  // Copies the files into the persistent storage; calls made meanwhile are joined into one
+  // more copy after it.
+  function store() {
+    if (storing) {
+      storeAgain = true;
+      return;
+    }
+    storing = true;
+    FS.syncfs(false, (error) => {
+      storing = false;
+      if (error) say('Не удалось сохранить файлы в хранилище браузера.');
+      if (storeAgain) {
+        storeAgain = false;
+        store();
+        return;
+      }
+      showStoredFiles();
+      const waiters = storedWaiters;
+      storedWaiters = [];
+      for (const resolve of waiters) resolve();
+    });
+  }
+
+  // Resolves when every file written so far is in the storage.
+  page.whenStored = function () {
+    if (!storing) return Promise.resolve();
+    return new Promise((resolve) => storedWaiters.push(resolve));
+  };
+
+  // Every file the program (or the bar) writes, removes or renames in its folder is copied
+  // into the storage at once: the program itself knows nothing of the storage.
+  function watchWrites() {
+    const inStorage = (path) => typeof path === 'string' && path.startsWith(STORAGE + '/');
+    const close = FS.close;
+    FS.close = function (stream) {
+      const written = inStorage(stream.path) && (stream.flags & O_ACCMODE) !== 0;
+      const result = close.apply(this, arguments);
+      if (written) store();
+      return result;
+    };
+    for (const name of ['unlink', 'rename']) {
+      const original = FS[name];
+      FS[name] = function () {
+        const result = original.apply(this, arguments);
+        store();
+        return result;
+      };
+    }
+  }
+
+  function mountStorage() {
+    FS.mkdir(STORAGE);
+    FS.mount(IDBFS, {}, STORAGE);
+    FS.chdir(STORAGE);
+    addRunDependency('tavro-storage');
+    FS.syncfs(true, (error) => {
+      if (error) say('Хранилище браузера недоступно: файлы не сохранятся после закрытия страницы.');
+      watchWrites();
+      showStoredFiles();
+      removeRunDependency('tavro-storage');
+    });
+  }
+
+  async function upload() {
+    const files = Array.from(uploadInput.files);
+    uploadInput.value = '';
+    const taken = [];
+    for (const file of files) {
+      const name = file.name.replace(/^.*[\\/]/, '');
+      if (!isProgramFile(name)) {
+        say('Файл «' + name + '» не загружен: нужен файл .dat (или tavro.cfg).');
+        continue;
+      }
+      try {
+        FS.writeFile(STORAGE + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        taken.push(name);
+      } catch (error) {
+        say('Файл «' + name + '» не удалось загрузить.');
+      }
+    }
+    await page.whenStored();
+    showStoredFiles();
+    if (taken.length) say('Загружено в хранилище браузера: ' + taken.join(', ') + '.');
+    canvas.focus();
+  }
+
+  function download() {
+    const name = storedList.value;
+    if (!name) return;
+    let bytes;
+    try {
+      bytes = FS.readFile(STORAGE + '/' + name);
+    } catch (error) {
+      say('Файла «' + name + '» больше нет в хранилище браузера.');
+      showStoredFiles();
+      return;
+    }
+    const blob = new Blob([bytes], { type: 'application/octet-stream' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    canvas.focus();
+  }
+
+  page.storedFiles = storedFiles;
+
+  // ---- start ----
+
+  function programArguments() {
+    const args = [];
+    if (params.has('hercules')) args.push('--hercules');
+    const seed = params.get('seed');
+    if (seed !== null && /^\d{1,9}$/.test(seed)) args.push('--seed', seed);
+    return args;
+  }
+
+  const hercules = params.has('hercules');
+  document.getElementById(hercules ? 'adapter-hercules' : 'adapter-ega')
+    .setAttribute('aria-current', 'true');
+
+  window.addEventListener('keydown', onKeyDown);
+  // The program's end unwinds its stack with an ExitStatus from inside a resumed wait,
+  // where nobody catches it: that is the normal end, not an error.
+  window.addEventListener('unhandledrejection', (event) => {
+    if (event.reason instanceof ExitStatus) event.preventDefault();
+  });
+  uploadButton.addEventListener('click', () => uploadInput.click());
+  uploadInput.addEventListener('change', upload);
+  downloadButton.addEventListener('click', download);
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    toggleFullscreen();
+    canvas.focus();
+  });
+
+  Module['arguments'] = programArguments();
+  Module['preRun'] = [mountStorage];
+  Module['onRuntimeInitialized'] = function () {
+    page.state = 'running';
+    say('');
+    canvas.focus();
+  };
+  Module['onAbort'] = function () {
+    page.state = 'ended';
+    say(window.location.protocol === 'file:'
+          ? 'Страницу нужно открыть через веб-сервер, например: python3 -m http.server'
+          : 'Программа остановилась из-за внутренней ошибки. Обновите страницу.');
+  };
+
+  return page;
+})();

@@ -2,6 +2,7 @@
 #include "platform/cp866.hpp"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace platform;
 
@@ -25,4 +26,32 @@ TEST(CodePage866, MalformedUtf8) {
     EXPECT_EQ(utf8_to_cp866("\xFF"
                             "b"),
               "?b"); // not a lead byte
+}
+
+// The upper half of the code page, typed in as the code page lays it out, row by row of
+// sixteen: each character must have its byte, and each byte its character.
+TEST(CodePage866, UpperHalfByCodePoint) {
+    const char* rows[] = {
+        "АБВГДЕЖЗИЙКЛМНОП",      // 0x80
+        "РСТУФХЦЧШЩЪЫЬЭЮЯ",      // 0x90
+        "абвгдежзийклмноп",      // 0xA0
+        "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",      // 0xB0
+        "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",      // 0xC0
+        "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",      // 0xD0
+        "рстуфхцчшщъыьэюя",      // 0xE0
+        "ЁёЄєЇїЎў°∙·√№¤■\u00A0", // 0xF0
+    };
+    int byte = 0x80;
+    for (const char* row : rows) {
+        const std::string_view utf8(row);
+        size_t pos = 0;
+        while (pos < utf8.size()) {
+            const char32_t u = decode_utf8(utf8, pos);
+            EXPECT_EQ(unicode_to_cp866(u), byte) << std::hex << byte;
+            EXPECT_EQ(cp866_to_unicode(static_cast<uint8_t>(byte)), u) << std::hex << byte;
+            ++byte;
+        }
+    }
+    EXPECT_EQ(byte, 0x100);
+    for (int c = 0x20; c < 0x7F; ++c) EXPECT_EQ(unicode_to_cp866(static_cast<char32_t>(c)), c);
 }

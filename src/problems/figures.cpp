@@ -58,9 +58,10 @@ Rect right_given_box(const FigureLayout& l) {
 
 // A panel box with the plaque's edge colours; over_layout leaves the layout's fill
 // behind it (the right panel is filled, so that the statement does not show through).
+// The layout fills nothing on Hercules, so there every box is filled.
 struct PanelBoxColours {
     explicit PanelBoxColours(bool over_layout)
-        : sen_fona(text::SenFona, over_layout),
+        : sen_fona(text::SenFona, over_layout && !app::display.is_hercules),
           light(video::frame_light_colour, app::display.accent_colour),
           dark(video::frame_dark_colour, int16_t{8}) {}
     platform::ScopedValue<bool> sen_fona;

@@ -117,8 +117,26 @@ int unit_start(int c) {
     return E.units.index[static_cast<size_t>(c)];
 }
 
-void delete_unit(int c) {
-    const int from = unit_start(c), to = unit_start(c + 1);
+// The unit table holds the first RECORDED_UNITS units and the end; a longer text has
+// units beyond them, which the cursor reaches only at the end. Their bytes are found
+// from the text itself.
+constexpr int RECORDED_UNITS = text::UNIT_ENTRIES - 1;
+
+// The first byte of the unit before cursor position c > 0.
+int start_before(int c) {
+    if (c == E.units.last && c == RECORDED_UNITS) return text::unit_starts(E.buffer).back();
+    return unit_start(c - 1);
+}
+
+// Deletes the unit whose first byte is from, all its bytes and no more.
+void delete_unit_at(int from) {
+    int to = length();
+    for (const int start : text::unit_starts(E.buffer)) {
+        if (start > from) {
+            to = start;
+            break;
+        }
+    }
     std::memmove(E.buffer + from, E.buffer + to, static_cast<size_t>(length() - to + 1));
 }
 
@@ -148,8 +166,7 @@ void insert_character(uint8_t ch) {
     redraw();
 }
 
-bool is_level_code(int c) {
-    const int i = unit_start(c);
+bool is_level_code_at(int i) {
     return E.buffer[i] == '#' &&
            (E.buffer[i + 1] == '<' || E.buffer[i + 1] == '=' || E.buffer[i + 1] == '>');
 }
@@ -160,9 +177,9 @@ void change_level(int step) {
     if (new_level < 0) new_level = 0;
     if (new_level > 10) new_level = 10;
     const char code[2] = {'#', new_level == 0 ? '>' : new_level == 5 ? '=' : '<'};
-    if (E.cursor > 0 && is_level_code(E.cursor - 1)) {
+    if (E.cursor > 0 && is_level_code_at(start_before(E.cursor))) {
+        E.buffer[start_before(E.cursor) + 1] = code[1];
         --E.cursor;
-        E.buffer[unit_start(E.cursor) + 1] = code[1];
     } else {
         insert_at(unit_start(E.cursor), code, 2);
     }
@@ -246,7 +263,7 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
             case platform::SCAN_DELETE:
                 E.mode = Prefix::None;
                 if (E.cursor < last) {
-                    delete_unit(E.cursor);
+                    delete_unit_at(unit_start(E.cursor));
                     redraw();
                 }
                 break;
@@ -271,8 +288,8 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
         } else if (key.character == 8) { // Backspace
             E.mode = Prefix::None;
             if (E.cursor > 0) {
-                delete_unit(E.cursor - 1);
-                --E.cursor;
+                delete_unit_at(start_before(E.cursor));
+                if (E.cursor < last) --E.cursor; // at the end the cursor stays at the end
                 redraw();
             }
         } else if (key.character == 10) { // Ctrl+Enter: the level codes as arrows

@@ -37,7 +37,8 @@ std::optional<KeyEvent> function_key(std::string_view token) {
         ctrl = true;
         token.remove_prefix(2);
     }
-    if (token.size() < 2 || token[0] != 'F') return std::nullopt;
+    // At most two digits: a longer number is no key (and cannot overflow the count).
+    if (token.size() < 2 || token.size() > 3 || token[0] != 'F') return std::nullopt;
     int n = 0;
     for (char c : token.substr(1)) {
         if (c < '0' || c > '9') return std::nullopt;
@@ -47,13 +48,26 @@ std::optional<KeyEvent> function_key(std::string_view token) {
     return KeyEvent{0, static_cast<uint8_t>((ctrl ? SCAN_CTRL_F1 : SCAN_F1) + n - 1)};
 }
 
-bool valid_snap_name(std::string_view name) {
-    // A snap is a picture in the snap folder: a plain file name ending in .png.
-    return name.size() > 4 && name.substr(name.size() - 4) == ".png" &&
-           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
+// A token as a message shows it: a NUL byte written as \0, which the message would
+// otherwise end at.
+std::string shown(std::string_view token) {
+    std::string out;
+    for (char c : token) {
+        if (c == '\0')
+            out += "\\0";
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
+
+bool valid_snap_name(std::string_view name) {
+    // A snap is a picture in the snap folder: a plain file name ending in .png.
+    return name.size() > 4 && name.substr(name.size() - 4) == ".png" &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 std::optional<std::vector<ScriptItem>> parse_key_script(std::string_view text, ScriptError* error) {
     std::vector<ScriptItem> items;
@@ -99,6 +113,7 @@ std::optional<std::vector<ScriptItem>> parse_key_script(std::string_view text, S
                     if (text[pos] == '\n') ++line;
                     u = decode_utf8(text, pos);
                 }
+                if (u == 0) return fail("a NUL byte in a text");
                 const int code = unicode_to_cp866(u);
                 if (code <= 0) return fail("a character outside code page 866 in a text");
                 items.push_back({ScriptItem::Kind::Key, {static_cast<uint8_t>(code), 0}, {}});
@@ -111,7 +126,7 @@ std::optional<std::vector<ScriptItem>> parse_key_script(std::string_view text, S
         const std::string_view token = text.substr(start, pos - start);
         if (expect_snap_name) {
             if (!valid_snap_name(token))
-                return fail("snap needs a plain file name ending in .png: " + std::string(token));
+                return fail("snap needs a plain file name ending in .png: " + shown(token));
             items.push_back({ScriptItem::Kind::Snap, {}, std::string(token)});
             expect_snap_name = false;
             continue;
@@ -133,6 +148,8 @@ std::optional<std::vector<ScriptItem>> parse_key_script(std::string_view text, S
             items.push_back({ScriptItem::Kind::Key, *key, {}});
             continue;
         }
+        if (token.find('\0') != std::string_view::npos)
+            return fail("a NUL byte in a key name: " + shown(token));
         return fail("unknown key: " + std::string(token));
     }
     if (expect_snap_name) return fail("snap needs a file name ending in .png");

@@ -38,6 +38,10 @@ struct ScriptError {
 // `snap NAME.png`.
 std::optional<std::vector<ScriptItem>> parse_key_script(std::string_view text, ScriptError* error);
 
+// A snapshot's name, in a script's `snap` and in --exit-snap: a plain file name (no
+// folder, no NUL) ending in .png.
+bool valid_snap_name(std::string_view name);
+
 // The key's name as a script writes it; a character as "c" (UTF-8).
 std::string key_name(KeyEvent key);
 

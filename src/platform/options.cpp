@@ -1,5 +1,7 @@
 #include "platform/options.hpp"
 
+#include "platform/keys.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -50,8 +52,8 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
             if (!value(o.snap_dir)) return {std::nullopt, "--snap-dir needs a folder"};
         } else if (a == "--exit-snap") {
             if (!value(o.exit_snap)) return {std::nullopt, "--exit-snap needs a file name"};
-            if (o.exit_snap.find('/') != std::string::npos)
-                return {std::nullopt, "--exit-snap takes a file name in the snap folder"};
+            if (!valid_snap_name(o.exit_snap))
+                return {std::nullopt, "--exit-snap needs a plain file name ending in .png"};
         } else if (a == "--seed") {
             if (!value(v)) return {std::nullopt, "--seed needs a number"};
             char* end = nullptr;

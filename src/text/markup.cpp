@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace text {
 
@@ -26,6 +27,15 @@ constexpr std::array<int, 14> HAT_GLYPHS = {0x11B, 0x11C, 0x11D, 0x11E, 0x141, 0
 constexpr std::string_view COLOUR_ORDER = "nbvtrpfaNBVTRPFAdD";
 constexpr int NATIONAL_GLYPH_FIRST = 0x148;
 constexpr int GREEK_OFFSET = 192; // '#' and a Latin letter: the glyph 192 codes further
+
+// The pen, the pending space and the line's y saturate here, far past any screen width:
+// a longer line is simply cut off, and no string, however long, can overflow them.
+constexpr int LAYOUT_LIMIT = 0x3FFF; // the pen also fits the units' 16-bit x
+
+// a + b for 0 <= b, saturated at LAYOUT_LIMIT (a <= LAYOUT_LIMIT).
+int advanced(int a, int b) {
+    return std::min(a + b, LAYOUT_LIMIT);
+}
 
 bool in(std::string_view set, uint8_t b) {
     return in_class(set, b);
@@ -56,13 +66,15 @@ struct Layout {
     bool drew = false; // the byte just read drew a glyph
     int start_colour = 0;
     bool armed = false;
-    int entry = -1;      // the last entry written
-    int unit_entry = -1; // the entry of the unit being read, -1 when it has none
+    int entry = -1;                         // the last entry written
+    int unit_entry = -1;                    // the entry of the unit being read, -1 when it has none
+    std::vector<int>* all_starts = nullptr; // when set: every unit's first byte, unbounded
 
     bool recording() const { return mode < 0 && units; }
 
     void record(int index) {
         if (!armed) return;
+        if (all_starts) all_starts->push_back(index);
         unit_entry = -1;
         if (entry >= 158) return;
         ++entry;
@@ -86,10 +98,10 @@ struct Layout {
     }
 
     void draw_glyph(int code) {
-        pen += pending;
+        pen = advanced(pen, pending);
         if (!measuring) put_glyph(code, pen, level);
         pending = 0;
-        pen += GLYPH_WIDTHS[code];
+        pen = advanced(pen, GLYPH_WIDTHS[code]);
         drew = true;
         prefix = 0;
         digits = false;
@@ -97,21 +109,21 @@ struct Layout {
     }
 
     void flush() {
-        if (line_width > 0 && mode <= 0)
+        if (line_width > 0 && !measuring)
             flush_line(x, y, line_width, text_lit, line_buffer.row_dirty);
     }
 
     void tab() {
-        pending += 32;
+        pending = advanced(pending, 32);
         draw_glyph(' ');
     }
 
     void newline() {
-        pen += pending;
+        pen = advanced(pen, pending);
         line_width = std::max(line_width, pen);
         flush();
         x = text_area.left;
-        y += text_area.line_step;
+        if (y < LAYOUT_LIMIT) y += text_area.line_step;
         if (!measuring) clear_line_buffer();
         level = 5;
         pen = line_width = pending = 0;
@@ -131,7 +143,7 @@ struct Layout {
         }
         const int new_level = ('>' - b) * 5;
         if (level == 5) {
-            pen += pending;
+            pen = advanced(pen, pending);
             index_start = pen;
             line_width = std::max(line_width, pen);
         } else {
@@ -151,7 +163,7 @@ struct Layout {
     void open_or_close(RuleKind kind, int row) {
         Rule& r = rules[kind];
         if (!r.open) {
-            pen += pending;
+            pen = advanced(pen, pending);
             pending = 0;
             r = {true, pen, row, text_planes};
         } else {
@@ -170,7 +182,7 @@ struct Layout {
     }
 
     void close_rules() {
-        pen += pending;
+        pen = advanced(pen, pending);
         pending = 0;
         for (Rule& r : rules) {
             if (!r.open) continue;
@@ -197,8 +209,8 @@ struct Layout {
             number_base = pending;
             number = 0;
         }
-        number = number * 10 + (b - '0');
-        pending = number_base + number;
+        number = advanced(number * 10, b - '0');
+        pending = advanced(number_base, number);
     }
 
     // One byte after '#'.
@@ -287,16 +299,11 @@ struct Layout {
 
 } // namespace
 
-void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* units) {
-    Layout t{mode, mode > 0, units, x, y};
-    const video::VideoState& vs = video::vs;
-    t.start_colour = vs.remap_on ? vs.remap_table[vs.draw_colour & 15] : vs.draw_colour;
-    if (!t.measuring) {
-        clear_line_buffer();
-        set_text_colour(t.start_colour);
-        if (vs.is_hercules) text_lit = video::mono_bit(vs.mono_mask, t.start_colour) ? 0xFF : 0x00;
-        platform::trace_text(vs.draw_page, x, y, t.start_colour, text);
-    }
+namespace {
+
+// Lays out the whole text with the state t: every byte, then the end of the last line.
+void lay_out(Layout& t, const char* text) {
+    UnitPositions* units = t.units;
     t.armed = t.recording();
     size_t i = 0;
     for (; text[i]; ++i) {
@@ -307,7 +314,7 @@ void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* u
     }
     bool any_open = false;
     for (const Rule& r : t.rules) any_open = any_open || r.open;
-    if (any_open) t.pen += t.pending;
+    if (any_open) t.pen = advanced(t.pen, t.pending);
     t.line_width = std::max(t.line_width, t.pen);
     if (t.recording() && t.entry < UNIT_ENTRIES - 1) {
         ++t.entry;
@@ -317,7 +324,32 @@ void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* u
         units->last = static_cast<int16_t>(t.entry);
     }
     t.flush();
-    x += t.line_width;
+    t.x += t.line_width;
+}
+
+} // namespace
+
+void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* units) {
+    Layout t{mode, mode > 0, units, x, y};
+    const video::VideoState& vs = video::vs;
+    t.start_colour = vs.remap_on ? vs.remap_table[vs.draw_colour & 15] : vs.draw_colour;
+    if (!t.measuring) {
+        clear_line_buffer();
+        set_text_colour(t.start_colour);
+        if (vs.is_hercules) text_lit = video::mono_bit(vs.mono_mask, t.start_colour) ? 0xFF : 0x00;
+        platform::trace_text(vs.draw_page, x, y, t.start_colour, text);
+    }
+    lay_out(t, text);
+}
+
+std::vector<int> unit_starts(const char* text) {
+    std::vector<int> starts;
+    UnitPositions scratch;
+    int x = 0, y = 0;
+    Layout t{RICH_RECORD, true, &scratch, x, y}; // records, measuring only
+    t.all_starts = &starts;
+    lay_out(t, text);
+    return starts;
 }
 
 int text_width(const char* text) {

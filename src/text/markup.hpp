@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace text {
 
@@ -29,6 +30,9 @@ extern bool show_level_markers;
 // every newline. units receives the positions in recording mode.
 void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* units = nullptr);
 int text_width(const char* text);
+// The index of every unit's first byte, as recording would give them, without the
+// recording's limit on the number of entries.
+std::vector<int> unit_starts(const char* text);
 // Draws text at (x, y) and moves the graphics position to where it ended; nothing for "".
 void print_rich_text(int x, int y, const char* text);
 // printf formatting into a buffer of 244 bytes (a longer result is cut), then

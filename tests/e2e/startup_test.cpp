@@ -158,6 +158,10 @@ TEST(Startup, CommandLine) {
         {"--seed 4294967296 --headless --keys keys.txt", "Left Enter", 2, false},
         {"--trace t.txt", "", 2, false},
         {"--headless --keys keys.txt --exit-snap a/b.png", "Left Enter", 2, false},
+        {"--headless --keys keys.txt --exit-snap x.txt", "Left Enter", 2, false},
+        {"--headless --keys keys.txt --exit-snap .png", "Left Enter", 2, false},
+        {"--headless --keys keys.txt", "F4294967297 Left Enter", 2, false},
+        {"--headless --keys keys.txt", "C-F4294967297 Left Enter", 2, false},
         {"--keys", "", 2, false},
     };
     const auto dir = fresh_dir("command_line");

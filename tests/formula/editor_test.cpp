@@ -102,6 +102,42 @@ TEST_F(Editor, ALongTextKeepsItsLength) {
     EXPECT_EQ(text(), std::string(362, 'a'));
 }
 
+// Backspace and Delete remove one unit wherever the cursor stands, also in a formula with
+// more units than the unit table records.
+TEST_F(Editor, LongFormulasLoseOneUnitAtATime) {
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    const std::string a200(200, 'a'), a170(170, 'a');
+    const std::string middle = "Home " + repeat("Right ", 100);
+    const std::string unit158 = "Home " + repeat("Right ", 158);
+    struct Case {
+        std::string initial, keys, expected;
+    };
+    const Case cases[] = {
+        {a200, "BS Enter", std::string(199, 'a')},
+        {a200, "BS BS BS Enter", std::string(197, 'a')},
+        {a200, middle + "Del Enter", std::string(199, 'a')},
+        {a200, unit158 + "Del Enter", std::string(199, 'a')},
+        {a200, unit158 + "BS Enter", std::string(199, 'a')},
+        {a200, middle + "\"b\" Del Enter", std::string(100, 'a') + "b" + std::string(99, 'a')},
+        {repeat("#a", 170), "BS Enter", repeat("#a", 169)},
+        {a170 + "^12b", "BS Enter", a170},
+        {a170 + "#<b", "BS BS Enter", a170},
+        {a170 + "#<", "Up Enter", a170 + "#="}, // the level code is changed, not doubled
+        {a170 + "#<", "Down \"x\" Enter", a170 + "#<x"},
+        {repeat("ab", 100), unit158 + "Del End BS Enter",
+         repeat("ab", 79) + "b" + repeat("ab", 20).substr(0, 39)},
+    };
+    for (const Case& c : cases) {
+        test_support::start_test_ui(false);
+        EXPECT_EQ(edit(c.keys.c_str(), c.initial.c_str()), EDIT_ENTER) << c.keys;
+        EXPECT_EQ(text(), c.expected) << c.initial << " / " << c.keys;
+    }
+}
+
 TEST_F(Editor, SolidAndBrokenCursor) {
     const int wv = text::GLYPH_WIDTHS['v'];
     std::vector<int> seen;

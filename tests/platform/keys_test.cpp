@@ -60,9 +60,24 @@ TEST(KeyScript, ErrorsNameTheLine) {
         int line;
     };
     const Case cases[] = {
-        {"Enter\nEnterr", 2}, {"F11", 1},   {"F0", 1},         {"C-X", 1},
-        {"\"open text", 1},   {"snap", 1},  {"snap x.bmp", 1}, {"snap ../x.png", 1},
-        {"\n\n\"ω\"", 3},     {"enter", 1},
+        {"Enter\nEnterr", 2},
+        {"F11", 1},
+        {"F0", 1},
+        {"C-X", 1},
+        {"\"open text", 1},
+        {"snap", 1},
+        {"snap x.bmp", 1},
+        {"snap ../x.png", 1},
+        {"\n\n\"ω\"", 3},
+        {"enter", 1},
+        // a number after F outside 1..10, however long, is no key
+        {"F4294967297", 1},
+        {"C-F4294967297", 1},
+        {"F4294967306", 1},
+        {"F011", 1},
+        {"F-1", 1},
+        {"F99", 1},
+        {"F100", 1},
     };
     for (const Case& c : cases) {
         ScriptError error;
@@ -88,4 +103,32 @@ TEST(KeyNames, AsScriptsWriteThem) {
         EXPECT_EQ(items[0].key.character, k.character);
         EXPECT_EQ(items[0].key.scan, k.scan);
     }
+}
+
+TEST(KeyScript, NulBytesAreReportedAsNul) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view text;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"Ent\0er"sv, "a NUL byte in a key name: Ent\\0er"},
+        {"Enter \0"sv, "a NUL byte in a key name: \\0"},
+        {"\"a\0b\""sv, "a NUL byte in a text"},
+        {"snap a\0.png"sv, "snap needs a plain file name ending in .png: a\\0.png"},
+    };
+    for (const Case& c : cases) {
+        ScriptError error;
+        EXPECT_FALSE(parse_key_script(c.text, &error).has_value()) << c.message;
+        EXPECT_EQ(error.message, c.message);
+    }
+}
+
+TEST(SnapNames, OneRuleForScriptsAndTheExitSnap) {
+    using namespace std::string_view_literals;
+    for (const std::string_view good : {"a.png"sv, "Экран 1.png"sv, "x.txt.png"sv})
+        EXPECT_TRUE(valid_snap_name(good)) << good;
+    for (const std::string_view bad :
+         {"x.txt"sv, ".png"sv, "a/b.png"sv, "a\\b.png"sv, "a\0.png"sv, "a.PNG"sv, ""sv})
+        EXPECT_FALSE(valid_snap_name(bad)) << bad;
 }

@@ -58,6 +58,33 @@ TEST_F(Markup, SpacingCodes) {
     EXPECT_EQ(text_width("^\ta"), 40 + wa);
 }
 
+// Spacing numbers of any length: exact while the line could still be drawn, and a line
+// that runs past the screen is cut off without overflowing the pen.
+TEST_F(Markup, SpacingNumbersOfAnyLength) {
+    const int wa = width_of('a');
+    EXPECT_EQ(text_width("^700a"), 700 + wa);
+    EXPECT_EQ(text_width("^16000a"), 16000 + wa);
+    const std::string three = "^999999999a^999999999a^999999999a";
+    const std::string tabs(100000, '\t');
+    for (const char* s : {"^9999999999a", "^99999999999999999999999999999999a", three.c_str(),
+                          "^999999999#_a^999999999a^999999999#_b", tabs.c_str()}) {
+        EXPECT_GT(text_width(s), video::vs.max_x) << s;
+        EXPECT_EQ(draw(s), 20 + text_width(s)) << s;
+        EXPECT_TRUE(test_support::lit_pixels().empty()) << s; // everything is past the edge
+        UnitPositions units;
+        int x = 0, y = 0;
+        draw_rich_text(x, y, s, RICH_RECORD, &units);
+        for (int i = 1; i <= units.last; ++i) EXPECT_GE(units.pen_x[i], units.pen_x[i - 1]) << s;
+    }
+    // the second letter of a long line is cut off, the first stays
+    draw("b^9999999999a", 20, 200);
+    EXPECT_TRUE(glyph_at('b', 20, 205, 15));
+    size_t ink = 0;
+    for (const uint16_t row : GLYPH_BITMAPS['b'])
+        ink += static_cast<size_t>(__builtin_popcount(row));
+    EXPECT_EQ(test_support::lit_pixels().size(), ink);
+}
+
 TEST_F(Markup, UnderlineNeedsItsClosingCode) {
     const int w = width_of('a') + width_of('b');
     draw("#_ab#_c", 20, 100);

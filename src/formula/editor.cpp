@@ -20,6 +20,12 @@ namespace {
 
 enum class Prefix { None, Greek, Sign, Colour };
 
+constexpr uint8_t KEY_BACKSPACE = 8;
+constexpr uint8_t KEY_CTRL_ENTER = 10;
+constexpr uint8_t SCAN_F3 = platform::SCAN_F1 + 2; // the Greek prefix
+constexpr uint8_t SCAN_F4 = platform::SCAN_F1 + 3; // the sign prefix
+constexpr uint8_t SCAN_F5 = platform::SCAN_F1 + 4; // the colour prefix
+
 using text::in_class;
 
 // The Greek mode prefixes '#' to every character but those that stand for themselves
@@ -50,7 +56,7 @@ char prefix_char(Prefix mode) {
     return mode == Prefix::Greek ? '#' : '^';
 }
 
-// The state of one call.
+// The state of one call, handed to every step of it.
 struct Editor {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int x0 = 0, yt = 0;
@@ -63,8 +69,6 @@ struct Editor {
     int cursor_x = 0, cursor_y = 0;
     bool cursor_broken = false;
 };
-
-Editor E;
 
 // The two cursor images, 8 x 2, in colour 15, put by exclusive or.
 std::array<uint8_t, 4 + 2 * 4> solid_image{}, broken_image{};
@@ -82,39 +86,39 @@ void build_cursor_images() {
     build(broken_image, 0xE7);
 }
 
-int length() {
-    return static_cast<int>(std::strlen(E.buffer));
+int length(const Editor& e) {
+    return static_cast<int>(std::strlen(e.buffer));
 }
 
-void redraw() {
-    video::fill_rect(E.x0, E.y1, E.x2, E.y2, 0);
-    int x = E.x0, y = E.yt;
-    text::draw_rich_text(x, y, E.buffer, text::RICH_RECORD, &E.units);
-    if (E.cursor > E.units.last) E.cursor = E.units.last;
+void redraw(Editor& e) {
+    video::fill_rect(e.x0, e.y1, e.x2, e.y2, 0);
+    int x = e.x0, y = e.yt;
+    text::draw_rich_text(x, y, e.buffer, text::RICH_RECORD, &e.units);
+    if (e.cursor > e.units.last) e.cursor = e.units.last;
 }
 
-void toggle_cursor() {
-    bgi::putimage(E.cursor_x, E.cursor_y,
-                  E.cursor_broken ? broken_image.data() : solid_image.data(), bgi::XOR_PUT);
+void toggle_cursor(const Editor& e) {
+    bgi::putimage(e.cursor_x, e.cursor_y,
+                  e.cursor_broken ? broken_image.data() : solid_image.data(), bgi::XOR_PUT);
 }
 
-void show_cursor() {
-    const int c = E.cursor;
-    const uint8_t level = E.units.level[static_cast<size_t>(c)];
-    E.cursor_x = E.x0 + E.units.pen_x[static_cast<size_t>(c)];
-    E.cursor_y = E.yt + 13 + (level & ~text::UNIT_MARKUP);
-    E.cursor_broken = (level & text::UNIT_MARKUP) != 0;
-    toggle_cursor();
-    E.cursor_shown = true;
+void show_cursor(Editor& e) {
+    const int c = e.cursor;
+    const uint8_t level = e.units.level[static_cast<size_t>(c)];
+    e.cursor_x = e.x0 + e.units.pen_x[static_cast<size_t>(c)];
+    e.cursor_y = e.yt + 13 + (level & ~text::UNIT_MARKUP);
+    e.cursor_broken = (level & text::UNIT_MARKUP) != 0;
+    toggle_cursor(e);
+    e.cursor_shown = true;
 }
 
-void hide_cursor() {
-    if (E.cursor_shown) toggle_cursor();
-    E.cursor_shown = false;
+void hide_cursor(Editor& e) {
+    if (e.cursor_shown) toggle_cursor(e);
+    e.cursor_shown = false;
 }
 
-int unit_start(int c) {
-    return E.units.index[static_cast<size_t>(c)];
+int unit_start(const Editor& e, int c) {
+    return e.units.index[static_cast<size_t>(c)];
 }
 
 // The unit table holds the first RECORDED_UNITS units and the end; a longer text has
@@ -123,81 +127,160 @@ int unit_start(int c) {
 constexpr int RECORDED_UNITS = text::UNIT_ENTRIES - 1;
 
 // The first byte of the unit before cursor position c > 0.
-int start_before(int c) {
-    if (c == E.units.last && c == RECORDED_UNITS) return text::unit_starts(E.buffer).back();
-    return unit_start(c - 1);
+int start_before(const Editor& e, int c) {
+    if (c == e.units.last && c == RECORDED_UNITS) return text::unit_starts(e.buffer).back();
+    return unit_start(e, c - 1);
 }
 
 // Deletes the unit whose first byte is from, all its bytes and no more.
-void delete_unit_at(int from) {
-    int to = length();
-    for (const int start : text::unit_starts(E.buffer)) {
+void delete_unit_at(Editor& e, int from) {
+    int to = length(e);
+    for (const int start : text::unit_starts(e.buffer)) {
         if (start > from) {
             to = start;
             break;
         }
     }
-    std::memmove(E.buffer + from, E.buffer + to, static_cast<size_t>(length() - to + 1));
+    std::memmove(e.buffer + from, e.buffer + to, static_cast<size_t>(length(e) - to + 1));
 }
 
 // Inserts bytes at p; only below byte 362, keeping a long text at its length.
-bool insert_at(int p, const char* bytes, int n) {
+bool insert_at(Editor& e, int p, const char* bytes, int n) {
     if (p >= EDIT_MAX_LENGTH - 1) return false;
-    int len = length();
+    int len = length(e);
     if (len > EDIT_MAX_LENGTH - 2) { // longer than 361: drop as many bytes from the end
         len -= n;
-        E.buffer[len] = '\0';
+        e.buffer[len] = '\0';
     }
     if (p > len) p = len;
-    std::memmove(E.buffer + p + n, E.buffer + p, static_cast<size_t>(len - p + 1));
-    std::memcpy(E.buffer + p, bytes, static_cast<size_t>(n));
+    std::memmove(e.buffer + p + n, e.buffer + p, static_cast<size_t>(len - p + 1));
+    std::memcpy(e.buffer + p, bytes, static_cast<size_t>(n));
     return true;
 }
 
-void insert_character(uint8_t ch) {
-    const int p = unit_start(E.cursor);
-    ++E.cursor;
+void insert_character(Editor& e, uint8_t ch) {
+    const int p = unit_start(e, e.cursor);
+    ++e.cursor;
     char bytes[2];
     int n = 0;
-    if (mode_accepts(E.mode, ch)) bytes[n++] = prefix_char(E.mode);
+    if (mode_accepts(e.mode, ch)) bytes[n++] = prefix_char(e.mode);
     bytes[n++] = static_cast<char>(ch);
-    E.mode = Prefix::None;
-    insert_at(p, bytes, n);
-    redraw();
+    e.mode = Prefix::None;
+    insert_at(e, p, bytes, n);
+    redraw(e);
 }
 
-bool is_level_code_at(int i) {
-    return E.buffer[i] == '#' &&
-           (E.buffer[i + 1] == '<' || E.buffer[i + 1] == '=' || E.buffer[i + 1] == '>');
+bool is_level_code_at(const Editor& e, int i) {
+    return e.buffer[i] == '#' &&
+           (e.buffer[i + 1] == '<' || e.buffer[i + 1] == '=' || e.buffer[i + 1] == '>');
 }
 
-void change_level(int step) {
-    const int level = E.units.level[static_cast<size_t>(E.cursor)] & ~text::UNIT_MARKUP;
+void change_level(Editor& e, int step) {
+    const int level = e.units.level[static_cast<size_t>(e.cursor)] & ~text::UNIT_MARKUP;
     int new_level = level + step;
     if (new_level < 0) new_level = 0;
     if (new_level > 10) new_level = 10;
     const char code[2] = {'#', new_level == 0 ? '>' : new_level == 5 ? '=' : '<'};
-    if (E.cursor > 0 && is_level_code_at(start_before(E.cursor))) {
-        E.buffer[start_before(E.cursor) + 1] = code[1];
-        --E.cursor;
+    if (e.cursor > 0 && is_level_code_at(e, start_before(e, e.cursor))) {
+        e.buffer[start_before(e, e.cursor) + 1] = code[1];
+        --e.cursor;
     } else {
-        insert_at(unit_start(E.cursor), code, 2);
+        insert_at(e, unit_start(e, e.cursor), code, 2);
     }
-    redraw();
-    ++E.cursor;
-    if (E.cursor > E.units.last) E.cursor = E.units.last;
+    redraw(e);
+    ++e.cursor;
+    if (e.cursor > e.units.last) e.cursor = e.units.last;
 }
 
 // Copies the initial text up to its NUL, a newline not escaped by an odd run of '#', or
 // 363 bytes.
-void copy_initial(const char* initial) {
+void copy_initial(Editor& e, const char* initial) {
     int n = 0, hashes = 0;
     for (; initial[n] && n < EDIT_MAX_LENGTH; ++n) {
         if (initial[n] == '\n' && hashes % 2 == 0) break;
         hashes = initial[n] == '#' ? hashes + 1 : 0;
-        E.buffer[n] = initial[n];
+        e.buffer[n] = initial[n];
     }
-    E.buffer[n] = '\0';
+    e.buffer[n] = '\0';
+}
+
+// What a key does to the text and the cursor; false when it ends the editing, with its
+// outcome.
+bool apply_key(Editor& e, ui::KeyEvent key, int& outcome) {
+    const int last = e.units.last;
+    if (key.character == 0) {
+        switch (key.scan) {
+        case platform::SCAN_F1:
+            outcome = EDIT_HELP;
+            return false;
+        case platform::SCAN_LEFT:
+            if (e.cursor > 0) --e.cursor;
+            break;
+        case platform::SCAN_RIGHT:
+            if (e.cursor < last) ++e.cursor;
+            break;
+        case platform::SCAN_HOME:
+            e.cursor = 0;
+            break;
+        case platform::SCAN_END:
+            e.cursor = last;
+            break;
+        case platform::SCAN_UP:
+            e.mode = Prefix::None;
+            change_level(e, -5);
+            break;
+        case platform::SCAN_DOWN:
+            e.mode = Prefix::None;
+            change_level(e, +5);
+            break;
+        case platform::SCAN_DELETE:
+            e.mode = Prefix::None;
+            if (e.cursor < last) {
+                delete_unit_at(e, unit_start(e, e.cursor));
+                redraw(e);
+            }
+            break;
+        case SCAN_F3:
+            e.mode = Prefix::Greek;
+            break;
+        case SCAN_F4:
+            e.mode = Prefix::Sign;
+            break;
+        case SCAN_F5:
+            e.mode = Prefix::Colour;
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    switch (key.character) {
+    case ui::KEY_ENTER:
+        outcome = EDIT_ENTER;
+        return false;
+    case ui::KEY_ESC:
+        outcome = EDIT_ESC;
+        return false;
+    case KEY_BACKSPACE:
+        e.mode = Prefix::None;
+        if (e.cursor > 0) {
+            delete_unit_at(e, start_before(e, e.cursor));
+            if (e.cursor < last) --e.cursor; // at the end the cursor stays at the end
+            redraw(e);
+        }
+        return true;
+    case KEY_CTRL_ENTER: // the level codes shown as arrows until the next key
+        e.mode = Prefix::None;
+        text::show_level_markers = true;
+        redraw(e);
+        ui::read_key_event();
+        text::show_level_markers = false;
+        redraw(e);
+        return true;
+    default:
+        insert_character(e, key.character);
+        return true;
+    }
 }
 
 } // namespace
@@ -205,14 +288,14 @@ void copy_initial(const char* initial) {
 int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
                  ui::HeapText& result_text) {
     if (!edit_buffer) allocate_edit_buffer();
-    E = Editor{};
-    E.x1 = x1;
-    E.y1 = y1;
-    E.x2 = x2;
-    E.y2 = y2;
-    E.x0 = x1 + 8;
-    E.yt = y1 + (y2 - y1 - 22) / 2;
-    E.buffer = edit_buffer.get();
+    Editor e;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.x0 = x1 + 8;
+    e.yt = y1 + (y2 - y1 - 22) / 2;
+    e.buffer = edit_buffer.get();
     build_cursor_images();
 
     const text::TextArea area_was = text::text_area;
@@ -224,92 +307,25 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     video::set_draw_colour(15);
 
     video::fill_rect(x1, y1, x2, y2, 0);
-    copy_initial(initial_text ? initial_text : "");
-    redraw();
-    E.cursor = E.units.last;
-    show_cursor();
+    copy_initial(e, initial_text ? initial_text : "");
+    redraw(e);
+    e.cursor = e.units.last;
+    show_cursor(e);
 
     int outcome = EDIT_ENTER;
-    for (bool editing = true; editing;) {
+    for (;;) {
         const ui::KeyEvent key = ui::read_key_event();
-        hide_cursor();
-        const int last = E.units.last;
-        if (key.character == 0) {
-            switch (key.scan) {
-            case platform::SCAN_F1:
-                outcome = EDIT_HELP;
-                editing = false;
-                break;
-            case platform::SCAN_LEFT:
-                if (E.cursor > 0) --E.cursor;
-                break;
-            case platform::SCAN_RIGHT:
-                if (E.cursor < last) ++E.cursor;
-                break;
-            case platform::SCAN_HOME:
-                E.cursor = 0;
-                break;
-            case platform::SCAN_END:
-                E.cursor = last;
-                break;
-            case platform::SCAN_UP:
-                E.mode = Prefix::None;
-                change_level(-5);
-                break;
-            case platform::SCAN_DOWN:
-                E.mode = Prefix::None;
-                change_level(+5);
-                break;
-            case platform::SCAN_DELETE:
-                E.mode = Prefix::None;
-                if (E.cursor < last) {
-                    delete_unit_at(unit_start(E.cursor));
-                    redraw();
-                }
-                break;
-            case platform::SCAN_F1 + 2:
-                E.mode = Prefix::Greek;
-                break; // F3
-            case platform::SCAN_F1 + 3:
-                E.mode = Prefix::Sign;
-                break; // F4
-            case platform::SCAN_F1 + 4:
-                E.mode = Prefix::Colour;
-                break; // F5
-            default:
-                break;
-            }
-        } else if (key.character == ui::KEY_ENTER) {
-            outcome = EDIT_ENTER;
-            editing = false;
-        } else if (key.character == ui::KEY_ESC) {
-            outcome = EDIT_ESC;
-            editing = false;
-        } else if (key.character == 8) { // Backspace
-            E.mode = Prefix::None;
-            if (E.cursor > 0) {
-                delete_unit_at(start_before(E.cursor));
-                if (E.cursor < last) --E.cursor; // at the end the cursor stays at the end
-                redraw();
-            }
-        } else if (key.character == 10) { // Ctrl+Enter: the level codes as arrows
-            E.mode = Prefix::None;
-            text::show_level_markers = true;
-            redraw();
-            ui::read_key_event();
-            text::show_level_markers = false;
-            redraw();
-        } else {
-            insert_character(key.character);
-        }
-        if (editing) show_cursor();
+        hide_cursor(e);
+        if (!apply_key(e, key, outcome)) break;
+        show_cursor(e);
     }
 
-    const size_t n = std::strlen(E.buffer);
+    const size_t n = std::strlen(e.buffer);
     result_text = std::make_unique<char[]>(n + 1);
-    std::memcpy(result_text.get(), E.buffer, n);
-    hide_cursor();
+    std::memcpy(result_text.get(), e.buffer, n);
+    hide_cursor(e);
     video::use_colour(colour_was);
+    // the text area's rectangle as it was (its pen and line step are the caller's)
     text::text_area.left = area_was.left;
     text::text_area.top = area_was.top;
     text::text_area.right = area_was.right;

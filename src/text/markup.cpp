@@ -248,11 +248,11 @@ struct Layout {
         else if (b >= '0' && b <= '9')
             hat_digit(b);
         else if (b == '<' || b == '=' || b == '>')
-            draw_glyph(0x144 + (b - '<'));
+            draw_glyph(GLYPH_LESS_EQUAL + (b - '<')); // ^< ^= ^>
         else if (b == '!')
-            draw_glyph(0x147);
+            draw_glyph(GLYPH_NOT);
         else if (b == '/')
-            draw_glyph(0x162);
+            draw_glyph(GLYPH_ACUTE);
         else if (in(NATIONAL_FORMS, b))
             draw_glyph(NATIONAL_GLYPH_FIRST +
                        static_cast<int>(NATIONAL_FORMS.find(static_cast<char>(b))));

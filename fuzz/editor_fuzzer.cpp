@@ -132,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = initial.c_str(); // to its first NUL
     while (run.next < run.keys.size()) {
         ui::HeapText result;
-        formula::edit_formula(20, 100, 620, 130, text.c_str(), result);
+        // A narrow field: the text past it is cut off, which spares the drawing (the
+        // fuzzer's time) and none of the editing.
+        formula::edit_formula(20, 100, 84, 130, text.c_str(), result);
         text = result.get();
     }
     return 0;

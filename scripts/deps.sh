@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev libmuparser-dev)
+  # clang and its runtimes: the sanitizer build, the fuzz targets and the soak
+  packages+=(libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -14,3 +14,9 @@ fi
 cmake -S . -B build-test -DTAVRO_TESTS=ON -DTAVRO_WEB_TEST=$web_test >/dev/null
 cmake --build build-test -j"$(nproc)"
 cd build-test && ctest --output-on-failure -j"$(nproc)"
+cd ..
+# The same tests under the address and undefined-behaviour sanitizers, every fuzz target
+# for 30 s, and the soak of the whole program (each can be run alone: see the README).
+scripts/sanitize.sh
+scripts/fuzz.sh all 30
+scripts/soak.sh

@@ -2,18 +2,8 @@
 // the formula parser with a nearly empty and with a nearly full value table, the programs
 // it accepts are run by the evaluator, and test_support::check_formula checks every
 // outcome; a broken invariant prints the input as a C string and aborts.
-//
-// Build with clang (Debian 12's clang 14 with its libFuzzer runtime will do). The whole
-// build then uses the address and undefined-behaviour sanitizers, and tavro_tests of it runs
-// the randomized test (--gtest_filter='*Fuzz*') under them:
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTAVRO_FUZZ=ON -DTAVRO_TESTS=ON \
-//       -DTAVRO_BENCH=OFF
-//   make -C build-fuzz -j2 parse_fuzzer tavro_tests
-// Run (the corpus folder keeps the interesting inputs between runs):
-//   mkdir -p build-fuzz/corpus
-//   build-fuzz/parse_fuzzer -max_total_time=90 -max_len=500 \
-//       -dict=fuzz/parse_fuzzer.dict build-fuzz/corpus
-// Replay one input: build-fuzz/parse_fuzzer crash-<hash>
+// How to run it: scripts/fuzz.sh parse SECONDS (a finding is replayed with
+// build-san/parse_fuzzer FILE).
 #include "support/formula_check.hpp"
 
 #include <cstddef>

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
 apt_options=()
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev libmuparser-dev)
+  # clang and its runtimes: the sanitizer build, the fuzz targets and the soak
+  packages+=(libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev)
 elif [ "${1:-run}" = web ]; then
   # The browser build and its test; the browser without what a desktop would add to it.
   packages=(cmake make emscripten nodejs chromium)

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds TAVRO with clang under the address and undefined-behaviour sanitizers (every
+# report fatal, leak checking on) in build-san/, with the tests and the fuzz targets, and
+# runs the whole test suite there; the whole-program tests run the sanitized program.
+# Usage: scripts/sanitize.sh            build and test
+#        scripts/sanitize.sh --build    build only (scripts/fuzz.sh and scripts/soak.sh use it)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs="$(nproc)"
+CC=clang CXX=clang++ cmake -S . -B build-san -DTAVRO_FUZZ=ON -DTAVRO_TESTS=ON \
+  -DTAVRO_BENCH=OFF >/dev/null
+cmake --build build-san -j"$jobs"
+[ "${1:-}" = --build ] && exit 0
+source scripts/sanitizer_options.sh
+cd build-san && ctest --output-on-failure -j"$jobs"

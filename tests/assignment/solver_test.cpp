@@ -127,13 +127,18 @@ TEST(AssignmentSolver, AnglesCountInWholeDegreesOmegaInFull) {
     EXPECT_NEAR(half.omega2 / solve(two).omega2, 1.25, 1e-12);
 }
 
+// Kept apart from the table below, which clang 14 cannot compile with literals of this kind
+// inside it.
+const std::string UNDEFINED_SECOND = "   0.000\t\t  не определен\n"_cp;
+const std::string POLE_ANSWERS = "       #@\t\t  не определен\n"_cp;
+
 TEST(AssignmentSolver, AnswersWithoutAFiniteValueShowTheirSign) {
     struct Case {
         const char* what;
         Data data;
         const char* answer_line;
     };
-    auto with = [](auto change) {
+    auto with = [](void (*change)(Data&)) {
         Data d = DEFAULTS;
         change(d);
         return d;
@@ -141,14 +146,13 @@ TEST(AssignmentSolver, AnswersWithoutAFiniteValueShowTheirSign) {
     const std::vector<Case> cases = {
         {"A 1, alpha 0", with([](Data& d) { d.a = 1, d.b = 5, d.alpha = 0; }),
          "       #@\t\t        #@\n"},
-        {"A 18, alpha 0", with([](Data& d) { d.a = 18, d.alpha = 0; }),
-         "   0.000\t\t  не определен\n"_cp},
+        {"A 18, alpha 0", with([](Data& d) { d.a = 18, d.alpha = 0; }), UNDEFINED_SECOND.c_str()},
         {"beta 0, B 1", with([](Data& d) { d.beta = 0, d.b = 1; }), "   2.700\t\t        #@\n"},
         {"R1 = r2, B 9", with([](Data& d) { d.R1 = d.r2 = 0.5, d.b = 9; }),
          "   2.700\t\t        #@\n"},
         {"A 13 at the pole",
          with([](Data& d) { d.a = 13, d.alpha = 0, d.beta = 0, d.L1 = 2.6, d.L2 = 1; }),
-         "       #@\t\t  не определен\n"_cp},
+         POLE_ANSWERS.c_str()},
     };
     for (const Case& c : cases) {
         const AssignmentAnswers r = solve(c.data);

@@ -60,6 +60,8 @@ constexpr Weighted KEY_TABLE[] = {
     {Class::Token, "Home", 1},   {Class::Token, "End", 1},  {Class::Token, "F3", 2},
     {Class::Token, "F4", 2},     {Class::Token, "F5", 1},   {Class::Token, "C-Enter", 1},
     {Class::Token, "PgUp", 1},   {Class::Token, "PgDn", 1}, {Class::Token, "C-F1", 1},
+    // the hidden key that lets Esc skip a problem's questions: the screens after them
+    {Class::Token, "C-F7", 2},
     {Class::Digit, {}, 9},       {Class::Cyrillic, {}, 6},  {Class::Latin, {}, 5},
     {Class::Sign, {}, 3},
 };
@@ -96,6 +98,13 @@ constexpr Screen SCREENS[] = {
     {"praise", {"Великолепно", "Замечательно", "Чудесно"}},
     {"calculator", {"КАЛЬКУЛЯТОР"}},
     {"parameter form", {"Размеры звеньев"}},
+    {"assignment form", {"Группы тел"}},
+    {"variant entry", {"Введите номер своего варианта"}},
+    {"data files", {"Вы впервые решаете эту задачу", "Есть ли у Вас файл с данными"}},
+    {"control formulas", {"^bВ^Dвод очередной формулы"}},
+    {"simulation", {"Пожалуйста, немного подождите"}},
+    {"graphs", {"Хотите ли Вы строить графики", "^bЗ^Dавершить построение графиков"}},
+    {"numeric table", {"Интересуют ли Вас численные результаты"}},
     {"farewell", {"Успехов Вам"}},
 };
 

@@ -429,8 +429,11 @@ Second second_binary(Joined& j, const Operation& first, const Operation& b) {
     const bool t_left = b.shape == ACC_LEFT;
     const int z = t_left ? b.y : b.x;
     // The register still holds z when z is what it held before the step, and the step
-    // has not written z since.
-    const bool z_acc = z == first.acc_before && (z < first.dst || z >= b.dst);
+    // has not written z since. Across a library call the register would be kept on the
+    // stack: z is read from its slot instead (on this kind of machine a value kept
+    // across the call and read back ran far slower than the read of the slot).
+    const bool z_acc =
+        z == first.acc_before && (z < first.dst || z >= b.dst) && (j.step.fn[0] == nullptr);
     if (!z_acc) j.in(2, z);
     return {t_left, z_acc};
 }

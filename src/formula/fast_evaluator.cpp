@@ -204,6 +204,22 @@ void binary_unary_binary_step(const FastStep* s, double acc) {
     then(s, r);
 }
 
+// dst[0] := t := x op1 y; dst[1] := u := t op2 z or z op2 t; dst[2] := v := x' op3 y';
+// dst[3] := u op4 v (a sum of products, two terms at a time)
+template <int OP1, int OP2, bool T_LEFT, bool Z_ACC, int OP3, int OP4>
+void two_pairs_step(const FastStep* s, double acc) {
+    const Then<false> then(s);
+    const double t = binary<OP1>(*s->in[0], *s->in[1]);
+    s->dst[0] = t;
+    const double u = with_z<OP2, T_LEFT, Z_ACC>(s, 2, t, acc);
+    s->dst[1] = u;
+    const double v = binary<OP3>(*s->in[3], *s->in[4]);
+    s->dst[2] = v;
+    const double r = binary<OP4>(u, v);
+    s->dst[3] = r;
+    then(s, r);
+}
+
 // ---- The tables of steps, one entry per combination of operations and shapes ----
 
 // The template arguments of a table's entries as the digits of its index, the first the
@@ -314,6 +330,15 @@ struct BinaryUnaryBinaryMaker {
     }
 };
 
+struct TwoPairsMaker {
+    using D = Digits<BINARY_OPS, BINARY_OPS, 2, 2, BINARY_OPS, BINARY_OPS>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return two_pairs_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                              D::template at<I, 2>() == 1, D::template at<I, 3>() == 1,
+                              D::template at<I, 4>(), D::template at<I, 5>()>;
+    }
+};
+
 // ---- Preparing ----
 
 // One operation of the program, before neighbours are joined into one step.
@@ -385,7 +410,7 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
 // A step being put together: its function, its slots and its library functions.
 struct Joined {
     FastStep step{};
-    FastStepSlots slots{-1, {-1, -1, -1, -1}};
+    FastStepSlots slots{-1, {-1, -1, -1, -1, -1}};
     void in(int at, int slot) { slots.in[at] = slot; }
     // How the step computes unary operation o, its function k, noting the library function
     // it calls.
@@ -453,6 +478,18 @@ int join(const Operation* o, size_t left, Joined& j) {
         const int f = with_f ? j.function(o[3]) : UNARY_KINDS;
         j.step.run = step_for<TwoBinariesMaker>(a.op, o[1].op, o[2].op, f);
         return with_f ? 4 : 3;
+    }
+    // x op1 y, an operation on that and z, x' op3 y', and the two results op4
+    if (left >= 4 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&
+        is_binary(o[3]) && o[3].x == o[1].dst && o[3].y == o[2].dst) {
+        j.slots.dst = a.dst;
+        j.in(0, a.x);
+        j.in(1, a.y);
+        const Second b = second_binary(j, a, o[1]);
+        j.in(3, o[2].x);
+        j.in(4, o[2].y);
+        j.step.run = step_for<TwoPairsMaker>(a.op, o[1].op, b.t_left, b.z_acc, o[2].op, o[3].op);
+        return 4;
     }
     // x op1 y, a function of it, then an operation on that and z
     if (left >= 3 && is_binary(a) && is_unary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&
@@ -553,7 +590,7 @@ bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_l
         program.slots.push_back(j.slots);
     }
     program.steps.push_back({end_run, nullptr, nullptr, {}, {}});
-    program.slots.push_back({-1, {-1, -1, -1, -1}});
+    program.slots.push_back({-1, {-1, -1, -1, -1, -1}});
     // Each step jumps to the function of the one after it.
     for (size_t i = 0; i + 1 < program.steps.size(); ++i)
         program.steps[i].then = program.steps[i + 1].run;

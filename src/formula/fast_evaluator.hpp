@@ -36,14 +36,14 @@ struct FastStep {
     FastStepFn run;  // this step
     FastStepFn then; // the step after it
     double* dst;
-    const double* in[4];
+    const double* in[5];
     double (*fn[3])(double);
 };
 
 // The slots behind a step's pointers (-1: unused), to point them into another table.
 struct FastStepSlots {
     int dst;
-    int in[4];
+    int in[5];
 };
 
 struct FastProgram {
@@ -69,7 +69,8 @@ int run_rebound_program(FastProgram& program, double values[]);
 // What evaluate_expression(stack, code, code_length, values, first_free_slot, limit) returns
 // and writes for the prepared program: the slot of the result, or -1.
 inline int run_fast_program(FastProgram& program, double values[]) {
-    if (values != program.bound) return run_rebound_program(program, values);
+    if (values != program.bound) [[unlikely]]
+        return run_rebound_program(program, values);
     const FastStep* first = program.steps.data();
     first->run(first, 0.0);
     return program.result;

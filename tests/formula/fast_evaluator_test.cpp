@@ -309,3 +309,41 @@ TEST(FastEvaluator, SlotWrittenAgainWithinAStep) {
     EXPECT_EQ(run_fast_program(program, values.data()), 21);
     EXPECT_EQ(values[21], 24.0);
 }
+
+// Longer programs of the shapes the steps join, among them sums of products whose running
+// sum stays in the register and functions of functions, with a zero and a nonzero a.
+TEST(FastEvaluator, SumsOfProductsAndFunctionsOfFunctions) {
+    // slots: a 2, b 3, c 4; the constants 1, 2 and pi in 5, 6 and 7
+    const std::vector<std::vector<int16_t>> programs = {
+        // a + b*c - a/b + c*a - b/c + a*b
+        {2,      3,      4, OP_MUL, OP_ADD, 2,      3, OP_DIV, OP_SUB, 4,     2,
+         OP_MUL, OP_ADD, 3, 4,      OP_DIV, OP_SUB, 2, 3,      OP_MUL, OP_ADD},
+        // sin(cos(sin a)) * sqrt(a*a + 1)
+        {2, OP_SIN, OP_COS, OP_SIN, 2, 2, OP_MUL, 5, OP_ADD, OP_SQRT, OP_MUL},
+        // sin 2a + cos(pi/b); sqrt(1 - sin 2a + cos(pi/b)/3), 3 being b here
+        {6, 2, OP_MUL, OP_SIN, 7, 3, OP_DIV, OP_COS, OP_ADD},
+        {5, 6, 2, OP_MUL, OP_SIN, OP_SUB, 7, 3, OP_DIV, OP_COS, 3, OP_DIV, OP_ADD, OP_SQRT},
+        // a / ((a+b)(a-b)) / b; u/(2b sin c)
+        {2, 2, 3, OP_ADD, 2, 3, OP_SUB, OP_MUL, OP_DIV, 3, OP_DIV},
+        {4, 6, 3, OP_MUL, 4, OP_SIN, OP_MUL, OP_DIV},
+        // (a*b - c) - (b/a) * (c - a*b), the sum in the register across two products
+        {2, 3, OP_MUL, 4, OP_SUB, 3, 2, OP_DIV, 4, 2, 3, OP_MUL, OP_SUB, OP_MUL, OP_SUB},
+    };
+    for (const double a : {0.0, 0.3, -2.0}) {
+        std::vector<double> values(VALUE_SLOTS, 0.0);
+        values[2] = a;
+        values[3] = 1.3;
+        values[4] = 2.1;
+        values[5] = 1.0;
+        values[6] = 2.0;
+        values[7] = 3.141592653589793;
+        for (const auto& code : programs) {
+            bool ran_fast = false;
+            EXPECT_EQ(fast_form_differs(code.data(), static_cast<int>(code.size()), values, 14,
+                                        VALUE_SLOTS, &ran_fast),
+                      "")
+                << "a = " << a << ", words" << words(code);
+            EXPECT_TRUE(ran_fast);
+        }
+    }
+}

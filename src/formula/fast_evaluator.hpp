@@ -29,9 +29,9 @@ using FastStepFn = void (*)(const FastStep* step, double acc);
 
 // A step performs one to four operations of the program. It writes their results into
 // dst[0], dst[1], ... (the consecutive slots of the intermediate results), or a formula's
-// value into its target *dst, and reads its other operands through in[] and the library
-// functions it calls through fn[], both in the order of the operations. The pointers point
-// into the value table the program was last run over.
+// value into its target *dst; it reads its other operands through in[] and calls library
+// functions through fn[], at the places its kind fixes. The pointers point into the value
+// table the program was last run over.
 struct FastStep {
     FastStepFn run;  // this step
     FastStepFn then; // the step after it

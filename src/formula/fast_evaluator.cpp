@@ -220,6 +220,24 @@ void two_pairs_step(const FastStep* s, double acc) {
     then(s, r);
 }
 
+// dst[0] := t := x op1 y; dst[1] := u := t op2 z or z op2 t; dst[2] := v := f(u), f one of
+// the functions compiled into the step; dst[3] := v op3 w or w op3 v, w being the register
+// as the step found it (a factor computed before, times a function of a sum)
+template <int OP1, int OP2, bool T2_LEFT, int U, int OP3, bool T3_LEFT>
+void pair_function_binary_step(const FastStep* s, double acc) {
+    static_assert(U != U_CALL); // the register is not kept across a call
+    const Then<false> then(s);
+    const double t = binary<OP1>(*s->in[0], *s->in[1]);
+    s->dst[0] = t;
+    const double u = with_z<OP2, T2_LEFT, false>(s, 2, t, acc);
+    s->dst[1] = u;
+    const double v = unary<U>(s, 0, u);
+    s->dst[2] = v;
+    const double r = with_z<OP3, T3_LEFT, true>(s, 3, v, acc);
+    s->dst[3] = r;
+    then(s, r);
+}
+
 // ---- The tables of steps, one entry per combination of operations and shapes ----
 
 // The template arguments of a table's entries as the digits of its index, the first the
@@ -336,6 +354,15 @@ struct TwoPairsMaker {
         return two_pairs_step<D::template at<I, 0>(), D::template at<I, 1>(),
                               D::template at<I, 2>() == 1, D::template at<I, 3>() == 1,
                               D::template at<I, 4>(), D::template at<I, 5>()>;
+    }
+};
+
+struct PairFunctionBinaryMaker {
+    using D = Digits<BINARY_OPS, BINARY_OPS, 2, U_CALL, BINARY_OPS, 2>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return pair_function_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                         D::template at<I, 2>() == 1, D::template at<I, 3>(),
+                                         D::template at<I, 4>(), D::template at<I, 5>() == 1>;
     }
 };
 
@@ -478,6 +505,24 @@ int join(const Operation* o, size_t left, Joined& j) {
         const int f = with_f ? j.function(o[3]) : UNARY_KINDS;
         j.step.run = step_for<TwoBinariesMaker>(a.op, o[1].op, o[2].op, f);
         return with_f ? 4 : 3;
+    }
+    // x op1 y, an operation on that and z, a function compiled into the step, and an
+    // operation on that and the register as the step found it
+    if (left >= 4 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1]) && is_unary(o[2]) &&
+        o[2].op < U_CALL && takes_result(o[1], o[2]) && is_binary(o[3]) &&
+        takes_result(o[2], o[3])) {
+        const bool t_left = o[3].shape == ACC_LEFT;
+        const int w = t_left ? o[3].y : o[3].x;
+        if (w == a.acc_before && (w < a.dst || w >= o[3].dst)) {
+            j.slots.dst = a.dst;
+            j.in(0, a.x);
+            j.in(1, a.y);
+            const bool t2_left = o[1].shape == ACC_LEFT;
+            j.in(2, t2_left ? o[1].y : o[1].x);
+            j.step.run =
+                step_for<PairFunctionBinaryMaker>(a.op, o[1].op, t2_left, o[2].op, o[3].op, t_left);
+            return 4;
+        }
     }
     // x op1 y, an operation on that and z, x' op3 y', and the two results op4
     if (left >= 4 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&

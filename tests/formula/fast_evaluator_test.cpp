@@ -293,21 +293,32 @@ TEST(FastEvaluator, RunsOverAnotherTable) {
 }
 
 // A value the register held before a step is not used once the step has written its slot:
-// here a formula stores into slot 20, the next product is written over it, and the sum
-// then reads slot 20 twice (the product, not the stored value).
+// here a formula stores into slot 20, the next product is written over it, and an operation
+// after it reads slot 20 (the product, not the stored value).
 TEST(FastEvaluator, SlotWrittenAgainWithinAStep) {
-    const std::vector<int16_t> code = {20, 2, OP_STORE, 3, 4, OP_MUL, OP_ADD};
-    std::vector<double> values(VALUE_SLOTS, 0.0);
-    values[2] = 5.0;
-    values[3] = 3.0;
-    values[4] = 4.0;
-    EXPECT_EQ(
-        fast_form_differs(code.data(), static_cast<int>(code.size()), values, 20, VALUE_SLOTS), "");
-    FastProgram program;
-    ASSERT_TRUE(
-        prepare_fast_program(program, code.data(), static_cast<int>(code.size()), 20, VALUE_SLOTS));
-    EXPECT_EQ(run_fast_program(program, values.data()), 21);
-    EXPECT_EQ(values[21], 24.0);
+    struct Case {
+        std::vector<int16_t> code;
+        int result;
+        double expected;
+    };
+    const Case cases[] = {
+        {{20, 2, OP_STORE, 3, 4, OP_MUL, OP_ADD}, 21, 24.0}, // 12 + 12
+        // 12 * sqrt(12 + 4)
+        {{20, 2, OP_STORE, 3, 4, OP_MUL, 4, OP_ADD, OP_SQRT, OP_MUL}, 23, 48.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values(VALUE_SLOTS, 0.0);
+        values[2] = 5.0;
+        values[3] = 3.0;
+        values[4] = 4.0;
+        const int length = static_cast<int>(c.code.size());
+        EXPECT_EQ(fast_form_differs(c.code.data(), length, values, 20, VALUE_SLOTS), "")
+            << words(c.code);
+        FastProgram program;
+        ASSERT_TRUE(prepare_fast_program(program, c.code.data(), length, 20, VALUE_SLOTS));
+        EXPECT_EQ(run_fast_program(program, values.data()), c.result);
+        EXPECT_EQ(values[static_cast<size_t>(c.result)], c.expected) << words(c.code);
+    }
 }
 
 // Longer programs of the shapes the steps join, among them sums of products whose running

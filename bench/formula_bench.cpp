@@ -2,10 +2,15 @@
 // run in the evaluator's fast form (formula::run_fast_program) and in its checked loop
 // (formula::evaluate_expression), against muparser's bytecode and against the same
 // expression written as plain C++, on the same expressions with the same values. Each side
-// compiles once; the timed loop only evaluates, with the input a changed at every iteration
-// so that nothing is computed once for all. Before timing, every side is checked to give
-// the same values. After the table the time per evaluation of each side and the ratios are
-// printed per expression, with the ratio to muparser that the fast form must reach.
+// compiles once; the timed loop only evaluates, with the input a changed at every evaluation
+// so that nothing is computed once for all. Each iteration of a timed loop is one batch of
+// A_VALUES evaluations written out one after another, a taking its values in turn from a
+// table, so that the loop's own work (its counter, making the next value of a) is nearly
+// nothing and the same for all sides: the times measure the evaluators, and plain C++ is
+// a fair floor. Before timing, every side is checked to give the same values. The table of
+// the benchmark library gives the time of a batch; after it the time per evaluation of
+// each side and the ratios are printed per expression, with the ratio to muparser that the
+// fast form must reach.
 // On a busy machine the ratios are steadier with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   --benchmark_report_aggregates_only=true
@@ -15,6 +20,7 @@
 #include "formula/parser.hpp"
 #include "formula/tables.hpp"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +30,7 @@
 #include <numbers>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -32,10 +39,21 @@ struct Inputs {
     double a = 0.3, b = 1.3, c = 2.1, u = 0.9, alpha = 0.6;
 };
 
-// The values a takes in turn (all give real values).
+// The values a takes in turn (all give real values); one batch of evaluations runs over
+// all of them.
 constexpr int A_VALUES = 16;
-double a_value(size_t k) {
-    return 0.3 + 0.005 * static_cast<double>(k % A_VALUES);
+constexpr std::array<double, A_VALUES> A_TABLE = [] {
+    std::array<double, A_VALUES> a{};
+    for (size_t k = 0; k < a.size(); ++k) a[k] = 0.3 + 0.005 * static_cast<double>(k);
+    return a;
+}();
+
+// Calls evaluate(a) for every value of A_TABLE, written out one call after another.
+template <class F> inline void for_each_a(F&& evaluate) {
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        (evaluate(A_TABLE[K]), ...);
+    }
+    (std::make_index_sequence<A_VALUES>());
 }
 
 // Division as the evaluator does it: a zero dividend gives 0.
@@ -139,7 +157,7 @@ std::string check_agreement(const Case& c) {
     }
     int16_t stack[formula::VALUE_SLOTS];
     for (size_t k = 0; k < A_VALUES; ++k) {
-        in.a = fast.values[SLOT_A] = checked.values[SLOT_A] = a_value(k);
+        in.a = fast.values[SLOT_A] = checked.values[SLOT_A] = A_TABLE[k];
         const int slot = formula::run_fast_program(fast.fast, fast.values.data());
         const int checked_slot = formula::evaluate_expression(
             stack, checked.code.get(), checked.length, checked.values.data(), checked.first_free,
@@ -166,13 +184,15 @@ void BM_Fast(benchmark::State& state, const Case& c) {
     }
     Compiled compiled;
     compile(c.ours, compiled);
-    size_t k = 0;
+    double* const values = compiled.values.data();
     for (auto _ : state) {
-        compiled.values[SLOT_A] = a_value(k++);
-        const int s = formula::run_fast_program(compiled.fast, compiled.values.data());
-        benchmark::DoNotOptimize(compiled.values[static_cast<size_t>(s)]);
+        for_each_a([&](double a) {
+            values[SLOT_A] = a;
+            const int s = formula::run_fast_program(compiled.fast, values);
+            benchmark::DoNotOptimize(values[s]);
+        });
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * A_VALUES);
 }
 
 void BM_Checked(benchmark::State& state, const Case& c) {
@@ -183,15 +203,17 @@ void BM_Checked(benchmark::State& state, const Case& c) {
         return;
     }
     int16_t stack[formula::VALUE_SLOTS];
-    size_t k = 0;
+    double* const values = compiled.values.data();
     for (auto _ : state) {
-        compiled.values[SLOT_A] = a_value(k++);
-        const int s = formula::evaluate_expression(stack, compiled.code.get(), compiled.length,
-                                                   compiled.values.data(), compiled.first_free,
-                                                   formula::VALUE_SLOTS);
-        benchmark::DoNotOptimize(compiled.values[static_cast<size_t>(s)]);
+        for_each_a([&](double a) {
+            values[SLOT_A] = a;
+            const int s =
+                formula::evaluate_expression(stack, compiled.code.get(), compiled.length, values,
+                                             compiled.first_free, formula::VALUE_SLOTS);
+            benchmark::DoNotOptimize(values[s]);
+        });
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * A_VALUES);
 }
 
 void BM_Muparser(benchmark::State& state, const Case& c) {
@@ -203,25 +225,27 @@ void BM_Muparser(benchmark::State& state, const Case& c) {
         state.SkipWithError(e.GetMsg().c_str());
         return;
     }
-    size_t k = 0;
     for (auto _ : state) {
-        in.a = a_value(k++);
-        benchmark::DoNotOptimize(p.Eval());
+        for_each_a([&](double a) {
+            in.a = a;
+            benchmark::DoNotOptimize(p.Eval());
+        });
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * A_VALUES);
 }
 
 // The expression compiled into the loop; the inputs are read from memory every time.
 template <size_t I> void BM_Plain(benchmark::State& state) {
     constexpr auto plain = CASES[I].plain;
     Inputs in;
-    size_t k = 0;
     for (auto _ : state) {
-        in.a = a_value(k++);
-        benchmark::DoNotOptimize(in);
-        benchmark::DoNotOptimize(plain(in));
+        for_each_a([&](double a) {
+            in.a = a;
+            benchmark::DoNotOptimize(in);
+            benchmark::DoNotOptimize(plain(in));
+        });
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * A_VALUES);
 }
 
 template <size_t... I> void register_plain(std::index_sequence<I...>) {
@@ -253,9 +277,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // The time of one evaluation (a batch is A_VALUES of them).
     double time(const std::string& benchmark) const {
         const auto t = times.find(benchmark);
-        return t == times.end() ? std::nan("") : t->second;
+        return t == times.end() ? std::nan("") : t->second / A_VALUES;
     }
 };
 

@@ -16,157 +16,355 @@ namespace {
 //
 // Every step reads its operands, writes each result into its slot and passes the last one
 // on in a register, then jumps to the next step (the call in tail position compiles to a
-// jump), so a run is one indirect jump per step and nothing else. A value kept in the
-// register is always also the value of its slot: the register only saves the reload.
+// jump), so a run is one indirect jump per step and nothing else. A value kept in a
+// register is always also the value of its slot: the register only saves the reload. The
+// operations of one step run in the program's order, each reading its operands after the
+// results before it are written, so a step gives what the operations one by one give.
 
-// Where a two-operand step takes its operands from: x and y are slots, or one of them is
-// the register (the result of the step before).
+// Where a two-operand operation takes its operands from: both are read through in[], or
+// one of them is the register (the result of the operation before).
 enum BinaryShape : uint8_t { SLOTS, ACC_LEFT, ACC_RIGHT, BINARY_SHAPES };
-// Where a one-operand step (or a store) takes its operand from: slot x, or the register.
+// Where a one-operand operation (or a store) takes its operand from: through in[], or the
+// register.
 enum UnaryShape : uint8_t { SLOT, ACC, UNARY_SHAPES };
+// How a step computes a function: the three that are a few instructions each are compiled
+// into the step (indexed as in ops::UNARY); the others are called through fn[].
+enum UnaryKind : uint8_t { U_NEG, U_ABS, U_SQRT, U_CALL, UNARY_KINDS };
+static_assert(U_CALL == ops::FIRST_LIBRARY_FUNCTION);
 
 constexpr int BINARY_OPS = static_cast<int>(std::size(ops::BINARY));
-constexpr int UNARY_OPS = static_cast<int>(std::size(ops::UNARY));
 
-template <int SHAPE> double left_operand(const FastStep* s, const double values[], double acc) {
+// The quotient without a branch (the same bits, see ops::quotient_masked): the dividend is
+// zero only now and then, and a branch in every step would be a branch to mispredict.
+template <int OP> double binary(double a, double b) {
+    if constexpr (OP == ops::binary_index(OP_DIV))
+        return ops::quotient_masked(a, b);
+    else
+        return ops::BINARY[OP](a, b);
+}
+
+// Function k of the step.
+template <int U> double unary(const FastStep* s, int k, double x) {
+    if constexpr (U == U_CALL)
+        return s->fn[k](x);
+    else if constexpr (U == U_SQRT)
+        return ops::square_root_quiet(x);
+    else
+        return ops::UNARY[U](x);
+}
+
+// The operands of the step's first operation.
+template <int SHAPE> double left_operand(const FastStep* s, double acc) {
     if constexpr (SHAPE == ACC_LEFT)
         return acc;
     else
-        return values[s->x];
+        return *s->in[0];
 }
-
-template <int SHAPE> double right_operand(const FastStep* s, const double values[], double acc) {
+template <int SHAPE> double right_operand(const FastStep* s, double acc) {
     if constexpr (SHAPE == ACC_RIGHT)
         return acc;
     else
-        return values[s->y];
+        return *s->in[1];
 }
-
-template <int SHAPE> double only_operand(const FastStep* s, const double values[], double acc) {
+template <int SHAPE> double only_operand(const FastStep* s, double acc) {
     if constexpr (SHAPE == ACC)
         return acc;
     else
-        return values[s->x];
+        return *s->in[0];
 }
 
-void end_run(const FastStep*, double[], double) {}
-
-// values[dst] := x op y
-template <int OP, int SHAPE> void binary_step(const FastStep* s, double values[], double acc) {
-    const double r =
-        ops::BINARY[OP](left_operand<SHAPE>(s, values, acc), right_operand<SHAPE>(s, values, acc));
-    values[s->dst] = r;
-    s[1].run(s + 1, values, r);
+// The second operation's result t op z (T_LEFT) or z op t, z being in[k] or (Z_ACC) the
+// register as the step found it.
+template <int OP, bool T_LEFT, bool Z_ACC>
+double with_z(const FastStep* s, int k, double t, double acc) {
+    const double z = Z_ACC ? acc : *s->in[k];
+    return T_LEFT ? binary<OP>(t, z) : binary<OP>(z, t);
 }
 
-// values[dst] := f(x)
-template <int F, int SHAPE> void unary_step(const FastStep* s, double values[], double acc) {
-    const double r = ops::UNARY[F](only_operand<SHAPE>(s, values, acc));
-    values[s->dst] = r;
-    s[1].run(s + 1, values, r);
+void end_run(const FastStep*, double) {}
+
+// The jump to the steps after s, with r the value s wrote last. A step that calls nothing
+// reads the function to jump to before its work, so that the jump needs nothing more; one
+// that calls a library function reads it after the call rather than keep it across.
+template <bool CALLS> struct Then {
+    FastStepFn then;
+    explicit Then(const FastStep* s) : then(CALLS ? nullptr : s->then) {}
+    void operator()(const FastStep* s, double r) const { (CALLS ? s->then : then)(s + 1, r); }
+};
+template <int... U> constexpr bool calls() {
+    return ((U == U_CALL) || ...);
 }
 
-// values[dst] := x, the end of a formula (dst is its target)
-template <int SHAPE> void store_step(const FastStep* s, double values[], double acc) {
-    const double r = only_operand<SHAPE>(s, values, acc);
-    values[s->dst] = r;
-    s[1].run(s + 1, values, r);
+// dst[0] := x op y
+template <int OP, int SHAPE> void binary_step(const FastStep* s, double acc) {
+    const Then<false> then(s);
+    const double r = binary<OP>(left_operand<SHAPE>(s, acc), right_operand<SHAPE>(s, acc));
+    s->dst[0] = r;
+    then(s, r);
 }
 
-// values[dst] := x op1 y; values[dst + 1] := values[dst] op2 z (T_LEFT) or z op2 values[dst],
-// z being slot z or (Z_ACC) the register as the step found it
+// dst[0] := f(x)
+template <int U, int SHAPE> void unary_step(const FastStep* s, double acc) {
+    const Then<calls<U>()> then(s);
+    const double r = unary<U>(s, 0, only_operand<SHAPE>(s, acc));
+    s->dst[0] = r;
+    then(s, r);
+}
+
+// *dst := x, the end of a formula (dst is its target)
+template <int SHAPE> void store_step(const FastStep* s, double acc) {
+    const Then<false> then(s);
+    const double r = only_operand<SHAPE>(s, acc);
+    *s->dst = r;
+    then(s, r);
+}
+
+// dst[0] := t := x op1 y; dst[1] := t op2 z or z op2 t
 template <int OP1, int SHAPE, int OP2, bool T_LEFT, bool Z_ACC>
-void binary_pair_step(const FastStep* s, double values[], double acc) {
-    const double t =
-        ops::BINARY[OP1](left_operand<SHAPE>(s, values, acc), right_operand<SHAPE>(s, values, acc));
-    values[s->dst] = t;
-    const double z = Z_ACC ? acc : values[s->z];
-    const double r = T_LEFT ? ops::BINARY[OP2](t, z) : ops::BINARY[OP2](z, t);
-    values[s->dst + 1] = r;
-    s[1].run(s + 1, values, r);
+void binary_pair_step(const FastStep* s, double acc) {
+    const Then<false> then(s);
+    const double t = binary<OP1>(left_operand<SHAPE>(s, acc), right_operand<SHAPE>(s, acc));
+    s->dst[0] = t;
+    const double r = with_z<OP2, T_LEFT, Z_ACC>(s, 2, t, acc);
+    s->dst[1] = r;
+    then(s, r);
 }
 
-// values[dst] := x op y; values[dst + 1] := f(values[dst])
-template <int OP, int SHAPE, int F>
-void binary_then_unary_step(const FastStep* s, double values[], double acc) {
-    const double t =
-        ops::BINARY[OP](left_operand<SHAPE>(s, values, acc), right_operand<SHAPE>(s, values, acc));
-    values[s->dst] = t;
-    const double r = ops::UNARY[F](t);
-    values[s->dst + 1] = r;
-    s[1].run(s + 1, values, r);
+// dst[0] := t := x op y; dst[1] := f(t)
+template <int OP, int SHAPE, int U> void binary_unary_step(const FastStep* s, double acc) {
+    const Then<calls<U>()> then(s);
+    const double t = binary<OP>(left_operand<SHAPE>(s, acc), right_operand<SHAPE>(s, acc));
+    s->dst[0] = t;
+    const double r = unary<U>(s, 0, t);
+    s->dst[1] = r;
+    then(s, r);
 }
 
-// values[dst] := f(x); values[dst + 1] := values[dst] op z (T_LEFT) or z op values[dst]
-template <int F, int SHAPE, int OP, bool T_LEFT>
-void unary_then_binary_step(const FastStep* s, double values[], double acc) {
-    const double t = ops::UNARY[F](only_operand<SHAPE>(s, values, acc));
-    values[s->dst] = t;
-    const double z = values[s->z];
-    const double r = T_LEFT ? ops::BINARY[OP](t, z) : ops::BINARY[OP](z, t);
-    values[s->dst + 1] = r;
-    s[1].run(s + 1, values, r);
+// dst[0] := t := f(x); dst[1] := t op z or z op t
+template <int U, int SHAPE, int OP, bool T_LEFT, bool Z_ACC>
+void unary_binary_step(const FastStep* s, double acc) {
+    const Then<calls<U>()> then(s);
+    const double t = unary<U>(s, 0, only_operand<SHAPE>(s, acc));
+    s->dst[0] = t;
+    const double r = with_z<OP, T_LEFT, Z_ACC>(s, 2, t, acc);
+    s->dst[1] = r;
+    then(s, r);
 }
 
-// ---- The tables of steps, one entry per operation and shape ----
+// dst[0] := t := f(x); dst[1] := g(t)
+template <int U1, int SHAPE, int U2> void unary_pair_step(const FastStep* s, double acc) {
+    const Then<calls<U1, U2>()> then(s);
+    const double t = unary<U1>(s, 0, only_operand<SHAPE>(s, acc));
+    s->dst[0] = t;
+    const double r = unary<U2>(s, 1, t);
+    s->dst[1] = r;
+    then(s, r);
+}
+
+// dst[0] := t := f(x); dst[1] := u := g(t); dst[2] := h(u)
+template <int U1, int SHAPE, int U2, int U3> void unary_triple_step(const FastStep* s, double acc) {
+    const Then<calls<U1, U2, U3>()> then(s);
+    const double t = unary<U1>(s, 0, only_operand<SHAPE>(s, acc));
+    s->dst[0] = t;
+    const double u = unary<U2>(s, 1, t);
+    s->dst[1] = u;
+    const double r = unary<U3>(s, 2, u);
+    s->dst[2] = r;
+    then(s, r);
+}
+
+// dst[0] := t := x op1 y; dst[1] := u := z op2 w; dst[2] := t op3 u, then (WITH_F) dst[3] :=
+// f(dst[2])
+template <int OP1, int OP2, int OP3, int U, bool WITH_F>
+void two_binaries_step(const FastStep* s, double) {
+    const Then<WITH_F && calls<U>()> then(s);
+    const double t = binary<OP1>(*s->in[0], *s->in[1]);
+    s->dst[0] = t;
+    const double u = binary<OP2>(*s->in[2], *s->in[3]);
+    s->dst[1] = u;
+    double r = binary<OP3>(t, u);
+    s->dst[2] = r;
+    if constexpr (WITH_F) {
+        r = unary<U>(s, 0, r);
+        s->dst[3] = r;
+    }
+    then(s, r);
+}
+
+// dst[0] := t := x op1 y; dst[1] := u := f(t); dst[2] := u op2 z or z op2 u
+template <int OP1, int U, int OP2, bool T_LEFT, bool Z_ACC>
+void binary_unary_binary_step(const FastStep* s, double acc) {
+    const Then<calls<U>()> then(s);
+    const double t = binary<OP1>(*s->in[0], *s->in[1]);
+    s->dst[0] = t;
+    const double u = unary<U>(s, 0, t);
+    s->dst[1] = u;
+    const double r = with_z<OP2, T_LEFT, Z_ACC>(s, 2, u, acc);
+    s->dst[2] = r;
+    then(s, r);
+}
+
+// dst[0] := t := x op1 y; dst[1] := u := t op2 z or z op2 t; dst[2] := v := x' op3 y';
+// dst[3] := u op4 v (a sum of products, two terms at a time)
+template <int OP1, int OP2, bool T_LEFT, bool Z_ACC, int OP3, int OP4>
+void two_pairs_step(const FastStep* s, double acc) {
+    const Then<false> then(s);
+    const double t = binary<OP1>(*s->in[0], *s->in[1]);
+    s->dst[0] = t;
+    const double u = with_z<OP2, T_LEFT, Z_ACC>(s, 2, t, acc);
+    s->dst[1] = u;
+    const double v = binary<OP3>(*s->in[3], *s->in[4]);
+    s->dst[2] = v;
+    const double r = binary<OP4>(u, v);
+    s->dst[3] = r;
+    then(s, r);
+}
+
+// dst[0] := t := x op1 y; dst[1] := u := t op2 z or z op2 t; dst[2] := v := f(u), f one of
+// the functions compiled into the step; dst[3] := v op3 w or w op3 v, w being the register
+// as the step found it (a factor computed before, times a function of a sum)
+template <int OP1, int OP2, bool T2_LEFT, int U, int OP3, bool T3_LEFT>
+void pair_function_binary_step(const FastStep* s, double acc) {
+    static_assert(U != U_CALL); // the register is not kept across a call
+    const Then<false> then(s);
+    const double t = binary<OP1>(*s->in[0], *s->in[1]);
+    s->dst[0] = t;
+    const double u = with_z<OP2, T2_LEFT, false>(s, 2, t, acc);
+    s->dst[1] = u;
+    const double v = unary<U>(s, 0, u);
+    s->dst[2] = v;
+    const double r = with_z<OP3, T3_LEFT, true>(s, 3, v, acc);
+    s->dst[3] = r;
+    then(s, r);
+}
+
+// ---- The tables of steps, one entry per combination of operations and shapes ----
+
+// The template arguments of a table's entries as the digits of its index, the first the
+// most significant.
+template <int... BASES> struct Digits {
+    static constexpr int COUNT = sizeof...(BASES);
+    static constexpr size_t SIZE = (static_cast<size_t>(BASES) * ... * 1);
+    // Digit k of index i.
+    template <size_t I, int K> static constexpr int at() {
+        constexpr size_t base[] = {static_cast<size_t>(BASES)...};
+        size_t rest = I;
+        for (int k = COUNT - 1; k > K; --k) rest /= base[k];
+        return static_cast<int>(rest % base[K]);
+    }
+    template <class... A> static size_t index(A... digits) {
+        static_assert(sizeof...(A) == COUNT);
+        constexpr size_t base[] = {static_cast<size_t>(BASES)...};
+        const size_t d[] = {static_cast<size_t>(digits)...};
+        size_t i = 0;
+        for (int k = 0; k < COUNT; ++k) i = i * base[k] + d[k];
+        return i;
+    }
+};
 
 template <class Maker, size_t... I>
 constexpr std::array<FastStepFn, sizeof...(I)> make_table(std::index_sequence<I...>) {
     return {Maker::template at<I>()...};
 }
 
-// [op][shape]
+template <class Maker>
+constexpr auto TABLE = make_table<Maker>(std::make_index_sequence<Maker::D::SIZE>());
+
+// The step for the given digits.
+template <class Maker, class... A> FastStepFn step_for(A... digits) {
+    return TABLE<Maker>[Maker::D::index(digits...)];
+}
+
 struct BinaryMaker {
+    using D = Digits<BINARY_OPS, BINARY_SHAPES>;
     template <size_t I> static constexpr FastStepFn at() {
-        return binary_step<I / BINARY_SHAPES, I % BINARY_SHAPES>;
+        return binary_step<D::template at<I, 0>(), D::template at<I, 1>()>;
     }
 };
-constexpr auto BINARY_STEPS =
-    make_table<BinaryMaker>(std::make_index_sequence<BINARY_OPS * BINARY_SHAPES>());
-
-// [f][shape]
 struct UnaryMaker {
+    using D = Digits<UNARY_KINDS, UNARY_SHAPES>;
     template <size_t I> static constexpr FastStepFn at() {
-        return unary_step<I / UNARY_SHAPES, I % UNARY_SHAPES>;
+        return unary_step<D::template at<I, 0>(), D::template at<I, 1>()>;
     }
 };
-constexpr auto UNARY_STEPS =
-    make_table<UnaryMaker>(std::make_index_sequence<UNARY_OPS * UNARY_SHAPES>());
-
-constexpr std::array<FastStepFn, UNARY_SHAPES> STORE_STEPS = {store_step<SLOT>, store_step<ACC>};
-
-// [op1][shape][op2][t on the left][z from the register]
+struct StoreMaker {
+    using D = Digits<UNARY_SHAPES>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return store_step<D::template at<I, 0>()>;
+    }
+};
 struct BinaryPairMaker {
+    using D = Digits<BINARY_OPS, BINARY_SHAPES, BINARY_OPS, 2, 2>;
     template <size_t I> static constexpr FastStepFn at() {
-        constexpr int per_op2 = 4, per_shape = BINARY_OPS * per_op2;
-        constexpr int per_op1 = BINARY_SHAPES * per_shape;
-        return binary_pair_step<I / per_op1, I / per_shape % BINARY_SHAPES,
-                                I / per_op2 % BINARY_OPS, I / 2 % 2 == 1, I % 2 == 1>;
+        return binary_pair_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                D::template at<I, 2>(), D::template at<I, 3>() == 1,
+                                D::template at<I, 4>() == 1>;
     }
 };
-constexpr auto BINARY_PAIR_STEPS = make_table<BinaryPairMaker>(
-    std::make_index_sequence<BINARY_OPS * BINARY_SHAPES * BINARY_OPS * 4>());
-
-// [op][shape][f]
 struct BinaryUnaryMaker {
+    using D = Digits<BINARY_OPS, BINARY_SHAPES, UNARY_KINDS>;
     template <size_t I> static constexpr FastStepFn at() {
-        return binary_then_unary_step<I / (BINARY_SHAPES * UNARY_OPS),
-                                      I / UNARY_OPS % BINARY_SHAPES, I % UNARY_OPS>;
+        return binary_unary_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                 D::template at<I, 2>()>;
     }
 };
-constexpr auto BINARY_UNARY_STEPS = make_table<BinaryUnaryMaker>(
-    std::make_index_sequence<BINARY_OPS * BINARY_SHAPES * UNARY_OPS>());
-
-// [f][shape][op][t on the left]
 struct UnaryBinaryMaker {
+    using D = Digits<UNARY_KINDS, UNARY_SHAPES, BINARY_OPS, 2, 2>;
     template <size_t I> static constexpr FastStepFn at() {
-        return unary_then_binary_step<I / (UNARY_SHAPES * BINARY_OPS * 2),
-                                      I / (BINARY_OPS * 2) % UNARY_SHAPES, I / 2 % BINARY_OPS,
-                                      I % 2 == 1>;
+        return unary_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                 D::template at<I, 2>(), D::template at<I, 3>() == 1,
+                                 D::template at<I, 4>() == 1>;
     }
 };
-constexpr auto UNARY_BINARY_STEPS = make_table<UnaryBinaryMaker>(
-    std::make_index_sequence<UNARY_OPS * UNARY_SHAPES * BINARY_OPS * 2>());
+struct UnaryPairMaker {
+    using D = Digits<UNARY_KINDS, UNARY_SHAPES, UNARY_KINDS>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return unary_pair_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                               D::template at<I, 2>()>;
+    }
+};
+struct UnaryTripleMaker {
+    using D = Digits<UNARY_KINDS, UNARY_SHAPES, UNARY_KINDS, UNARY_KINDS>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return unary_triple_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                 D::template at<I, 2>(), D::template at<I, 3>()>;
+    }
+};
+// The last digit is the function of the fourth operation, UNARY_KINDS when there is none.
+struct TwoBinariesMaker {
+    using D = Digits<BINARY_OPS, BINARY_OPS, BINARY_OPS, UNARY_KINDS + 1>;
+    template <size_t I> static constexpr FastStepFn at() {
+        constexpr int u = D::template at<I, 3>();
+        return two_binaries_step < D::template at<I, 0>(), D::template at<I, 1>(),
+               D::template at<I, 2>(), u == UNARY_KINDS ? 0 : u, u != UNARY_KINDS > ;
+    }
+};
+struct BinaryUnaryBinaryMaker {
+    using D = Digits<BINARY_OPS, UNARY_KINDS, BINARY_OPS, 2, 2>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return binary_unary_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                        D::template at<I, 2>(), D::template at<I, 3>() == 1,
+                                        D::template at<I, 4>() == 1>;
+    }
+};
+
+struct TwoPairsMaker {
+    using D = Digits<BINARY_OPS, BINARY_OPS, 2, 2, BINARY_OPS, BINARY_OPS>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return two_pairs_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                              D::template at<I, 2>() == 1, D::template at<I, 3>() == 1,
+                              D::template at<I, 4>(), D::template at<I, 5>()>;
+    }
+};
+
+struct PairFunctionBinaryMaker {
+    using D = Digits<BINARY_OPS, BINARY_OPS, 2, U_CALL, BINARY_OPS, 2>;
+    template <size_t I> static constexpr FastStepFn at() {
+        return pair_function_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
+                                         D::template at<I, 2>() == 1, D::template at<I, 3>(),
+                                         D::template at<I, 4>(), D::template at<I, 5>() == 1>;
+    }
+};
 
 // ---- Preparing ----
 
@@ -175,20 +373,20 @@ struct Operation {
     enum Kind : uint8_t { BINARY, UNARY, STORE } kind;
     uint8_t op;    // index into ops::BINARY or ops::UNARY
     uint8_t shape; // BinaryShape for BINARY, UnaryShape otherwise
-    uint16_t dst, x, y;
+    int dst, x, y;
     int acc_before; // the slot whose value the register holds before it, or -1
 };
 
 // Runs the checked loop on the slots alone and lists the operations it would perform, with
 // the same reads and writes in the same order; the register only stands for the slot written
 // last, so the steps give what the loop gives even where an operand is the slot of an
-// intermediate result. False when the run would fail (-1) or the slots do not fit a step.
+// intermediate result. False when the run would fail (-1).
 bool list_operations(const int16_t code[], int code_length, int first_free_slot, int limit,
                      std::vector<Operation>& out, int& result) {
-    // Slots must fit the steps' 16-bit fields. An empty program has no result (-1).
-    if (first_free_slot < 0 || limit > 0x10000 || code_length <= 0) return false;
+    // An empty program has no result (-1).
+    if (first_free_slot < 0 || code_length <= 0) return false;
     std::vector<int> stack;
-    stack.reserve(static_cast<size_t>(code_length > 0 ? code_length : 0));
+    stack.reserve(static_cast<size_t>(code_length));
     int next = first_free_slot;
     int acc = -1; // the slot whose value the register holds
     result = -1;
@@ -197,7 +395,6 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
         stack.pop_back();
         return slot;
     };
-    const auto u16 = [](int slot) { return static_cast<uint16_t>(slot); };
     for (int i = 0; i < code_length; ++i) {
         const int w = code[i];
         if (w >= 0) {
@@ -212,7 +409,7 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
             const int value = pop();
             const int target = stack.back();
             const uint8_t shape = value == acc ? ACC : SLOT;
-            out.push_back({Operation::STORE, 0, shape, u16(target), u16(value), 0, acc});
+            out.push_back({Operation::STORE, 0, shape, target, value, -1, acc});
             acc = target;
             continue;
         }
@@ -221,12 +418,12 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
             const int y = pop(), x = pop();
             const uint8_t shape = x == acc ? ACC_LEFT : y == acc ? ACC_RIGHT : SLOTS;
             out.push_back({Operation::BINARY, static_cast<uint8_t>(ops::binary_index(w)), shape,
-                           u16(next), u16(x), u16(y), acc});
+                           next, x, y, acc});
         } else if (w >= OP_UP) {
             const int x = pop();
             const uint8_t shape = x == acc ? ACC : SLOT;
-            out.push_back({Operation::UNARY, static_cast<uint8_t>(ops::unary_index(w)), shape,
-                           u16(next), u16(x), 0, acc});
+            out.push_back({Operation::UNARY, static_cast<uint8_t>(ops::unary_index(w)), shape, next,
+                           x, -1, acc});
         } else {
             return false;
         }
@@ -237,48 +434,180 @@ bool list_operations(const int16_t code[], int code_length, int first_free_slot,
     return true;
 }
 
-FastStep single_step(const Operation& o) {
-    switch (o.kind) {
-    case Operation::BINARY:
-        return {BINARY_STEPS[o.op * BINARY_SHAPES + o.shape], o.dst, o.x, o.y, 0};
-    case Operation::UNARY:
-        return {UNARY_STEPS[o.op * UNARY_SHAPES + o.shape], o.dst, o.x, 0, 0};
-    default:
-        return {STORE_STEPS[o.shape], o.dst, o.x, 0, 0};
+// A step being put together: its function, its slots and its library functions.
+struct Joined {
+    FastStep step{};
+    FastStepSlots slots{-1, {-1, -1, -1, -1, -1}};
+    void in(int at, int slot) { slots.in[at] = slot; }
+    // How the step computes unary operation o, its function k, noting the library function
+    // it calls.
+    int function(const Operation& o, int k = 0) {
+        if (o.op < U_CALL) return o.op;
+        step.fn[k] = ops::LIBRARY[o.op];
+        return U_CALL;
     }
+    // The first operation: a binary one with its shape, its operands in in[0] and in[1]
+    // where they are read from their slots.
+    void first_binary(const Operation& o) {
+        slots.dst = o.dst;
+        if (o.shape != ACC_LEFT) in(0, o.x);
+        if (o.shape != ACC_RIGHT) in(1, o.y);
+    }
+    void first_unary(const Operation& o) {
+        slots.dst = o.dst;
+        if (o.shape != ACC) in(0, o.x);
+    }
+};
+
+bool is_binary(const Operation& o) {
+    return o.kind == Operation::BINARY;
+}
+bool is_unary(const Operation& o) {
+    return o.kind == Operation::UNARY;
+}
+// b takes a's result from the register (as its only operand, or as one of two).
+bool takes_result(const Operation& a, const Operation& b) {
+    return b.acc_before == a.dst && (is_unary(b) ? b.shape == ACC : b.shape != SLOTS);
 }
 
-// An operation and the next one, which takes its result from the register, as one step.
-// False when the two cannot be joined.
-bool joined_step(const Operation& a, const Operation& b, FastStep& step) {
-    if (a.kind == Operation::UNARY) {
-        const size_t first = static_cast<size_t>(a.op * UNARY_SHAPES + a.shape);
-        // Two functions are not joined: on this kind of machine one step calling both ran
-        // slower than two steps.
-        if (b.kind == Operation::BINARY && b.shape != SLOTS) {
-            const bool t_left = b.shape == ACC_LEFT;
-            const size_t i = (first * BINARY_OPS + b.op) * 2 + (t_left ? 1 : 0);
-            step = {UNARY_BINARY_STEPS[i], a.dst, a.x, 0, t_left ? b.y : b.x};
-            return true;
+// Operation b, which takes the result of the operation before it from the register, as the
+// last of a step that began with operation first: whether that result is its left operand,
+// and its other operand z, noted in in[2] unless the register still holds it as the step
+// found it (z_acc). written_up_to is the last slot the step wrote before b.
+struct Second {
+    bool t_left, z_acc;
+};
+Second second_binary(Joined& j, const Operation& first, const Operation& b) {
+    const bool t_left = b.shape == ACC_LEFT;
+    const int z = t_left ? b.y : b.x;
+    // The register still holds z when z is what it held before the step, and the step
+    // has not written z since. Across a library call the register would be kept on the
+    // stack: z is read from its slot instead (on this kind of machine a value kept
+    // across the call and read back ran far slower than the read of the slot).
+    const bool z_acc =
+        z == first.acc_before && (z < first.dst || z >= b.dst) && (j.step.fn[0] == nullptr);
+    if (!z_acc) j.in(2, z);
+    return {t_left, z_acc};
+}
+
+// The operations from o[0] on joined into one step; the number of operations it performs.
+int join(const Operation* o, size_t left, Joined& j) {
+    const Operation& a = o[0];
+    // x op1 y, z op2 w, their results op3, then perhaps a function of that
+    if (left >= 3 && is_binary(a) && is_binary(o[1]) && is_binary(o[2]) && o[2].x == a.dst &&
+        o[2].y == o[1].dst) {
+        j.slots.dst = a.dst;
+        j.in(0, a.x);
+        j.in(1, a.y);
+        j.in(2, o[1].x);
+        j.in(3, o[1].y);
+        const bool with_f = left >= 4 && is_unary(o[3]) && takes_result(o[2], o[3]);
+        const int f = with_f ? j.function(o[3]) : UNARY_KINDS;
+        j.step.run = step_for<TwoBinariesMaker>(a.op, o[1].op, o[2].op, f);
+        return with_f ? 4 : 3;
+    }
+    // x op1 y, an operation on that and z, a function compiled into the step, and an
+    // operation on that and the register as the step found it
+    if (left >= 4 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1]) && is_unary(o[2]) &&
+        o[2].op < U_CALL && takes_result(o[1], o[2]) && is_binary(o[3]) &&
+        takes_result(o[2], o[3])) {
+        const bool t_left = o[3].shape == ACC_LEFT;
+        const int w = t_left ? o[3].y : o[3].x;
+        if (w == a.acc_before && (w < a.dst || w >= o[3].dst)) {
+            j.slots.dst = a.dst;
+            j.in(0, a.x);
+            j.in(1, a.y);
+            const bool t2_left = o[1].shape == ACC_LEFT;
+            j.in(2, t2_left ? o[1].y : o[1].x);
+            j.step.run =
+                step_for<PairFunctionBinaryMaker>(a.op, o[1].op, t2_left, o[2].op, o[3].op, t_left);
+            return 4;
         }
-        return false;
     }
-    if (a.kind != Operation::BINARY) return false;
-    const size_t first = static_cast<size_t>(a.op * BINARY_SHAPES + a.shape);
-    if (b.kind == Operation::BINARY && b.shape != SLOTS) {
-        const bool t_left = b.shape == ACC_LEFT;
-        const uint16_t z = t_left ? b.y : b.x;
-        // The register still holds z when z is what it held before a (a writes only dst).
-        const bool z_acc = z == a.acc_before && z != a.dst;
-        const size_t i = ((first * BINARY_OPS + b.op) * 2 + (t_left ? 1 : 0)) * 2 + (z_acc ? 1 : 0);
-        step = {BINARY_PAIR_STEPS[i], a.dst, a.x, a.y, z};
-        return true;
+    // x op1 y, an operation on that and z, x' op3 y', and the two results op4
+    if (left >= 4 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&
+        is_binary(o[3]) && o[3].x == o[1].dst && o[3].y == o[2].dst) {
+        j.slots.dst = a.dst;
+        j.in(0, a.x);
+        j.in(1, a.y);
+        const Second b = second_binary(j, a, o[1]);
+        j.in(3, o[2].x);
+        j.in(4, o[2].y);
+        j.step.run = step_for<TwoPairsMaker>(a.op, o[1].op, b.t_left, b.z_acc, o[2].op, o[3].op);
+        return 4;
     }
-    if (b.kind == Operation::UNARY && b.shape == ACC) {
-        step = {BINARY_UNARY_STEPS[first * UNARY_OPS + b.op], a.dst, a.x, a.y, 0};
-        return true;
+    // x op1 y, a function of it, then an operation on that and z
+    if (left >= 3 && is_binary(a) && is_unary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&
+        takes_result(o[1], o[2])) {
+        j.slots.dst = a.dst;
+        j.in(0, a.x);
+        j.in(1, a.y);
+        const int f = j.function(o[1]);
+        const Second b = second_binary(j, a, o[2]);
+        j.step.run = step_for<BinaryUnaryBinaryMaker>(a.op, f, o[2].op, b.t_left, b.z_acc);
+        return 3;
     }
-    return false;
+    // three functions, each of the one before
+    if (left >= 3 && is_unary(a) && is_unary(o[1]) && takes_result(a, o[1]) && is_unary(o[2]) &&
+        takes_result(o[1], o[2])) {
+        j.first_unary(a);
+        const int f = j.function(a), g = j.function(o[1], 1), h = j.function(o[2], 2);
+        j.step.run = step_for<UnaryTripleMaker>(f, a.shape, g, h);
+        return 3;
+    }
+    if (left >= 2 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1])) {
+        j.first_binary(a);
+        const Second b = second_binary(j, a, o[1]);
+        j.step.run = step_for<BinaryPairMaker>(a.op, a.shape, o[1].op, b.t_left, b.z_acc);
+        return 2;
+    }
+    if (left >= 2 && is_binary(a) && is_unary(o[1]) && takes_result(a, o[1])) {
+        j.first_binary(a);
+        j.step.run = step_for<BinaryUnaryMaker>(a.op, a.shape, j.function(o[1]));
+        return 2;
+    }
+    if (left >= 2 && is_unary(a) && is_binary(o[1]) && takes_result(a, o[1])) {
+        j.first_unary(a);
+        const int f = j.function(a);
+        const Second b = second_binary(j, a, o[1]);
+        j.step.run = step_for<UnaryBinaryMaker>(f, a.shape, o[1].op, b.t_left, b.z_acc);
+        return 2;
+    }
+    if (left >= 2 && is_unary(a) && is_unary(o[1]) && takes_result(a, o[1])) {
+        j.first_unary(a);
+        const int f = j.function(a), g = j.function(o[1], 1);
+        j.step.run = step_for<UnaryPairMaker>(f, a.shape, g);
+        return 2;
+    }
+    switch (a.kind) {
+    case Operation::BINARY:
+        j.first_binary(a);
+        j.step.run = step_for<BinaryMaker>(a.op, a.shape);
+        break;
+    case Operation::UNARY:
+        j.first_unary(a);
+        j.step.run = step_for<UnaryMaker>(j.function(a), a.shape);
+        break;
+    default:
+        j.first_unary(a); // the target in dst, the value in in[0]
+        j.step.run = step_for<StoreMaker>(a.shape);
+        break;
+    }
+    return 1;
+}
+
+// A table no caller has: a program that keeps the checked loop is never bound to it.
+const double NO_TABLE = 0.0;
+
+void bind(FastProgram& program, double values[]) {
+    const auto at = [values](int slot) { return slot < 0 ? nullptr : values + slot; };
+    for (size_t i = 0; i < program.steps.size(); ++i) {
+        FastStep& step = program.steps[i];
+        const FastStepSlots& slots = program.slots[i];
+        step.dst = at(slots.dst);
+        for (size_t k = 0; k < std::size(step.in); ++k) step.in[k] = at(slots.in[k]);
+    }
+    program.bound = values;
 }
 
 } // namespace
@@ -291,29 +620,36 @@ bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_l
     program.first_free_slot = first_free_slot;
     program.limit = limit;
     program.steps.clear();
+    program.slots.clear();
+    program.bound = &NO_TABLE;
 
     std::vector<Operation> operations;
     if (!list_operations(code, code_length, first_free_slot, limit, operations, program.result)) {
         program.result = -1;
         return false;
     }
-    for (size_t i = 0; i < operations.size(); ++i) {
-        FastStep step;
-        if (i + 1 < operations.size() && joined_step(operations[i], operations[i + 1], step)) {
-            program.steps.push_back(step);
-            ++i;
-        } else {
-            program.steps.push_back(single_step(operations[i]));
-        }
+    for (size_t i = 0; i < operations.size();) {
+        Joined j;
+        i += static_cast<size_t>(join(&operations[i], operations.size() - i, j));
+        program.steps.push_back(j.step);
+        program.slots.push_back(j.slots);
     }
-    program.steps.push_back({end_run, 0, 0, 0, 0});
+    program.steps.push_back({end_run, nullptr, nullptr, {}, {}});
+    program.slots.push_back({-1, {-1, -1, -1, -1, -1}});
+    // Each step jumps to the function of the one after it.
+    for (size_t i = 0; i + 1 < program.steps.size(); ++i)
+        program.steps[i].then = program.steps[i + 1].run;
+    program.bound = nullptr; // bound at the first run
     return true;
 }
 
-int run_checked_program(FastProgram& program, double values[]) {
-    return evaluate_expression(program.stack.data(), program.code.data(),
-                               static_cast<int>(program.code.size()), values,
-                               program.first_free_slot, program.limit);
+int run_rebound_program(FastProgram& program, double values[]) {
+    if (program.steps.empty())
+        return evaluate_expression(program.stack.data(), program.code.data(),
+                                   static_cast<int>(program.code.size()), values,
+                                   program.first_free_slot, program.limit);
+    bind(program, values);
+    return run_fast_program(program, values);
 }
 
 } // namespace formula

@@ -25,19 +25,32 @@ namespace formula {
 struct FastStep;
 // Runs a step and, by a tail call, the steps after it; acc is the value the step before
 // wrote last.
-using FastStepFn = void (*)(const FastStep* step, double values[], double acc);
+using FastStepFn = void (*)(const FastStep* step, double acc);
 
-// A step writes one intermediate result into slot dst, or two (one operation's result
-// feeding the next) into dst and dst + 1, or a formula's value into its target dst.
-// x, y and z are the slots of its other operands.
+// A step performs one to four operations of the program. It writes their results into
+// dst[0], dst[1], ... (the consecutive slots of the intermediate results), or a formula's
+// value into its target *dst; it reads its other operands through in[] and calls library
+// functions through fn[], at the places its kind fixes. The pointers point into the value
+// table the program was last run over.
 struct FastStep {
-    FastStepFn run;
-    uint16_t dst, x, y, z;
+    FastStepFn run;  // this step
+    FastStepFn then; // the step after it
+    double* dst;
+    const double* in[5];
+    double (*fn[3])(double);
+};
+
+// The slots behind a step's pointers (-1: unused), to point them into another table.
+struct FastStepSlots {
+    int dst;
+    int in[5];
 };
 
 struct FastProgram {
-    std::vector<FastStep> steps; // ends with the step that ends the run; empty: checked loop
-    int result = -1;             // the slot a run returns
+    std::vector<FastStep> steps;      // ends with the step that ends the run; empty: checked loop
+    std::vector<FastStepSlots> slots; // one for each step
+    const double* bound = nullptr;    // the table the steps point into
+    int result = -1;                  // the slot a run returns
     // The checked loop's program and operand stack.
     std::vector<int16_t> code, stack;
     int first_free_slot = 0, limit = 0;
@@ -49,14 +62,17 @@ struct FastProgram {
 bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_length,
                           int first_free_slot, int limit);
 
-// The checked loop over the prepared program's words.
-int run_checked_program(FastProgram& program, double values[]);
+// A run over another table than the last one: points the steps into values and runs them,
+// or runs the checked loop.
+int run_rebound_program(FastProgram& program, double values[]);
 
 // What evaluate_expression(stack, code, code_length, values, first_free_slot, limit) returns
 // and writes for the prepared program: the slot of the result, or -1.
 inline int run_fast_program(FastProgram& program, double values[]) {
-    if (program.steps.empty()) return run_checked_program(program, values);
-    program.steps.front().run(program.steps.data(), values, 0.0);
+    if (values != program.bound) [[unlikely]]
+        return run_rebound_program(program, values);
+    const FastStep* first = program.steps.data();
+    first->run(first, 0.0);
     return program.result;
 }
 

@@ -7,7 +7,11 @@
 #include "formula/tables.hpp"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iterator>
+#include <math.h>
 
 namespace formula::ops {
 
@@ -23,6 +27,31 @@ inline double multiply(double a, double b) {
 // A zero dividend gives 0 whatever the divisor, so 0 / 0 is 0.
 inline double quotient(double a, double b) {
     return a == 0.0 ? 0.0 : a / b;
+}
+
+// quotient without a branch: the quotient is always formed, and where the dividend is
+// zero (either sign) it is masked to +0, which is what quotient gives; a NaN dividend is
+// not equal to 0 and keeps its quotient, as in quotient.
+inline double quotient_masked(double a, double b) {
+#if defined(__SSE2__)
+    const __m128d dividend = _mm_set_sd(a);
+    const __m128d q = _mm_div_sd(dividend, _mm_set_sd(b));
+    return _mm_cvtsd_f64(_mm_and_pd(q, _mm_cmpneq_sd(dividend, _mm_setzero_pd())));
+#else
+    return quotient(a, b);
+#endif
+}
+
+// square_root by the processor's instruction alone: the same value (the library's sqrt is
+// that instruction too), without the library's setting of errno for a negative argument,
+// which nothing reads, and so without a call to prepare for.
+inline double square_root_quiet(double x) {
+#if defined(__SSE2__)
+    const __m128d v = _mm_set_sd(x);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
+#else
+    return square_root(x);
+#endif
 }
 
 inline double negate(double x) {
@@ -94,5 +123,29 @@ static_assert(std::size(UNARY) == OP_NEG - OP_UP + 1);
 inline constexpr int unary_index(int op) {
     return OP_NEG - op;
 }
+
+// The functions of UNARY that are calls into the C library (and up), as the library's own
+// functions, so that a caller holding one calls it directly: the same function, the same
+// bits. Empty for the three that compile to a few instructions. /* ORDER OP */
+inline constexpr int FIRST_LIBRARY_FUNCTION = 3; // negate, absolute, square_root come first
+inline const Unary LIBRARY[] = {
+    nullptr,
+    nullptr,
+    nullptr,
+    static_cast<Unary>(::exp),
+    static_cast<Unary>(::sin),
+    static_cast<Unary>(::cos),
+    static_cast<Unary>(::tan),
+    static_cast<Unary>(::sinh),
+    static_cast<Unary>(::cosh),
+    static_cast<Unary>(::tanh),
+    static_cast<Unary>(::log),
+    static_cast<Unary>(::log10),
+    static_cast<Unary>(::asin),
+    static_cast<Unary>(::acos),
+    static_cast<Unary>(::atan),
+    up,
+};
+static_assert(std::size(LIBRARY) == std::size(UNARY));
 
 } // namespace formula::ops

@@ -211,3 +211,150 @@ TEST(FastEvaluator, JoinedFormulasAndTheirSlots) {
     EXPECT_EQ(
         fast_form_differs(code.data(), static_cast<int>(code.size()), values, 20, VALUE_SLOTS), "");
 }
+
+namespace {
+
+// Every postfix program of up to max_operations operations over the given leaves and
+// operations, in order of size.
+void all_programs(int operations, const std::vector<int16_t>& leaves,
+                  const std::vector<int16_t>& unary, const std::vector<int16_t>& binary,
+                  std::vector<std::vector<int16_t>>& out) {
+    std::vector<std::vector<std::vector<int16_t>>> by_size(static_cast<size_t>(operations) + 1);
+    for (const int16_t leaf : leaves) by_size[0].push_back({leaf});
+    for (int n = 1; n <= operations; ++n) {
+        auto& here = by_size[static_cast<size_t>(n)];
+        for (const auto& arg : by_size[static_cast<size_t>(n - 1)])
+            for (const int16_t op : unary) {
+                here.push_back(arg);
+                here.back().push_back(op);
+            }
+        for (int left = 0; left < n; ++left)
+            for (const auto& l : by_size[static_cast<size_t>(left)])
+                for (const auto& r : by_size[static_cast<size_t>(n - 1 - left)])
+                    for (const int16_t op : binary) {
+                        here.push_back(l);
+                        here.back().insert(here.back().end(), r.begin(), r.end());
+                        here.back().push_back(op);
+                    }
+    }
+    for (const auto& programs : by_size) out.insert(out.end(), programs.begin(), programs.end());
+}
+
+} // namespace
+
+// Every shape the steps join, with every operation in every place: all expressions of up to
+// four operations over two variables (one of them 0, for the zero dividend, the other
+// negative, for the square root), as they stand and as the right side of a formula.
+TEST(FastEvaluator, EveryExpressionOfFourOperations) {
+    std::vector<std::vector<int16_t>> programs;
+    all_programs(4, {2, 3}, {OP_NEG, OP_SQRT, OP_SIN}, {OP_ADD, OP_SUB, OP_MUL, OP_DIV}, programs);
+    // Fewer operations, the other functions.
+    all_programs(2, {2, 3},
+                 {OP_ABS, OP_EXP, OP_COS, OP_TG, OP_SH, OP_CH, OP_TH, OP_LN, OP_LG, OP_ARCSIN,
+                  OP_ARCCOS, OP_ARCTG, OP_UP},
+                 {OP_ADD, OP_DIV}, programs);
+    std::vector<double> values(VALUE_SLOTS, 0.25);
+    values[2] = 0.0;
+    values[3] = -1.5;
+    Tally tally;
+    for (const auto& expression : programs) {
+        compare(expression, values, VARIABLES, VALUE_SLOTS, tally);
+        std::vector<int16_t> formula = {10};
+        formula.insert(formula.end(), expression.begin(), expression.end());
+        formula.push_back(OP_STORE);
+        compare(formula, values, VARIABLES, VALUE_SLOTS, tally);
+        if (testing::Test::HasFailure()) break;
+    }
+    EXPECT_EQ(tally.checked, 0);
+    EXPECT_GT(tally.fast, 500000);
+}
+
+// One prepared program run over two tables in turn gives in each what the checked loop
+// gives there.
+TEST(FastEvaluator, RunsOverAnotherTable) {
+    // x*y + sqrt(z) * 3, then its sine
+    const std::vector<int16_t> code = {2, 3, OP_MUL, 4, OP_SQRT, 5, OP_MUL, OP_ADD, OP_SIN};
+    FastProgram program;
+    ASSERT_TRUE(
+        prepare_fast_program(program, code.data(), static_cast<int>(code.size()), 20, VALUE_SLOTS));
+    std::vector<double> first(VALUE_SLOTS, 1.0), second(VALUE_SLOTS, 2.0);
+    std::vector<double> first_checked = first, second_checked = second;
+    std::vector<int16_t> stack(code.size() + 1);
+    for (int run = 0; run < 4; ++run) {
+        std::vector<double>& values = run % 2 ? second : first;
+        std::vector<double>& checked = run % 2 ? second_checked : first_checked;
+        values[2] = checked[2] = 0.5 + run;
+        const int slot = run_fast_program(program, values.data());
+        EXPECT_EQ(slot,
+                  evaluate_expression(stack.data(), code.data(), static_cast<int>(code.size()),
+                                      checked.data(), 20, VALUE_SLOTS));
+        EXPECT_EQ(values, checked) << "run " << run;
+    }
+}
+
+// A value the register held before a step is not used once the step has written its slot:
+// here a formula stores into slot 20, the next product is written over it, and an operation
+// after it reads slot 20 (the product, not the stored value).
+TEST(FastEvaluator, SlotWrittenAgainWithinAStep) {
+    struct Case {
+        std::vector<int16_t> code;
+        int result;
+        double expected;
+    };
+    const Case cases[] = {
+        {{20, 2, OP_STORE, 3, 4, OP_MUL, OP_ADD}, 21, 24.0}, // 12 + 12
+        // 12 * sqrt(12 + 4)
+        {{20, 2, OP_STORE, 3, 4, OP_MUL, 4, OP_ADD, OP_SQRT, OP_MUL}, 23, 48.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values(VALUE_SLOTS, 0.0);
+        values[2] = 5.0;
+        values[3] = 3.0;
+        values[4] = 4.0;
+        const int length = static_cast<int>(c.code.size());
+        EXPECT_EQ(fast_form_differs(c.code.data(), length, values, 20, VALUE_SLOTS), "")
+            << words(c.code);
+        FastProgram program;
+        ASSERT_TRUE(prepare_fast_program(program, c.code.data(), length, 20, VALUE_SLOTS));
+        EXPECT_EQ(run_fast_program(program, values.data()), c.result);
+        EXPECT_EQ(values[static_cast<size_t>(c.result)], c.expected) << words(c.code);
+    }
+}
+
+// Longer programs of the shapes the steps join, among them sums of products whose running
+// sum stays in the register and functions of functions, with a zero and a nonzero a.
+TEST(FastEvaluator, SumsOfProductsAndFunctionsOfFunctions) {
+    // slots: a 2, b 3, c 4; the constants 1, 2 and pi in 5, 6 and 7
+    const std::vector<std::vector<int16_t>> programs = {
+        // a + b*c - a/b + c*a - b/c + a*b
+        {2,      3,      4, OP_MUL, OP_ADD, 2,      3, OP_DIV, OP_SUB, 4,     2,
+         OP_MUL, OP_ADD, 3, 4,      OP_DIV, OP_SUB, 2, 3,      OP_MUL, OP_ADD},
+        // sin(cos(sin a)) * sqrt(a*a + 1)
+        {2, OP_SIN, OP_COS, OP_SIN, 2, 2, OP_MUL, 5, OP_ADD, OP_SQRT, OP_MUL},
+        // sin 2a + cos(pi/b); sqrt(1 - sin 2a + cos(pi/b)/3), 3 being b here
+        {6, 2, OP_MUL, OP_SIN, 7, 3, OP_DIV, OP_COS, OP_ADD},
+        {5, 6, 2, OP_MUL, OP_SIN, OP_SUB, 7, 3, OP_DIV, OP_COS, 3, OP_DIV, OP_ADD, OP_SQRT},
+        // a / ((a+b)(a-b)) / b; u/(2b sin c)
+        {2, 2, 3, OP_ADD, 2, 3, OP_SUB, OP_MUL, OP_DIV, 3, OP_DIV},
+        {4, 6, 3, OP_MUL, 4, OP_SIN, OP_MUL, OP_DIV},
+        // (a*b - c) - (b/a) * (c - a*b), the sum in the register across two products
+        {2, 3, OP_MUL, 4, OP_SUB, 3, 2, OP_DIV, 4, 2, 3, OP_MUL, OP_SUB, OP_MUL, OP_SUB},
+    };
+    for (const double a : {0.0, 0.3, -2.0}) {
+        std::vector<double> values(VALUE_SLOTS, 0.0);
+        values[2] = a;
+        values[3] = 1.3;
+        values[4] = 2.1;
+        values[5] = 1.0;
+        values[6] = 2.0;
+        values[7] = 3.141592653589793;
+        for (const auto& code : programs) {
+            bool ran_fast = false;
+            EXPECT_EQ(fast_form_differs(code.data(), static_cast<int>(code.size()), values, 14,
+                                        VALUE_SLOTS, &ran_fast),
+                      "")
+                << "a = " << a << ", words" << words(code);
+            EXPECT_TRUE(ran_fast);
+        }
+    }
+}

@@ -1,6 +1,6 @@
 #include "manipulator/simulation.hpp"
 
-#include "formula/evaluator.hpp"
+#include "formula/fast_evaluator.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/progress.hpp"
@@ -240,8 +240,12 @@ void simulate_motion() {
     double psi_dot = 0;
     // A result that no formula assigns carries nothing over from earlier work.
     for (int slot = SLOT_OMEGA1; slot <= SLOT_V_C; ++slot) v[static_cast<size_t>(slot)] = 0;
-    // The operand stack holds slot numbers, at most one per word of the program.
-    std::vector<int16_t> stack(control_program.code.size() + 1);
+    // One program, 201 steps: prepared once for the evaluator's fast form.
+    formula::FastProgram program;
+    if (control_program.built)
+        formula::prepare_fast_program(program, control_program.code.data(),
+                                      static_cast<int>(control_program.code.size()),
+                                      control_program.first_free_slot, formula::VALUE_SLOTS);
 
     for (int i = 0; i < SIMULATION_STEPS; ++i) {
         const std::array<double, 4> c = {std::cos(st.clock.psi), std::cos(phi[0]), std::cos(phi[1]),
@@ -257,9 +261,7 @@ void simulate_motion() {
         if (demonstration) {
             psi_dot = demonstration_results(v, c, s);
         } else if (control_program.built) {
-            formula::evaluate_expression(stack.data(), control_program.code.data(),
-                                         static_cast<int>(control_program.code.size()), v.data(),
-                                         control_program.first_free_slot, formula::VALUE_SLOTS);
+            formula::run_fast_program(program, v.data());
             if (is_wheel(guide_kind)) psi_dot = -v[SLOT_V_C] / WHEEL_RADIUS;
         }
         if (i % 2 == 0) record_sample(i / 2, st, c, s, lengths, scale);

@@ -50,7 +50,7 @@ inline double square_root_quiet(double x) {
     const __m128d v = _mm_set_sd(x);
     return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
 #else
-    return square_root(x);
+    return std::sqrt(x);
 #endif
 }
 

@@ -53,16 +53,32 @@ struct Weighted {
 };
 
 constexpr Weighted KEY_TABLE[] = {
-    {Class::Token, "Enter", 22}, {Class::Token, "Esc", 9},  {Class::Token, "Up", 6},
-    {Class::Token, "Down", 6},   {Class::Token, "Left", 6}, {Class::Token, "Right", 6},
-    {Class::Token, "F1", 4},     {Class::Token, "F2", 3},   {Class::Token, "F10", 3},
-    {Class::Token, "Tab", 1},    {Class::Token, "BS", 3},   {Class::Token, "Del", 1},
-    {Class::Token, "Home", 1},   {Class::Token, "End", 1},  {Class::Token, "F3", 2},
-    {Class::Token, "F4", 2},     {Class::Token, "F5", 1},   {Class::Token, "C-Enter", 1},
-    {Class::Token, "PgUp", 1},   {Class::Token, "PgDn", 1}, {Class::Token, "C-F1", 1},
+    {Class::Token, "Enter", 22},
+    {Class::Token, "Esc", 9},
+    {Class::Token, "Up", 6},
+    {Class::Token, "Down", 6},
+    {Class::Token, "Left", 6},
+    {Class::Token, "Right", 6},
+    {Class::Token, "F1", 4},
+    {Class::Token, "F2", 3},
+    {Class::Token, "F10", 3},
+    {Class::Token, "Tab", 1},
+    {Class::Token, "BS", 3},
+    {Class::Token, "Del", 1},
+    {Class::Token, "Home", 1},
+    {Class::Token, "End", 1},
+    {Class::Token, "F3", 2},
+    {Class::Token, "F4", 2},
+    {Class::Token, "F5", 1},
+    {Class::Token, "C-Enter", 1},
+    {Class::Token, "PgUp", 1},
+    {Class::Token, "PgDn", 1},
+    {Class::Token, "C-F1", 1},
     // the hidden key that lets Esc skip a problem's questions: the screens after them
     {Class::Token, "C-F7", 2},
-    {Class::Digit, {}, 9},       {Class::Cyrillic, {}, 6},  {Class::Latin, {}, 5},
+    {Class::Digit, {}, 9},
+    {Class::Cyrillic, {}, 6},
+    {Class::Latin, {}, 5},
     {Class::Sign, {}, 3},
 };
 
@@ -215,6 +231,17 @@ pid_t start(const std::string& tavro, const fs::path& dir, const std::string& na
     _exit(127);
 }
 
+// What a run leaves in its folder besides its own trace (a student's file saved, say) would
+// change the next run: every run starts with the script and the traces before it only.
+void clear_written_files(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "keys.txt" || name == "a.trace" || name == "a.err") continue;
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
 // Runs the program and waits for it; it is stopped at the bound.
 Outcome run_one(const std::string& tavro, const fs::path& dir, const std::string& name,
                 unsigned seed, bool hercules, double bound) {
@@ -328,7 +355,9 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
             for (size_t k = from; k < keys.size(); ++k)
                 script << keys[k] << (k % 16 == 15 ? '\n' : ' ');
         }
+        clear_written_files(dir);
         const Outcome a = run_one(o.tavro, dir, "a", seed, hercules, o.bound);
+        clear_written_files(dir);
         const Outcome b = run_one(second, dir, "b", seed, hercules, o.bound);
         const std::string trace = read_file(dir / "a.trace");
         const std::string name = "seed " + std::to_string(seed) + " run " + std::to_string(part) +

@@ -33,22 +33,40 @@ max_len() {
   esac
 }
 
-status=0
-for t in $targets; do
+# One target; its line is printed when it ends.
+fuzz_one() {
+  local t="$1"
   mkdir -p "build-san/corpus/$t"
-  args=(-max_total_time="$seconds" -max_len="$(max_len "$t")" -print_final_stats=1
-        -artifact_prefix="build-san/findings/$t-" -timeout=10 -rss_limit_mb=2048)
+  local args=(-max_total_time="$seconds" -max_len="$(max_len "$t")" -print_final_stats=1
+              -artifact_prefix="build-san/findings/$t-" -timeout=10 -rss_limit_mb=2048)
   [ -f "fuzz/${t}_fuzzer.dict" ] && args+=(-dict="fuzz/${t}_fuzzer.dict")
-  seeds=()
+  local seeds=()
   [ -d "fuzz/corpus/$t" ] && seeds+=("fuzz/corpus/$t")
-  log="build-san/fuzz-$t.log"
+  local log="build-san/fuzz-$t.log"
   if "build-san/${t}_fuzzer" "${args[@]}" "build-san/corpus/$t" "${seeds[@]}" >"$log" 2>&1; then
+    local runs
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz $t: $runs executions in ${seconds} s, nothing found"
   else
     echo "fuzz $t: FOUND a fault; the input is in build-san/findings/, the report in $log" >&2
     grep -E 'ERROR|_fuzzer:|SUMMARY|runtime error' "$log" | head -5 >&2 || true
-    status=1
+    return 1
   fi
+}
+
+# The targets run side by side, one a core (each fuzzer is one process on one core).
+status=0
+running=0
+for t in $targets; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$t" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status

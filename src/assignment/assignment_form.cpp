@@ -35,7 +35,6 @@ struct ItemRow {
 constexpr const char* INTRODUCTION =
     "\tВыбирая соот^1ветст^1ву^1ющие поля меню, введите параметры\nдля Вашей задачи.^12Если "
     "заданное по умолчанию значение Вас\nустраивает, то заменять его не нужно.\n"_cp;
-constexpr const char* F10_NOTE = "Если Вы закончили ввод параметров, нажмите клавишу^12^bF10"_cp;
 
 // Item 17 (the F10 note) is placed from its text's width.
 constexpr std::array<ItemRow, 26> ITEM_ROWS = {{
@@ -88,21 +87,7 @@ constexpr std::array<int8_t, FORM_ENTRIES> NAV_UP = {1, 2, 1, 2, 2, 3, 5, 6, 7};
 constexpr std::array<int8_t, FORM_ENTRIES> NAV_RIGHT = {2, 3, 4, 5, 6, 7, 8, 9, 1};
 constexpr std::array<int8_t, FORM_ENTRIES> NAV_DOWN = {3, 4, 6, 6, 7, 8, 9, 1, 2};
 
-// Frame styles and text colours: the background, the introduction and the F10 note are
-// plaques, the labels buttons, the rest plain texts.
-void style_item(ui::PanelItem& item, int index) {
-    const bool plaque = index == 0 || index == CALCULATOR_ITEM || index == F10_NOTE_ITEM;
-    const bool label = index >= 1 && index <= FORM_ENTRIES;
-    item.frame_style = plaque ? 7 : label ? 8 : 0;
-    item.text_colour = label ? 1 : 0;
-    item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
-    item.frame_colour = 0;
-}
-
 // ---- The form's loop ----------------------------------------------------------------
-
-constexpr int CHOICE_F2 = -2;
-constexpr int CHOICE_F10 = -10;
 
 void enter_field(ui::Panel& panel, int n) {
     const FieldBounds& b = ASSIGNMENT_BOUNDS[static_cast<size_t>(n)];
@@ -129,10 +114,7 @@ void build_assignment_panel(ui::Panel& panel) {
                            row.text_y);
         if (row.text) panel.items[static_cast<size_t>(row.index)].text = ui::dup_text(row.text);
     }
-    const int w = text::text_width(F10_NOTE);
-    ui::set_panel_item(panel, F10_NOTE_ITEM, 280 - w / 2, F10_NOTE_Y1, 319 + w / 2, F10_NOTE_Y2,
-                       300 - w / 2, F10_NOTE_TEXT_Y);
-    panel.items[F10_NOTE_ITEM].text = ui::dup_text(F10_NOTE);
+    manipulator::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =
             ui::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
@@ -144,7 +126,7 @@ void build_assignment_panel(ui::Panel& panel) {
         panel.nav_right[k] = NAV_RIGHT[k];
         panel.nav_down[k] = NAV_DOWN[k];
     }
-    for (int i = 0; i < FORM_ITEMS; ++i) style_item(panel.items[static_cast<size_t>(i)], i);
+    manipulator::style_form_items(panel, CALCULATOR_ITEM, F10_NOTE_ITEM);
 }
 
 std::string format_assignment_field(int n, double value) {
@@ -166,35 +148,9 @@ void set_assignment_value(ui::Panel& panel, int n, double value) {
 
 void edit_assignment_data(ui::Panel& panel) {
     build_assignment_panel(panel);
-    const int x = assignment_form_x(), y = ASSIGNMENT_FORM_Y;
-    bgi::cleardevice();
-    text::draw_plaque(x, y, x + 599, y + 300, 7, 0, app::display.panel_colour, 0, 13, 9,
-                      app::display.accent_colour, 8);
-    video::frame_light_colour = app::display.accent_colour;
-    video::frame_dark_colour = 8;
-    text::SenFona = true; // the plaque shows through the boxes of its own colour
-    ui::draw_panel(panel, x, y);
-    text::SenFona = false;
-    for (;;) {
-        int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(panel, choice);
-        if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
-        } else if (choice == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-        } else if (choice == CHOICE_F2) {
-            manipulator::run_form_calculator(panel, CALCULATOR_ITEM);
-        } else if (choice == CHOICE_F10) {
-            break; // every stored value already lies in its range
-        } else if (choice >= 1 && choice <= FORM_ENTRIES) {
-            enter_field(panel, choice);
-        }
-        // Ctrl+F10 and the other keys mean nothing here
-    }
-    video::frame_light_colour = 15;
-    ui::release_panel(panel);
+    manipulator::draw_form(panel, assignment_form_x(), ASSIGNMENT_FORM_Y, 300);
+    // Ctrl+F10 means nothing here
+    manipulator::run_form(panel, CALCULATOR_ITEM, enter_field, nullptr);
 }
 
 } // namespace assignment

@@ -39,7 +39,6 @@ struct ItemRow {
 constexpr const char* INTRODUCTION =
     "\tВыбирая соответствующие поля меню, введите параметры\nвашего^10манипулятора.^12Если^9"
     "заданное^10по^9умолчанию^10значение\nВас устраивает, то заменять его не нужно.\n"_cp;
-constexpr const char* F10_NOTE = "Если Вы закончили ввод параметров, нажмите клавишу^12^bF10"_cp;
 
 // Item 24 (the F10 note) is placed from its text's width; item 39 is not used by the form
 // and stays an empty box of no size.
@@ -112,22 +111,7 @@ constexpr std::array<int8_t, 14> NAV_UP = {1, 1, 2, 4, 5, 6, 4, 6, 7, 8, 9, 10, 
 constexpr std::array<int8_t, 14> NAV_RIGHT = {4, 4, 7, 5, 6, 7, 8, 9, 10, 11, 12, 14, 11, 14};
 constexpr std::array<int8_t, 14> NAV_DOWN = {2, 3, 13, 7, 8, 8, 9, 10, 11, 12, 14, 14, 14, 4};
 
-// Frame styles and text colours: the background, the introduction and the F10 note are
-// plaques, the labels buttons, the rest plain texts.
-void style_item(ui::PanelItem& item, int index) {
-    const bool plaque = index == 0 || index == CALCULATOR_ITEM || index == F10_NOTE_ITEM;
-    const bool label = index >= 1 && index <= FORM_ENTRIES;
-    item.frame_style = plaque ? 7 : label ? 8 : 0;
-    item.text_colour = label ? 1 : 0;
-    item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
-    item.frame_colour = 0;
-}
-
 // ---- The form's loop ----------------------------------------------------------------
-
-constexpr int CHOICE_F2 = -2;
-constexpr int CHOICE_F10 = -10;
-constexpr int CHOICE_CTRL_F10 = -30;
 
 // Field 9 (x_D0) or 10 (y_D0) while a range of the varied coordinate is active: that
 // range's bounds instead of the table's.
@@ -165,10 +149,7 @@ void build_params_panel(ui::Panel& panel) {
         ui::PanelItem& item = panel.items[static_cast<size_t>(row.index)];
         if (row.text) item.text = ui::dup_text(row.text);
     }
-    const int w = text::text_width(F10_NOTE);
-    ui::set_panel_item(panel, F10_NOTE_ITEM, 280 - w / 2, F10_NOTE_Y1, 319 + w / 2, F10_NOTE_Y2,
-                       300 - w / 2, F10_NOTE_TEXT_Y);
-    panel.items[F10_NOTE_ITEM].text = ui::dup_text(F10_NOTE);
+    place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =
             ui::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
@@ -180,7 +161,7 @@ void build_params_panel(ui::Panel& panel) {
         panel.nav_right[k] = NAV_RIGHT[k];
         panel.nav_down[k] = NAV_DOWN[k];
     }
-    for (int i = 0; i < FORM_ITEMS; ++i) style_item(panel.items[static_cast<size_t>(i)], i);
+    style_form_items(panel, CALCULATOR_ITEM, F10_NOTE_ITEM);
 }
 
 std::string format_param_field(double value) {
@@ -219,38 +200,74 @@ void run_form_calculator(ui::Panel& panel, int calculator_item) {
     ui::redraw_panel_item(panel, calculator_item);
 }
 
-void edit_manipulator_params(ui::Panel& panel) {
-    build_params_panel(panel);
-    const int x = params_form_x();
+// ---- What the data forms share ----
+
+namespace {
+constexpr const char* F10_NOTE = "Если Вы закончили ввод параметров, нажмите клавишу^12^bF10"_cp;
+constexpr int CHOICE_F2 = -2;
+constexpr int CHOICE_F10 = -10;
+constexpr int CHOICE_CTRL_F10 = -30;
+} // namespace
+
+void place_f10_note(ui::Panel& form, int f10_item, int y1, int y2, int text_y) {
+    const int w = text::text_width(F10_NOTE);
+    ui::set_panel_item(form, f10_item, 280 - w / 2, y1, 319 + w / 2, y2, 300 - w / 2, text_y);
+    form.items[static_cast<size_t>(f10_item)].text = ui::dup_text(F10_NOTE);
+}
+
+void style_form_items(ui::Panel& form, int introduction_item, int f10_item) {
+    for (int i = 0; i <= form.last_item; ++i) {
+        ui::PanelItem& item = form.items[static_cast<size_t>(i)];
+        const bool plaque = i == 0 || i == introduction_item || i == f10_item;
+        const bool label = i >= 1 && i <= form.entry_count;
+        item.frame_style = plaque ? 7 : label ? 8 : 0;
+        item.text_colour = label ? 1 : 0;
+        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.frame_colour = 0;
+    }
+}
+
+void draw_form(ui::Panel& form, int x, int y, int height) {
     bgi::cleardevice();
-    text::draw_plaque(x, 0, x + 599, 347, 7, 0, app::display.panel_colour, 0, 13, 9,
+    text::draw_plaque(x, y, x + 599, y + height, 7, 0, app::display.panel_colour, 0, 13, 9,
                       app::display.accent_colour, 8);
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     text::SenFona = true; // the plaque shows through the boxes of its own colour
-    ui::draw_panel(panel, x, 0);
+    ui::draw_panel(form, x, y);
     text::SenFona = false;
+}
+
+void run_form(ui::Panel& form, int calculator_item, void (*enter)(ui::Panel&, int),
+              void (*ctrl_f10)(ui::Panel&)) {
     for (;;) {
         int choice = 0;
         video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(panel, choice);
+        ui::choose_entry(form, choice);
         if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
+            ui::restore_highlight(form);
         } else if (choice == ui::CHOICE_F1) {
             video::frame_light_colour = 15;
             ui::open_help();
         } else if (choice == CHOICE_F2) {
-            run_form_calculator(panel, CALCULATOR_ITEM);
+            run_form_calculator(form, calculator_item);
         } else if (choice == CHOICE_CTRL_F10) {
-            edit_d_range(panel, CALCULATOR_ITEM, ENTRY_AREA_ITEM);
+            if (ctrl_f10) ctrl_f10(form);
         } else if (choice == CHOICE_F10) {
             break; // every stored value already lies in its range
-        } else if (choice >= 1 && choice <= FORM_ENTRIES) {
-            enter_param(panel, choice);
+        } else if (choice >= 1 && choice <= form.entry_count) {
+            enter(form, choice);
         }
     }
     video::frame_light_colour = 15;
-    ui::release_panel(panel);
+    ui::release_panel(form);
+}
+
+void edit_manipulator_params(ui::Panel& panel) {
+    build_params_panel(panel);
+    draw_form(panel, params_form_x(), 0, 347);
+    run_form(panel, CALCULATOR_ITEM, enter_param,
+             [](ui::Panel& form) { edit_d_range(form, CALCULATOR_ITEM, ENTRY_AREA_ITEM); });
 }
 
 } // namespace manipulator

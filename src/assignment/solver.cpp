@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace assignment {
 
@@ -12,8 +13,9 @@ namespace {
 
 constexpr double PI = 3.141592653589793;
 constexpr double PI_6 = 0.5235987755982988;
+constexpr const char* POINT_SPACE = "^2"; // a digit's width less the point's
 
-// The inputs of the formulas: angles in radians from whole degrees.
+// The inputs of the formulas: angles in radians from the degrees as entered.
 struct Inputs {
     int a, b;
     double alpha, beta, omega1, L1, L2, R1, r2;
@@ -126,16 +128,38 @@ std::string answer_text(double value, const char* format, int width) {
     return buffer;
 }
 
+// A value of the data line as the formulas use it, in a column of width characters: a
+// whole value as an integer; one with a fraction with the fewest decimals (one to three)
+// that give it back, or as many as the column holds. The point is narrower than a digit
+// by 2 pixels, made up before the column's first blank (or before the point, where the
+// number fills the column: a spacing code must not run on into digits), so that the
+// columns after it keep their places.
+std::string data_column(double value, int width) {
+    char buffer[64];
+    if (value == std::trunc(value) && std::fabs(value) < 1e9) {
+        std::snprintf(buffer, sizeof buffer, "%*d", width, static_cast<int>(value));
+        return buffer;
+    }
+    std::string best;
+    for (int decimals = 1; decimals <= 3; ++decimals) {
+        const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
+        if (n > width && !best.empty()) break;
+        best = buffer;
+        if (std::fabs(std::strtod(buffer, nullptr) - value) <= 1e-9 * std::fabs(value)) break;
+    }
+    if (best.front() == ' ') return POINT_SPACE + best;
+    return best.insert(best.find('.'), POINT_SPACE);
+}
+
 } // namespace
 
 AssignmentAnswers compute_assignment(double a, double b, double alpha, double beta, double omega1,
                                      double L1, double L2, double R1, double r2) {
-    const int alpha_deg = static_cast<int>(alpha), beta_deg = static_cast<int>(beta);
     Inputs in{};
     in.a = static_cast<int>(a);
     in.b = static_cast<int>(b);
-    in.alpha = alpha_deg * PI / 180;
-    in.beta = beta_deg * PI / 180;
+    in.alpha = alpha * PI / 180;
+    in.beta = beta * PI / 180;
     in.omega1 = omega1;
     in.L1 = L1;
     in.L2 = L2;
@@ -155,13 +179,14 @@ AssignmentAnswers compute_assignment(double a, double b, double alpha, double be
     out.v_D = second_group(in, first.u);
 
     char line[text::RICH_TEXTF_BUFFER];
-    const int w1 = static_cast<int>(omega1);
+    const std::string angles_and_omega =
+        data_column(alpha, 5) + data_column(beta, 5) + data_column(omega1, 5);
     if (uses_radii(in.b))
-        std::snprintf(line, sizeof line, "%2d%5d%5d%5d%5d%9.2lf%7.2lf%8.2lf%8.2f", in.a, in.b,
-                      alpha_deg, beta_deg, w1, L1, L2, R1, r2);
+        std::snprintf(line, sizeof line, "%2d%5d%s%9.2lf%7.2lf%8.2lf%8.2f", in.a, in.b,
+                      angles_and_omega.c_str(), L1, L2, R1, r2);
     else
-        std::snprintf(line, sizeof line, "%2d%5d%5d%5d%5d%9.2lf%7.2lf^35#-   #-\t#-   #-", in.a,
-                      in.b, alpha_deg, beta_deg, w1, L1, L2);
+        std::snprintf(line, sizeof line, "%2d%5d%s%9.2lf%7.2lf^35#-   #-\t#-   #-", in.a, in.b,
+                      angles_and_omega.c_str(), L1, L2);
     out.data_line = line;
     out.answer_line =
         answer_text(out.omega2, "%8.3lf", 8) + "\t\t  " + answer_text(out.v_D, "%7.3lf", 7) + "\n";

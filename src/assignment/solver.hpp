@@ -15,9 +15,10 @@ struct AssignmentAnswers {
 };
 
 // The inputs as doubles in the order A, B, alpha, beta (degrees), omega1, L1, L2, R1, r2.
-// The group numbers and the angles count as whole numbers, truncated; omega1 counts in
-// full but the data line shows its integer part. An answer with no finite value is shown
-// by its sign (infinity, or "не определен"), padded to its column.
+// The group numbers count as whole numbers, truncated; the angles and omega1 count as
+// entered, and the data line shows them so (a whole value as an integer, one with a
+// fraction with its decimals). An answer with no finite value is shown by its sign
+// (infinity, or "не определен"), padded to its column.
 AssignmentAnswers compute_assignment(double a, double b, double alpha, double beta, double omega1,
                                      double L1, double L2, double R1, double r2);
 

@@ -5,6 +5,7 @@
 #include "text/strings.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace problems {
 
@@ -228,11 +229,17 @@ void derive_square_a_2(ValueTable& v) {
 }
 
 // QS_SPOOL: u 2, r 18, R 19; omega 6, V_A 13, V_C 14, V_B 15, V_O 16, V_D 17.
+// R is the outer rim in every drawing: of the two radii drawn, the larger is R. The swap
+// draws nothing, so the draws that follow stay the same.
+void order_radii(ValueTable& v) {
+    if (v[19] < v[18]) std::swap(v[19], v[18]);
+}
 void spool_common(ValueTable& v) {
     v[13] = std::sqrt(2.0) * v[16];
     v[15] = v[2];
 }
 void derive_spool_0(ValueTable& v) {
+    order_radii(v);
     v[6] = v[2] / (v[19] + v[18]);
     v[16] = v[6] * v[18];
     v[14] = v[6] * hypot2(v[19], v[18]);
@@ -240,6 +247,7 @@ void derive_spool_0(ValueTable& v) {
     spool_common(v);
 }
 void derive_spool_1(ValueTable& v) {
+    order_radii(v);
     v[6] = v[2] / (v[19] + v[18]);
     v[16] = v[6] * v[19];
     v[14] = v[6] * (v[19] - v[18]);
@@ -247,6 +255,7 @@ void derive_spool_1(ValueTable& v) {
     spool_common(v);
 }
 void derive_spool_2(ValueTable& v) {
+    order_radii(v);
     v[6] = v[2] / (v[19] + v[18]);
     v[16] = v[6] * v[18];
     v[14] = v[6] * (v[19] - v[18]);
@@ -254,6 +263,7 @@ void derive_spool_2(ValueTable& v) {
     spool_common(v);
 }
 void derive_spool_3(ValueTable& v) {
+    order_radii(v);
     v[6] = v[2] / (v[19] + v[18]);
     v[16] = v[6] * v[19];
     v[14] = v[6] * hypot2(v[19], v[18]);
@@ -261,6 +271,7 @@ void derive_spool_3(ValueTable& v) {
     spool_common(v);
 }
 void derive_spool_4(ValueTable& v) {
+    order_radii(v);
     v[6] = v[2] / (v[19] - v[18]);
     v[16] = v[6] * v[19];
     v[14] = v[6] * hypot2(v[19], v[18]);
@@ -374,7 +385,7 @@ QuestionSet crank_set(Version version) {
                      {8, "a", ALWAYS},
                      {9, "b", ALWAYS},
                      {11, "#w#<AB#=", 3},
-                     {12, "#w#<AO#=", ALWAYS},
+                     {12, "#w#<AO#=", NEVER}, // the answer to question 3 itself
                      {13, "V#<A#=", 2},
                      {15, "V#<B#=", ALWAYS},
                  }});

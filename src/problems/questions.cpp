@@ -161,9 +161,11 @@ int result_colour(const QuestionSet& set) {
 
 } // namespace
 
+// Absolute for references up to 1, relative above: a typed answer gets the same verdict
+// whatever the size of the drawn data.
 bool trial_passes(double value, double reference) {
     return std::isfinite(value) && std::isfinite(reference) &&
-           std::fabs(value - reference) <= ANSWER_TOLERANCE;
+           std::fabs(value - reference) <= ANSWER_TOLERANCE * std::fmax(1.0, std::fabs(reference));
 }
 
 double answer_value(int result_slot, const formula::ValueTable& values) {

@@ -102,7 +102,8 @@ constexpr int confirmation_index(int r) {
 constexpr int uniform_index(int r, int n) {
     return static_cast<int>(static_cast<int32_t>(r) * n / 32768);
 }
-// Whether a trial passes: both values finite and within the absolute tolerance.
+// Whether a trial passes: both values finite and |value - reference| within the tolerance
+// times the larger of 1 and |reference|.
 bool trial_passes(double value, double reference);
 // The student's value from the evaluator's result slot (negative: out of working slots).
 double answer_value(int result_slot, const formula::ValueTable& values);

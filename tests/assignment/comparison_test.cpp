@@ -79,3 +79,24 @@ TEST(ComparisonPanel, TheScreenPrintsWhereThePanelSays) {
         EXPECT_NE(pixel(app::display.max_x / 2, 102 + 65), 0); // inside the greeting's box
     }
 }
+
+TEST(ComparisonPanel, AColumnWithAFractionKeepsTheColumnsAfterItInPlace) {
+    start_task_screens(false);
+    reset_assignment_data();
+    data.alpha = 9.7;
+    data.omega1 = 2.5;
+    std::vector<std::string> lines;
+    {
+        DrawnTexts drawn;
+        show_comparison();
+        lines = drawn.texts();
+    }
+    ASSERT_GE(lines.size(), 3u);
+    const std::string line = lines[lines.size() - 2];
+    EXPECT_EQ(line, " 6   11^2  9.7   11^2  2.5     1.44   1.62^35#-   #-\t#-   #-");
+    // each column as wide on the screen as a whole value's: the lengths stand where they did
+    const std::string whole = " 6   11    9   11    3     1.44   1.62^35#-   #-\t#-   #-";
+    EXPECT_EQ(text::text_width(line.c_str()), text::text_width(whole.c_str()));
+    EXPECT_EQ(text::text_width("^2  9.7"), text::text_width("    9"));
+    EXPECT_EQ(text::text_width("45^2.25"), text::text_width("   45"));
+}

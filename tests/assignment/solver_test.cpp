@@ -97,34 +97,62 @@ TEST(AssignmentSolver, EverySecondGroup) {
 }
 
 TEST(AssignmentSolver, DataLineShowsTheRadiiOnlyForTheGroupsThatUseThem) {
+    // omega1 2.5 with its decimal; "^2" makes up the point's 2 pixels less than a digit's
     EXPECT_EQ(solve(table_data(6, 7)).data_line,
-              " 6    7   30   20    2     1.20   1.50    0.80    0.30");
+              " 6    7   30   20^2  2.5     1.20   1.50    0.80    0.30");
     EXPECT_EQ(solve(table_data(6, 6)).data_line,
-              " 6    6   30   20    2     1.20   1.50    0.80    0.30");
+              " 6    6   30   20^2  2.5     1.20   1.50    0.80    0.30");
     EXPECT_EQ(solve(table_data(6, 9)).data_line,
-              " 6    9   30   20    2     1.20   1.50    0.80    0.30");
+              " 6    9   30   20^2  2.5     1.20   1.50    0.80    0.30");
     for (int b : {1, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
         const std::string line = solve(table_data(6, b)).data_line;
         EXPECT_NE(line.find("1.50^35#-   #-\t#-   #-"), std::string::npos) << b << ": " << line;
     }
 }
 
-TEST(AssignmentSolver, AnglesCountInWholeDegreesOmegaInFull) {
+TEST(AssignmentSolver, AnglesAndOmegaCountAsEntered) {
+    // The defaults with alpha 9.7: A 6 gives u = omega1 L1 tg alpha = 3 * 1.44 * tg 9.7 deg
+    // = 4.32 * 0.170933 = 0.738431 and omega2 = omega1 L1 / (L2 cos alpha)
+    // = 4.32 / (1.62 * 0.985703) = 4.32 / 1.596840 = 2.705344; B 11 gives
+    // v_D = u / cos beta = 0.738431 / cos 11 deg = 0.738431 / 0.981627 = 0.752252.
     Data d = DEFAULTS;
     d.alpha = 9.7;
-    d.beta = 11.9;
-    const AssignmentAnswers truncated = solve(d);
-    const AssignmentAnswers whole = solve(DEFAULTS);
-    EXPECT_EQ(truncated.omega2, whole.omega2);
-    EXPECT_EQ(truncated.v_D, whole.v_D);
-    EXPECT_EQ(truncated.data_line, whole.data_line);
+    const AssignmentAnswers r = solve(d);
+    EXPECT_NEAR(r.u, 0.7384, 0.00005);
+    EXPECT_NEAR(r.omega2, 2.705344, 0.000001);
+    EXPECT_NEAR(r.v_D, 0.752252, 0.000001);
+    EXPECT_EQ(r.answer_line, "   2.705\t\t    0.752\n");
+    EXPECT_EQ(r.data_line, " 6   11^2  9.7   11    3     1.44   1.62^35#-   #-\t#-   #-");
 
-    // omega1 2.5 shows as 2 but counts as 2.5: the answers are those of 2.5, not of 2
-    const AssignmentAnswers half = solve(table_data(6, 11));
-    Data two = table_data(6, 11);
+    // beta 11.9 as well: v_D = 0.738431 / cos 11.9 deg = 0.738431 / 0.978509 = 0.754649
+    d.beta = 11.9;
+    EXPECT_NEAR(solve(d).v_D, 0.754649, 0.000001);
+
+    // omega1 2.5 counts and shows as 2.5: the answers are those of 2.5, not of 2
+    Data half = table_data(6, 11), two = table_data(6, 11);
     two.omega1 = 2;
-    EXPECT_EQ(half.data_line.substr(17, 5), "    2");
-    EXPECT_NEAR(half.omega2 / solve(two).omega2, 1.25, 1e-12);
+    EXPECT_EQ(solve(half).data_line.substr(17, 7), "^2  2.5");
+    EXPECT_EQ(solve(two).data_line.substr(17, 5), "    2");
+    EXPECT_NEAR(solve(half).omega2 / solve(two).omega2, 1.25, 1e-12);
+}
+
+TEST(AssignmentSolver, DataColumnsWithFractions) {
+    struct Case {
+        double alpha, beta, omega1;
+        const char* columns; // the three columns after A and B
+    };
+    const Case cases[] = {
+        {9, 11, 3, "    9   11    3"},                      // whole values as ever
+        {45.25, 0.5, 41.5, "45^2.25^2  0.5^2 41.5"},        // the fewest decimals that give it
+        {9.125, 12.345, 0.01, "9^2.12512^2.35^2 0.01"},     // at most what the column holds
+        {88.9999, 1.0626, 2.0001, "89^2.001^2.0632^2.000"}, // rounded to the column's width
+    };
+    for (const Case& c : cases) {
+        Data d = DEFAULTS;
+        d.alpha = c.alpha, d.beta = c.beta, d.omega1 = c.omega1;
+        const std::string line = solve(d).data_line;
+        EXPECT_EQ(line.substr(7, line.find("     1.44") - 7), c.columns) << line;
+    }
 }
 
 // Kept apart from the table below, which clang 14 cannot compile with literals of this kind

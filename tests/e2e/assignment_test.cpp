@@ -145,3 +145,17 @@ TEST(Assignment, EveryActivityStartsFromTheDefaults) {
     EXPECT_EQ(shown[0].data.text.substr(0, 2), " 1");
     EXPECT_EQ(shown[1].data.text, DEFAULT_LINE);
 }
+
+TEST(Assignment, AnglesAndOmegaWithAFractionCountAndShowAsTyped) {
+    // alpha 9.7 and omega1 2.5 with the other defaults, A 6 and B 11:
+    // u = omega1 L1 tg alpha = 2.5 * 1.44 * 0.170933 = 0.615359,
+    // omega2 = omega1 L1 / (L2 cos alpha) = 3.6 / (1.62 * 0.985703) = 2.254453,
+    // v_D = u / cos beta = 0.615359 / 0.981627 = 0.626877
+    const auto r = run_assignment(
+        "assignment_fraction", enter_field(3, "9.7") + enter_field(5, "2.5") + "F10 Enter Enter ");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto shown = comparisons(traced_texts(r));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].data.text, " 6   11^2  9.7   11^2  2.5     1.44   1.62^35#-   #-\t#-   #-");
+    EXPECT_EQ(shown[0].answers.text, "   2.254\t\t    0.627\\n");
+}

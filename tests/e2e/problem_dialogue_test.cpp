@@ -117,3 +117,32 @@ TEST(ProblemDialogue, MistakesCorrectionsHelpAndTheHiddenSkip) {
     EXPECT_EQ(read_png((r.dir / "before_help.png").string()).pixels,
               read_png((r.dir / "after_help.png").string()).pixels);
 }
+
+TEST(ProblemDialogue, TheCranksLastAnswerIsNoNameOfItsOwn) {
+    // Problem 12: omega_AO, asked at question 3, cannot be typed at any question; omega_AB,
+    // known from question 3 on, is its right answer.
+    const std::string omega_ao = "F3 \"w\" Down \"AO\" Up Enter\n";
+    const std::string keys = "Enter Enter Enter Enter Enter\n" + omega_ao + "Esc\n" +
+                             "\"u/(2 sin \" F3 \"a)\" Enter Enter\n" + omega_ao + "Esc\n" +
+                             "\"u/(2b sin \" F3 \"a)\" Enter Enter\n" + omega_ao + "Esc\n" +
+                             "F3 \"w\" Down \"AB\" Up Enter Enter\n"
+                             "Enter Enter F10 Enter Enter Right Right Enter";
+    const auto r = run_program(fresh_dir("dialogue_omega_ao"),
+                               "--headless --seed " + std::to_string(seed_for_problem(12)) +
+                                   " --trace t.txt --keys keys.txt",
+                               keys);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    int unknown = 0, refusals = 0, praised = 0, reproached = 0;
+    for (const TracedText& t : traced_texts(r)) {
+        unknown += t.x == 40 && t.y == 57 && t.text == "Неизвестная переменная : \"#w#<AO#=\"";
+        refusals += t.text == REFUSAL;
+        if (t.y == 242 && t.text != REFUSAL) {
+            praised += t.text.find("^3!^11") != std::string::npos;
+            reproached += is_reproach(t.text);
+        }
+    }
+    EXPECT_EQ(unknown, 3); // once at each question
+    EXPECT_EQ(refusals, 3);
+    EXPECT_EQ(praised, 3);
+    EXPECT_EQ(reproached, 0);
+}

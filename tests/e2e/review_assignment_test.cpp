@@ -1,7 +1,7 @@
 // Pictures for review of the individual assignment, on both cards: the data form, each
 // message of its value entry, the calculator over the introduction, the comparison screen
-// with the defaults, with group B 6 and with an answer that has no finite value, and the
-// final question.
+// with the defaults, with group B 6, with an answer that has no finite value and with an
+// angle and omega1 that have a fraction, and the final question.
 #include "support/assignment_keys.hpp"
 #include "support/run_program.hpp"
 
@@ -24,11 +24,19 @@ TEST(ReviewAssignment, EveryScreenOnBothCards) {
                              "snap question.png \"n\"\n" +
                              enter_field(2, "6") + "F10 snap comparison_b6.png Enter \"n\"\n" +
                              enter_field(2, "1") + enter_field(4, "0") +
-                             "F10 snap comparison_sign.png Enter Enter\n" + END_OF_WORK;
-    const std::vector<std::string> pictures = {
-        "form",         "message_integer", "message_range",
-        "message_real", "calculator",      "comparison_defaults",
-        "question",     "comparison_b6",   "comparison_sign"};
+                             "F10 snap comparison_sign.png Enter \"n\"\n" + enter_field(2, "11") +
+                             enter_field(4, "11") + enter_field(3, "9.7") + enter_field(5, "2.5") +
+                             "F10 snap comparison_fraction.png Enter Enter\n" + END_OF_WORK;
+    const std::vector<std::string> pictures = {"form",
+                                               "message_integer",
+                                               "message_range",
+                                               "message_real",
+                                               "calculator",
+                                               "comparison_defaults",
+                                               "question",
+                                               "comparison_b6",
+                                               "comparison_sign",
+                                               "comparison_fraction"};
     for (const std::string card : {"ega", "hercules"}) {
         const auto dir = review / ("assignment_" + card);
         std::filesystem::create_directories(dir);

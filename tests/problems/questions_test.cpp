@@ -67,12 +67,30 @@ TEST(AnswerTrials, PassOnlyWithinTheToleranceWithFiniteValues) {
         bool passes;
     };
     const Case cases[] = {
-        {1.0, 1.0, true},       {1.00009, 1.0, true}, // within 0.0001
-        {1.00011, 1.0, false},                        // beyond
-        {-2.0, -2.00005, true},                       // the tolerance is absolute
-        {NAN, 1.0, false},                            // a value that is not a number never passes
-        {1.0, NAN, false},      {NAN, NAN, false},    {INF, INF, false},
-        {-INF, 1.0, false},     {1e300, INF, false},
+        {1.0, 1.0, true},
+        {1.00009, 1.0, true},  // within 0.0001
+        {1.00011, 1.0, false}, // beyond
+        {0.00109, 0.001, true},
+        {0.00111, 0.001, false}, // up to 1: absolute, 0.0001
+        {-0.50009, -0.5, true},
+        {0.0, -0.00011, false},
+        {4999.55, 5000.0, true},
+        {5000.45, 5000.0, true}, // above 1: relative, 0.0001 |ref|
+        {4999.45, 5000.0, false},
+        {5000.55, 5000.0, false},
+        {-2.0, -2.00019, true},
+        {-2.0, -2.00021, false},              // of the reference's magnitude
+        {1.414214, 1.4142135623730951, true}, // the same verdict for every draw
+        {1.4142, 1.4142135623730951, true},
+        {3.0 * 1.4142, 3.0 * 1.4142135623730951, true},
+        {3000.0 * 1.4142, 3000.0 * 1.4142135623730951, true},
+        {NAN, 1.0, false}, // a value that is not a number never passes
+        {1.0, NAN, false},
+        {NAN, NAN, false},
+        {INF, INF, false},
+        {-INF, 1.0, false},
+        {1e300, INF, false},
+        {INF, 1e300, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(trial_passes(c.value, c.reference), c.passes) << c.value << " " << c.reference;
@@ -88,7 +106,7 @@ TEST(QuestionSets, ReferenceValues) {
     v[2] = 0.5, v[9] = 1.5, v[3] = 0.6;
     crank.derive(v);
     EXPECT_NEAR(v[11], 0.295172032781288, 1e-14); // omega_AB
-    EXPECT_NEAR(v[12], 0.295172032781288, 1e-14); // omega_AO, the same value
+    EXPECT_NEAR(v[12], 0.295172032781288, 1e-14); // omega_AO, the same value, never a name
     EXPECT_NEAR(v[13], 0.442758049171931, 1e-14); // V_A
     EXPECT_EQ(v[15], 0.5);                        // V_B = u
 
@@ -164,7 +182,11 @@ TEST_F(Answers, NamesOfLaterQuestionsAndUnsetSlotsCannotBeRead) {
     EXPECT_EQ(compile("u/(2 sin #a) + a", &name), formula::PARSE_UNDEFINED);
     EXPECT_STREQ(name.get(), "a");
     EXPECT_EQ(compile("#w", &name), formula::PARSE_UNDEFINED);
-    EXPECT_EQ(compile("#w#<AO#=", &name), 0); // omega_AO may be used at every question
+    for (int q = 0; q < 3; ++q) { // omega_AO is the answer to question 3 itself
+        reset_variable_table(crank, q);
+        EXPECT_EQ(compile("#w#<AO#=", &name), formula::PARSE_UNKNOWN_NAME) << q;
+    }
+    reset_variable_table(crank, 0);
     EXPECT_EQ(question_values()[0], std::numbers::pi);
     EXPECT_EQ(question_values()[1], std::numbers::pi / 180);
     reset_variable_table(crank, 1);
@@ -216,7 +238,9 @@ TEST_F(Answers, AnEvaluationOutOfSlotsCountsAsTenThousand) {
     compiled_answer.first_free_slot = formula::VALUE_SLOTS; // no working slot left
     fixed_reference = 10000.0;
     EXPECT_TRUE(check_answer(s, 0));
-    fixed_reference = 10000.5;
+    fixed_reference = 10000.5; // within 0.0001 of 10000.5 relative
+    EXPECT_TRUE(check_answer(s, 0));
+    fixed_reference = 10001.5;
     EXPECT_FALSE(check_answer(s, 0));
 }
 

@@ -1,7 +1,8 @@
 // Pictures for review of the textbook problems on both cards, written to the review
 // folder: the greeting, a problem page of each height, the animation's first picture, the
 // notices, the question boxes, an input error, a confirmation, praise and reproach, the
-// result strips with the closing box, and the farewell.
+// result strips with the closing box, and the farewell; the crank's omega_AO refused as a
+// name and a spool's answers written with the magnitude of R - r praised.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "manipulator/params.hpp"
@@ -91,6 +92,28 @@ const std::vector<ReviewRun> RUNS = {
       {nullptr, "C-F7 Esc Esc"},
       {"square_b_results", "Enter"},
       {nullptr, "Enter"}}},
+    // omega_AO at the crank's last question is no name; omega_AB is the answer
+    {13,
+     {{nullptr, "Enter"},
+      {nullptr, "Enter"},
+      {nullptr, "Enter"},
+      {nullptr, "Enter"},
+      {nullptr, "\"u/(2 sin \" F3 \"b)\" Enter Enter"},
+      {nullptr, "\"u/(2b sin \" F3 \"b)\" Enter Enter"},
+      {nullptr, "F3 \"w\" Down \"AO\" Up Enter"},
+      {"crank_omega_ao_unknown", "Esc"},
+      {nullptr, "F3 \"w\" Down \"AB\" Up Enter Enter"},
+      {"crank_right_results", "Enter"}}},
+    // the spool whose omega divides by R - r: answers with the magnitude praised
+    {1,
+     {{nullptr, "Enter"},
+      {nullptr, "Enter"},
+      {nullptr, "Enter"},
+      {nullptr, "\"u R sqrt 2/abs(R - r)\" Enter Enter"},
+      {nullptr, "\"u/abs(R - r)\" Enter Enter"},
+      {nullptr, "C-F7 Esc Esc Esc"},
+      {"spool_4_results", "Enter"},
+      {nullptr, "Enter"}}},
 };
 
 std::filesystem::path review_dir(bool herc) {
@@ -157,7 +180,8 @@ TEST_P(ReviewProblems, ScreensOfSixProblems) {
     }
     for (const char* name : {"greeting", "page_248", "page_240", "page_305", "notice_left",
                              "notice_right", "question_plain", "question_labelled", "input_error",
-                             "confirmation", "crank_results", "farewell", "problem12_message1"})
+                             "confirmation", "crank_results", "farewell", "problem12_message1",
+                             "crank_omega_ao_unknown", "problem1_message1", "problem1_message2"})
         EXPECT_TRUE(std::filesystem::exists(review_dir(herc) / (std::string(name) + ".png")))
             << name;
 }

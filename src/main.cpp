@@ -7,8 +7,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
-#include "platform/headless.hpp"
 #include "app/emblem.hpp"
+#include "platform/headless.hpp"
 #include "platform/icon.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"

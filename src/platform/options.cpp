@@ -161,8 +161,8 @@ std::string check_combination(const PortOptions& o) {
 OptionsResult parse_options(const std::vector<std::string>& args) {
     std::vector<option> long_options;
     for (const OptionRow& row : OPTION_TABLE)
-        long_options.push_back({row.name, row.value ? required_argument : no_argument, nullptr,
-                                row.code});
+        long_options.push_back(
+            {row.name, row.value ? required_argument : no_argument, nullptr, row.code});
     long_options.push_back({nullptr, 0, nullptr, 0});
 
     // getopt_long reads argv as writable strings: it gets copies.
@@ -179,7 +179,8 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
     opterr = 0; // the messages are ours
     optind = 0; // 0: getopt_long starts afresh, also after an earlier reading
     for (;;) {
-        const int code = getopt_long(argc, argv.data(), SHORT_OPTIONS, long_options.data(), nullptr);
+        const int code =
+            getopt_long(argc, argv.data(), SHORT_OPTIONS, long_options.data(), nullptr);
         if (code == -1) break;
         if (code == ':') {
             const OptionRow* row = row_of(optopt);

@@ -15,10 +15,11 @@ elif [ "${1:-run}" = web ]; then
 fi
 
 # Wanted by some tests, which skip without them: a virtual X display and a key sender for the
-# window, the checker of desktop entries for the installation. Installed when possible.
+# window, the checker of desktop entries for the installation, and for the Debian package
+# dpkg-dev (dpkg-shlibdeps), lintian and appstream (appstreamcli). Installed when possible.
 optional=()
 if [ "${1:-run}" = test ]; then
-  optional+=(xvfb xdotool desktop-file-utils)
+  optional+=(xvfb xdotool desktop-file-utils dpkg-dev lintian appstream)
 fi
 want=()
 for p in "${optional[@]}"; do

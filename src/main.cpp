@@ -3,11 +3,12 @@
 #include "platform/graphics.hpp"
 #include "platform/options.hpp"
 #include "platform/runtime.hpp"
+#include "platform/work_folder.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
-#include "platform/headless.hpp"
 #include "app/emblem.hpp"
+#include "platform/headless.hpp"
 #include "platform/icon.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"
@@ -55,6 +56,27 @@ bool make_snap_dir(const std::string& dir) {
     std::filesystem::create_directories(dir, error);
     return std::filesystem::is_directory(dir, error);
 }
+
+// The folder the program works in: --data-dir, --documents (the students' folder), or the
+// current folder. Entered after every file named on the command line has been opened or
+// made absolute, so that those names keep meaning what they mean where the command was
+// given. False (with the reason on standard error) when it cannot be entered.
+bool enter_data_folder(const platform::PortOptions& options) {
+    std::string dir = options.data_dir;
+    if (options.documents) {
+        dir = platform::students_folder();
+        if (dir.empty()) {
+            std::fputs("tavro: --documents: HOME is not set\n", stderr);
+            return false;
+        }
+    }
+    if (dir.empty()) return true;
+    const std::string error = platform::enter_work_folder(dir);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "tavro: %s\n", error.c_str());
+    return false;
+}
+
 #endif
 
 } // namespace
@@ -104,10 +126,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavro: cannot write the trace %s\n", options.trace_file.c_str());
             return 2;
         }
+        std::error_code absolute_error;
+        const std::string snap_dir =
+            std::filesystem::absolute(options.snap_dir, absolute_error).string();
+        if (!enter_data_folder(options)) return 2;
         platform::install_host(
-            platform::headless_host({std::move(*script), options.snap_dir, options.exit_snap}));
+            platform::headless_host({std::move(*script), snap_dir, options.exit_snap}));
     } else {
-        platform::install_host(platform::window_host({options.verbose, window_icon()}));
+        if (!enter_data_folder(options)) return 2;
+        platform::install_host(
+            platform::window_host({options.verbose, window_icon(), options.fullscreen}));
     }
 #endif
     app::start_program();

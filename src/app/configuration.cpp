@@ -2,6 +2,12 @@
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace app {
 
 namespace {
@@ -15,33 +21,65 @@ int read_char(std::FILE* file) {
     }
     return c;
 }
+// How a character that stops the reading is named: as itself when it is printable ASCII.
+std::string character_name(int c) {
+    if (c == '\t') return "a tab";
+    if (c == '\r') return "a carriage return";
+    if (c > ' ' && c < 0x7F) return std::string("'") + static_cast<char>(c) + "'";
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(c & 0xFF));
+    return std::string("the byte ") + code;
+}
+
+void note_unreadable(ConfigFault* fault) {
+    if (!fault) return;
+    fault->kind = ConfigFault::Unreadable;
+    fault->reason = std::strerror(errno);
+}
+
 } // namespace
 
-bool read_config_digits(std::FILE* file, ConfigDigits& digits) {
+bool read_config_digits(std::FILE* file, ConfigDigits& digits, ConfigFault* fault) {
+    ConfigFault seen;
+    auto invalid = [&](ConfigFault::Kind kind, int character) {
+        seen.kind = kind;
+        seen.character = character;
+        if (fault) *fault = seen;
+        return false;
+    };
     for (int place = 0; place < CONFIG_DIGITS; ++place) {
         for (;;) {
             int c = read_char(file);
+            if (c == '\n') ++seen.line;
             if (c == ' ' || c == '\n') continue;
             if (c == '/') {
                 c = read_char(file);
-                if (c != '/') return false; // a single slash; its follower is consumed
+                // a single slash; its follower is consumed
+                if (c != '/') return invalid(ConfigFault::SingleSlash, c);
                 while (c != '\n' && c != EOF) c = read_char(file);
+                if (c == '\n') ++seen.line;
                 continue;
             }
-            if (c < '0' || c > '9') return false; // a tab, another character or the end
+            seen.digits = place;
+            if (c == EOF) return invalid(ConfigFault::TooShort, c);
+            if (c < '0' || c > '9') return invalid(ConfigFault::BadCharacter, c); // a tab, ...
             digits[place] = static_cast<uint8_t>(c - '0');
             break;
         }
     }
-    return digits[2] == 6 && digits[12] == 2 && digits[22] == 6;
+    if (digits[2] == 6 && digits[12] == 2 && digits[22] == 6) return true;
+    seen.digits = CONFIG_DIGITS;
+    return invalid(ConfigFault::FormatCheck, 0);
 }
 
-void read_configuration_file(const char* path) {
+void read_configuration_file(const char* path, ConfigFault* fault) {
     ConfigDigits digits{};
     bool valid = false;
     if (std::FILE* file = std::fopen(path, "r")) {
-        valid = read_config_digits(file, digits);
+        valid = read_config_digits(file, digits, fault);
         std::fclose(file);
+    } else {
+        note_unreadable(fault);
     }
     if (!valid) digits = DEFAULT_CONFIG;
     display.config_defaulted = !valid;
@@ -56,8 +94,49 @@ void read_configuration_file(const char* path) {
     display.accent_colour = static_cast<int16_t>(accent > 15 ? 14 : accent);
 }
 
+std::string find_configuration_file(const std::string& root) {
+    std::error_code error;
+    if (std::filesystem::exists(CONFIG_FILE_NAME, error)) return CONFIG_FILE_NAME;
+    const std::string system_file = root + SYSTEM_CONFIG_FILE;
+    if (std::filesystem::exists(system_file, error)) return system_file;
+    return {};
+}
+
+std::string describe_config_fault(const std::string& path, const ConfigFault& fault) {
+    std::string what;
+    const std::string line = "line " + std::to_string(fault.line) + ": ";
+    switch (fault.kind) {
+    case ConfigFault::None:
+        return {};
+    case ConfigFault::TooShort:
+        what = "it ends after " + std::to_string(fault.digits) + " digits of the 40";
+        break;
+    case ConfigFault::BadCharacter:
+        what = line + character_name(fault.character) + " where a digit, a blank or // belongs";
+        break;
+    case ConfigFault::SingleSlash:
+        what = line + "a single / (a comment begins with //)";
+        break;
+    case ConfigFault::FormatCheck:
+        what = "the 3rd, 13th and 23rd digits must be 6, 2 and 6";
+        break;
+    case ConfigFault::Unreadable:
+        what = "cannot be read (" + fault.reason + ")";
+        break;
+    }
+    return "tavro: the colour file " + path + " is not used, " + what +
+           "; the built-in colours are used\n";
+}
+
+// The working folder's tavro.cfg, else the machine's, else the built-in colours; a file
+// that is there but cannot be used is named on standard error in one line.
 void read_configuration() {
-    read_configuration_file(CONFIG_FILE_NAME);
+    const std::string path = find_configuration_file("");
+    ConfigFault fault;
+    read_configuration_file(path.empty() ? CONFIG_FILE_NAME : path.c_str(),
+                            path.empty() ? nullptr : &fault);
+    if (fault.kind != ConfigFault::None)
+        std::fputs(describe_config_fault(path, fault).c_str(), stderr);
 }
 
 } // namespace app

@@ -2,16 +2,24 @@
 
 #include "platform/keys.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <getopt.h>
 
 namespace platform {
 
 const char* const USAGE =
-    "usage: tavro [--hercules] [--verbose] [--headless --keys FILE] [--seed N] [--trace FILE]\n"
-    "             [--snap-dir DIR] [--exit-snap NAME.png] [--help] [--version]\n"
+    "usage: tavro [--hercules] [--verbose] [--fullscreen] [--data-dir DIR | --documents]\n"
+    "             [--headless --keys FILE] [--seed N] [--trace FILE] [--snap-dir DIR]\n"
+    "             [--exit-snap NAME.png] [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --verbose             the window says on standard error when it has no sound\n"
+    "  --fullscreen          the window starts in full screen (Alt+Enter: back)\n"
+    "  --data-dir DIR        work in the folder DIR, made when missing: its tavro.cfg,\n"
+    "                        the students' .dat files and the screenshots (default: .)\n"
+    "  --documents           work in the students' folder: $XDG_DOCUMENTS_DIR/TAVRO,\n"
+    "                        else ~/TAVRO, made when missing (the desktop entry's start)\n"
     "  --headless --keys F   no window; keys from the key script F ('-': standard input)\n"
     "  --seed N              seed the random generator with N instead of the clock\n"
     "  --trace FILE          headless: write the trace to FILE\n"
@@ -20,57 +28,181 @@ const char* const USAGE =
     "  --exit-snap NAME.png  headless: save the visible page when the process ends\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
-    "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png here).\n";
+    "Values may also be given as --name=value. File and folder names are taken from the\n"
+    "folder the command is given in.\n"
+    "Colours: tavro.cfg in the working folder, else /etc/tavro/tavro.cfg, else built in.\n"
+    "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png in the\n"
+    "working folder).\n";
 
 const char* const VERSION_LINE = "tavro 1.4\n";
 
-OptionsResult parse_options(const std::vector<std::string>& args) {
-    PortOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--hercules") {
-            o.hercules = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--keys") {
-            if (!value(o.keys_file)) return {std::nullopt, "--keys needs a file"};
-        } else if (a == "--trace") {
-            if (!value(o.trace_file)) return {std::nullopt, "--trace needs a file"};
-        } else if (a == "--snap-dir") {
-            if (!value(o.snap_dir)) return {std::nullopt, "--snap-dir needs a folder"};
-        } else if (a == "--exit-snap") {
-            if (!value(o.exit_snap)) return {std::nullopt, "--exit-snap needs a file name"};
-            if (!valid_snap_name(o.exit_snap))
-                return {std::nullopt, "--exit-snap needs a plain file name ending in .png"};
-        } else if (a == "--seed") {
-            if (!value(v)) return {std::nullopt, "--seed needs a number"};
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno != 0 || n > 0xFFFFFFFFul || v[0] == '-')
-                return {std::nullopt, "--seed needs a number from 0 to 4294967295"};
-            o.seed = static_cast<unsigned>(n);
-        } else {
-            return {std::nullopt, "unknown option: " + a};
-        }
+namespace {
+
+// getopt_long's code of each option: a short option's letter, or one of these.
+enum OptionCode : int {
+    HELP = 'h',
+    HERCULES = 1000,
+    HEADLESS,
+    VERSION,
+    VERBOSE,
+    FULLSCREEN,
+    DATA_DIR,
+    DOCUMENTS,
+    KEYS,
+    TRACE,
+    SNAP_DIR,
+    EXIT_SNAP,
+    SEED,
+};
+
+struct OptionRow {
+    const char* name;
+    OptionCode code;
+    const char* value; // what the value is, for "--name needs ..."; nullptr: no value
+};
+
+// Every option: one row here and one case in apply_option.
+constexpr OptionRow OPTION_TABLE[] = {
+    {"hercules", HERCULES, nullptr},
+    {"headless", HEADLESS, nullptr},
+    {"help", HELP, nullptr},
+    {"version", VERSION, nullptr},
+    {"verbose", VERBOSE, nullptr},
+    {"fullscreen", FULLSCREEN, nullptr},
+    {"data-dir", DATA_DIR, "a folder"},
+    {"documents", DOCUMENTS, nullptr},
+    {"keys", KEYS, "a file"},
+    {"trace", TRACE, "a file"},
+    {"snap-dir", SNAP_DIR, "a folder"},
+    {"exit-snap", EXIT_SNAP, "a file name"},
+    {"seed", SEED, "a number"},
+};
+// '+': the first word that is no option ends the reading; ':': a missing value is told apart.
+constexpr const char* SHORT_OPTIONS = "+:h";
+
+const OptionRow* row_of(int code) {
+    for (const OptionRow& row : OPTION_TABLE)
+        if (row.code == code) return &row;
+    return nullptr;
+}
+
+std::string needs_value(const OptionRow& row) {
+    return std::string("--") + row.name + " needs " + row.value;
+}
+
+// Sets what one option says; an error text, empty when the option is right.
+std::string apply_option(PortOptions& o, int code, const std::string& v) {
+    switch (code) {
+    case HERCULES:
+        o.hercules = true;
+        break;
+    case HEADLESS:
+        o.headless = true;
+        break;
+    case HELP:
+        o.help = true;
+        break;
+    case VERSION:
+        o.version = true;
+        break;
+    case VERBOSE:
+        o.verbose = true;
+        break;
+    case FULLSCREEN:
+        o.fullscreen = true;
+        break;
+    case DATA_DIR:
+        o.data_dir = v;
+        break;
+    case DOCUMENTS:
+        o.documents = true;
+        break;
+    case KEYS:
+        o.keys_file = v;
+        break;
+    case TRACE:
+        o.trace_file = v;
+        break;
+    case SNAP_DIR:
+        o.snap_dir = v;
+        break;
+    case EXIT_SNAP:
+        o.exit_snap = v;
+        if (!valid_snap_name(v)) return "--exit-snap needs a plain file name ending in .png";
+        break;
+    case SEED: {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+        if (*end != '\0' || errno != 0 || n > 0xFFFFFFFFul || v[0] == '-' || v[0] == '+' ||
+            v[0] == ' ')
+            return "--seed needs a number from 0 to 4294967295";
+        o.seed = static_cast<unsigned>(n);
+        break;
     }
-    if (o.help || o.version) return {o, {}};
-    if (o.headless && o.keys_file.empty()) return {std::nullopt, "--headless needs --keys FILE"};
-    if (!o.headless && !o.keys_file.empty()) return {std::nullopt, "--keys needs --headless"};
+    default:
+        return "unknown option";
+    }
+    return {};
+}
+
+// The rules between options.
+std::string check_combination(const PortOptions& o) {
+    if (o.headless && o.keys_file.empty()) return "--headless needs --keys FILE";
+    if (!o.headless && !o.keys_file.empty()) return "--keys needs --headless";
     if (!o.headless && (!o.trace_file.empty() || !o.exit_snap.empty()))
-        return {std::nullopt, "--trace and --exit-snap need --headless"};
+        return "--trace and --exit-snap need --headless";
+    if (o.documents && !o.data_dir.empty()) return "--data-dir and --documents exclude each other";
+    return {};
+}
+
+} // namespace
+
+OptionsResult parse_options(const std::vector<std::string>& args) {
+    std::vector<option> long_options;
+    for (const OptionRow& row : OPTION_TABLE)
+        long_options.push_back(
+            {row.name, row.value ? required_argument : no_argument, nullptr, row.code});
+    long_options.push_back({nullptr, 0, nullptr, 0});
+
+    // getopt_long reads argv as writable strings: it gets copies.
+    std::vector<std::string> copies;
+    copies.reserve(args.size() + 1);
+    copies.push_back("tavro");
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
+    PortOptions o;
+    opterr = 0; // the messages are ours
+    optind = 0; // 0: getopt_long starts afresh, also after an earlier reading
+    for (;;) {
+        const int code =
+            getopt_long(argc, argv.data(), SHORT_OPTIONS, long_options.data(), nullptr);
+        if (code == -1) break;
+        if (code == ':') {
+            const OptionRow* row = row_of(optopt);
+            return {std::nullopt, row ? needs_value(*row) : "an option needs a value"};
+        }
+        if (code == '?') {
+            const std::string given = copies[static_cast<size_t>(std::max(optind - 1, 1))];
+            const OptionRow* row = row_of(optopt);
+            if (row && !row->value) // "--name=value" for an option without a value
+                return {std::nullopt, std::string("--") + row->name + " takes no value"};
+            return {std::nullopt, "unknown or ambiguous option: " + given};
+        }
+        const OptionRow* row = row_of(code);
+        const std::string value = optarg ? optarg : "";
+        if (row && row->value && value.empty()) return {std::nullopt, needs_value(*row)};
+        if (std::string error = apply_option(o, code, value); !error.empty())
+            return {std::nullopt, error};
+    }
+    if (optind < argc)
+        return {std::nullopt, "not an option: " + copies[static_cast<size_t>(optind)]};
+    if (o.help || o.version) return {o, {}};
+    if (std::string error = check_combination(o); !error.empty()) return {std::nullopt, error};
     return {o, {}};
 }
 

@@ -17,7 +17,13 @@ struct PortOptions {
     std::string exit_snap;
     bool help = false;
     bool version = false;
-    bool verbose = false; // the window says what it does without (no sound)
+    bool verbose = false;    // the window says what it does without (no sound)
+    bool fullscreen = false; // the window starts in full screen
+    // The folder the program works in (its colour file, the students' data files, the
+    // screenshots); empty: the current folder. --documents sets the students' folder
+    // (documents is true, data_dir stays empty until it is resolved).
+    std::string data_dir;
+    bool documents = false;
 };
 
 struct OptionsResult {
@@ -25,6 +31,8 @@ struct OptionsResult {
     std::string error;
 };
 
+// Reads the options as libc's getopt_long does: "--name value" and "--name=value", a
+// unique beginning of a name for the name. Nothing but options may be given.
 OptionsResult parse_options(const std::vector<std::string>& args);
 extern const char* const USAGE;
 // What --version prints.

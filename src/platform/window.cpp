@@ -174,6 +174,11 @@ std::vector<KeyEvent> map_text(std::string_view utf8) {
 
 } // namespace window_keys
 
+const char* const NO_DISPLAY_LINE =
+    "tavro: не удалось открыть экран: проверьте переменную DISPLAY и что программа запущена "
+    "на рабочем столе / no display could be opened: check DISPLAY and that the program runs "
+    "under a desktop\n";
+
 std::string screenshot_name(const std::tm& local, int attempt) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
@@ -477,6 +482,12 @@ void toggle_fullscreen() {
     layout();
 }
 
+// --fullscreen: the window is opened as usual, so that Alt+Enter gives it its first size and
+// that size is the one remembered, and then covers the display at once.
+void start_fullscreen() {
+    if (state.settings.fullscreen && !state.screen.full) toggle_fullscreen();
+}
+
 // F12: the visible page at its own resolution, in the current folder, under a name of
 // its own; the title says what became of it.
 void take_screenshot() {
@@ -682,6 +693,7 @@ bool open_screen(int width, int height, bool /*hercules*/) {
         return false;
     }
     SDL_StartTextInput();
+    start_fullscreen();
     render();
     return true;
 }
@@ -764,7 +776,14 @@ double clock_seconds() {
     return std::chrono::duration<double>(since_epoch).count();
 }
 
-void shutdown(int /*code*/) {
+// Exit code 1 is graphics that could not start; without a window that means no display
+// could be opened, which the system's own line does not say.
+void explain_graphics_failure(int code) {
+    if (code == 1 && !state.screen.window) std::fputs(NO_DISPLAY_LINE, stderr);
+}
+
+void shutdown(int code) {
+    explain_graphics_failure(code);
     close_audio();
     close_screen();
     SDL_Quit();

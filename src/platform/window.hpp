@@ -18,7 +18,13 @@ struct WindowSettings {
     bool verbose = false;
     // The window's icon; none when empty.
     Icon icon;
+    // The window opens in full screen (Alt+Enter gives the window its first size).
+    bool fullscreen = false;
 };
+
+// The line added to the system's own when graphics cannot be started because no window
+// could be opened: in Russian and English, what to check.
+extern const char* const NO_DISPLAY_LINE;
 
 // The host record of the window front end, ready for install_host.
 Host window_host(WindowSettings settings = {});

@@ -17,7 +17,9 @@ namespace {
 
 // Room left around the first window for its title bar and frame.
 constexpr int DECORATION_W = 16;
-constexpr int DECORATION_H = 64;
+constexpr int DECORATION_H = 48;
+// The first window is never smaller than 640 x 480 (160 steps of 4 x 3 pixels).
+constexpr int SMALLEST_FIRST_STEP = 160;
 // The first size when the desktop's size is unknown.
 constexpr Rect FALLBACK_SIZE{0, 0, 640, 480};
 // How far, in pixels of the enlarged page, the two taps of the linear filter at a pixel's
@@ -74,10 +76,9 @@ int sharp_factor(int area, int source, int max_factor) {
 Rect first_window_size(int usable_w, int usable_h) {
     if (usable_w <= 0 || usable_h <= 0) return FALLBACK_SIZE;
     const int room_w = usable_w - DECORATION_W, room_h = usable_h - DECORATION_H;
-    const int n = std::min(room_w / 640, room_h / 480);
-    if (n >= 1) return Rect{0, 0, 640 * n, 480 * n};
-    const int w = std::max(MIN_WIDTH, std::min(room_w, room_h * 4 / 3));
-    return Rect{0, 0, w, std::max(MIN_HEIGHT, w * 3 / 4)};
+    // 4k x 3k pixels: the largest k that fits, and never less than 640 x 480.
+    const int k = std::max(std::min(room_w / 4, room_h / 3), SMALLEST_FIRST_STEP);
+    return Rect{0, 0, 4 * k, 3 * k};
 }
 
 std::optional<Rect> parse_place(std::string_view text) {

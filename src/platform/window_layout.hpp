@@ -34,8 +34,8 @@ Rect picture_area(int out_w, int out_h);
 int sharp_factor(int area, int source, int max_factor);
 
 // The first size of the window (w and h; x and y are 0) on a desktop whose usable area is
-// usable_w x usable_h: the largest whole multiple of 640x480 that fits with room for the
-// window's decorations, or a smaller 4:3 size when not even 640x480 fits.
+// usable_w x usable_h: the largest size of exactly 4:3 that fits with room for the window's
+// decorations (the picture is sharp at any size), and at least 640x480.
 Rect first_window_size(int usable_w, int usable_h);
 
 // The remembered size and place: one line "window X Y W H". Nothing for a text that is

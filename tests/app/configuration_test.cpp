@@ -94,3 +94,91 @@ TEST(ConfigurationDigits, SingleSlashConsumesItsFollower) {
     EXPECT_EQ(std::fgetc(f), 'x');
     std::fclose(f);
 }
+
+namespace {
+
+// The reading of a file's text with its fault, described as standard error gets it.
+std::string fault_line(const std::string& content) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tavro_cfg_fault_" + std::to_string(::getpid()) + ".cfg");
+    std::ofstream(path, std::ios::binary) << content;
+    app::display = app::DisplaySettings{};
+    app::ConfigFault fault;
+    app::read_configuration_file(path.c_str(), &fault);
+    std::filesystem::remove(path);
+    return app::describe_config_fault("x.cfg", fault);
+}
+
+} // namespace
+
+// Each way a file fails names its problem (and where), in one line.
+TEST(ConfigurationFault, OneLineNamesTheProblem) {
+    const std::string row = ROW;
+    const std::pair<std::string, std::string> cases[] = {
+        {row, ""},
+        {"// colours\n" + row.substr(0, 20) + "\n" + row.substr(20), ""},
+        {row.substr(0, 39), "it ends after 39 digits of the 40"},
+        {"// only a comment\n", "it ends after 0 digits of the 40"},
+        {row.substr(0, 20) + "\n\n" + row.substr(20, 5) + "\t" + row.substr(25),
+         "line 3: a tab where a digit, a blank or // belongs"},
+        {"// c\n" + row.substr(0, 5) + "x" + row.substr(5), "line 2: 'x' where a digit"},
+        {row.substr(0, 5) + "\xD0\x90" + row.substr(5), "line 1: the byte D0 where a digit"},
+        {row.substr(0, 20) + "\r" + row.substr(20), "line 1: a carriage return where"},
+        {row.substr(0, 10) + "\n/1" + row.substr(10), "line 2: a single / (a comment begins"},
+        {"117" + row.substr(3), "the 3rd, 13th and 23rd digits must be 6, 2 and 6"},
+    };
+    for (const auto& [content, problem] : cases) {
+        const std::string line = fault_line(content);
+        if (problem.empty()) {
+            EXPECT_EQ(line, "") << content;
+            EXPECT_FALSE(app::display.config_defaulted);
+            continue;
+        }
+        EXPECT_TRUE(app::display.config_defaulted) << content;
+        EXPECT_EQ(line.rfind("tavro: the colour file x.cfg is not used, ", 0), 0u) << line;
+        EXPECT_NE(line.find(problem), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+        EXPECT_NE(line.find("the built-in colours are used"), std::string::npos) << line;
+    }
+}
+
+TEST(ConfigurationFault, AFileThatCannotBeOpenedIsNamed) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tavro_cfg_folder_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    app::ConfigFault fault;
+    // A folder opens for reading but reads nothing; a path through a file cannot be opened.
+    std::ofstream(dir / "file") << "x";
+    app::read_configuration_file((dir / "file" / "tavro.cfg").c_str(), &fault);
+    EXPECT_EQ(fault.kind, app::ConfigFault::Unreadable);
+    EXPECT_TRUE(app::display.config_defaulted);
+    const std::string line = app::describe_config_fault("p", fault);
+    EXPECT_EQ(line, "tavro: the colour file p is not used, cannot be read (Not a directory); the "
+                    "built-in colours are used\n");
+    std::filesystem::remove_all(dir);
+}
+
+// The working folder's file, else the machine's file under the root, else none.
+TEST(ConfigurationSearch, FolderThenMachineThenNone) {
+    const auto before = std::filesystem::current_path();
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tavro_cfg_search_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "work");
+    std::filesystem::create_directories(dir / "root" / "etc" / "tavro");
+    std::filesystem::current_path(dir / "work");
+    const std::string root = (dir / "root").string();
+    const std::string machine = root + "/etc/tavro/tavro.cfg";
+
+    EXPECT_EQ(app::find_configuration_file(root), "");
+    std::ofstream(machine) << ROW;
+    EXPECT_EQ(app::find_configuration_file(root), machine);
+    std::ofstream(dir / "work" / "tavro.cfg") << ROW;
+    EXPECT_EQ(app::find_configuration_file(root), "tavro.cfg");
+    std::filesystem::remove(machine);
+    EXPECT_EQ(app::find_configuration_file(root), "tavro.cfg");
+    EXPECT_EQ(std::string(app::SYSTEM_CONFIG_FILE), "/etc/tavro/tavro.cfg");
+
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(dir);
+}

@@ -2,6 +2,7 @@
 #include "support/read_png.hpp"
 #include "support/run_program.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -39,11 +40,27 @@ TEST(Startup, ScriptWithoutKeysEndsWithCode3) {
     EXPECT_EQ(png_size(dir / "end.png"), std::make_pair(640u, 350u));
 }
 
+// The system's line, and the port's line in Russian and English on what to check.
+const std::string NO_DISPLAY_LINE =
+    "tavro: не удалось открыть экран: проверьте переменную DISPLAY и что программа запущена на "
+    "рабочем столе / no display could be opened: check DISPLAY and that the program runs under a "
+    "desktop\n";
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 TEST(Startup, WithoutDisplayTheWindowCannotStart) {
     const auto dir = fresh_dir("no_display");
-    const auto r = run_program(dir, "");
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, " Eraro de Grafika Sistemo: Graphics hardware not detected\n");
+    for (const char* args : {"", "--fullscreen", "--data-dir=lab"}) {
+        const auto r = run_program(dir, args);
+        EXPECT_EQ(r.exit_code, 1) << args;
+        EXPECT_EQ(r.out, " Eraro de Grafika Sistemo: Graphics hardware not detected\n") << args;
+        // The sound and video libraries may say something of their own before it.
+        EXPECT_TRUE(ends_with(r.err, NO_DISPLAY_LINE)) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') <= 2, true) << r.err;
+    }
 }
 
 // A video driver that shows nothing would leave a program nobody can see or end.
@@ -53,6 +70,7 @@ TEST(Startup, AVideoDriverWithoutDisplayCannotStartTheWindow) {
         const auto r = run_program(dir, "", "", std::string("SDL_VIDEODRIVER=") + driver);
         EXPECT_EQ(r.exit_code, 1) << driver;
         EXPECT_EQ(r.out, " Eraro de Grafika Sistemo: Graphics hardware not detected\n") << driver;
+        EXPECT_TRUE(ends_with(r.err, NO_DISPLAY_LINE)) << driver << ": " << r.err;
     }
 }
 
@@ -63,8 +81,9 @@ TEST(Startup, VersionAndHelp) {
     EXPECT_EQ(version.out, "tavro 1.4\n");
     const auto help = run_program(dir, "--help");
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* option : {"--hercules", "--headless", "--keys", "--seed", "--trace",
-                               "--snap-dir", "--exit-snap", "--verbose", "--help", "--version"})
+    for (const char* option :
+         {"--hercules", "--headless", "--keys", "--seed", "--trace", "--snap-dir", "--exit-snap",
+          "--verbose", "--fullscreen", "--data-dir", "--documents", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -163,6 +182,14 @@ TEST(Startup, CommandLine) {
         {"--headless --keys keys.txt", "F4294967297 Left Enter", 2, false},
         {"--headless --keys keys.txt", "C-F4294967297 Left Enter", 2, false},
         {"--keys", "", 2, false},
+        // The same with the value after "=".
+        {"--headless --keys=keys.txt --seed=7 --trace=t.txt", "Left Enter", 0, false},
+        {"--hercules --headless --keys=keys.txt --exit-snap=end.png", "Left Enter", 0, false},
+        {"--seed=12x --headless --keys=keys.txt", "Left Enter", 2, false},
+        {"--headless --keys=keys.txt --exit-snap=a/b.png", "Left Enter", 2, false},
+        {"--headless --keys=keys.txt --data-dir=. --fullscreen", "Left Enter", 0, false},
+        {"--fullscreen=1", "", 2, false},
+        {"keys.txt", "", 2, false},
     };
     const auto dir = fresh_dir("command_line");
     for (const Case& c : cases) {

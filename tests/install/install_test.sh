@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what a desktop needs of it.
-#   install_test.sh files BUILD          the five kinds of file are where desktops look
+#   install_test.sh files BUILD          the six kinds of file are where desktops look
 #   install_test.sh desktop_entry BUILD  the desktop entry validates (77: no validator)
 set -euo pipefail
 part=$1
@@ -20,8 +20,9 @@ files)
   [ -x "$prefix/bin/tavro" ] || fail "no program at bin/tavro"
   [ "$("$prefix/bin/tavro" --version)" = "tavro 1.4" ] || fail "bin/tavro --version"
   [ -f "$entry" ] || fail "no desktop entry"
-  grep -qx 'Exec=tavro' "$entry" || fail "the entry does not start tavro"
-  grep -qx 'Categories=Education;Science;' "$entry" || fail "the entry's categories"
+  # The desktop starts the program in the students' folder.
+  grep -qx 'Exec=tavro --documents' "$entry" || fail "the entry does not start tavro --documents"
+  grep -qx 'Categories=Education;Physics;' "$entry" || fail "the entry's categories"
   # Cyrillic letters in UTF-8 begin with the byte D0 or D1.
   LC_ALL=C grep -q $'^Name=.*[\xD0\xD1]' "$entry" || fail "the entry's Name is not Russian"
   LC_ALL=C grep -q $'^Comment=.*[\xD0\xD1]' "$entry" || fail "the entry's Comment is not Russian"
@@ -32,15 +33,21 @@ files)
     header=$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')
     [ "$header" = "$(printf '%08x%08x' "$size" "$size")" ] || fail "icon $size is $header"
   done
-  page="$prefix/share/man/man1/tavro.1"
+  page="$prefix/share/man/man1/tavro.1.gz"
   [ -f "$page" ] || fail "no manual page"
   for topic in OPTIONS KEYS FILES 'EXIT STATUS'; do
-    grep -q "^\.SH $topic" "$page" || fail "the manual page has no $topic"
+    zcat "$page" | grep -q "^\.SH $topic" || fail "the manual page has no $topic"
   done
   if command -v groff >/dev/null; then
-    warnings=$(groff -man -ww -z "$page" 2>&1)
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
     [ -z "$warnings" ] || fail "the manual page: $warnings"
   fi
+  metainfo="$prefix/share/metainfo/org.example.tavro.metainfo.xml"
+  [ -f "$metainfo" ] || fail "no metainfo"
+  grep -q '<launchable type="desktop-id">tavro.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name the desktop entry"
+  grep -q "Copyright: .* The TAVRO developers" "$prefix/share/doc/tavro/copyright" ||
+    fail "no copyright file"
   ;;
 desktop_entry)
   command -v desktop-file-validate >/dev/null || {

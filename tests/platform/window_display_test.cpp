@@ -181,16 +181,17 @@ class WindowOnDisplay : public ::testing::Test {
 
 } // namespace
 
-TEST_F(WindowOnDisplay, FirstWindowIsTheLargestWholeMultipleAndItsPlaceIsKept) {
+// On 1920 x 1080 without panels: 4k x 3k with k = min((1920 - 16) / 4, (1080 - 48) / 3) = 344.
+TEST_F(WindowOnDisplay, FirstWindowIsTheLargestFourToThreeAndItsPlaceIsKept) {
     std::filesystem::remove(config / "tavro" / "window");
     std::string window = start();
     ASSERT_FALSE(window.empty());
     const WindowGeometry first = display->geometry(window);
-    EXPECT_EQ(first.w, 1280);
-    EXPECT_EQ(first.h, 960);
+    EXPECT_EQ(first.w, 1376);
+    EXPECT_EQ(first.h, 1032);
     const PictureReport report = sharp_picture(window, menu);
     EXPECT_TRUE(report.sharp()) << report;
-    std::cout << "1280x960: " << report << "\n";
+    std::cout << "1376x1032: " << report << "\n";
     keep_for_review(window, "window_default.png");
 
     display->xdotool("windowsize --sync " + window + " 1100 700");
@@ -254,6 +255,47 @@ TEST_F(WindowOnDisplay, FullScreenAndBackWithoutWindowManager) {
     report = sharp_picture(window, menu);
     EXPECT_TRUE(report.sharp()) << report;
     EXPECT_EQ(end_of_work(), 0);
+}
+
+// --fullscreen covers the display from the start; Alt+Enter gives the first size, which is
+// the size remembered. F12 saves into the working folder (--data-dir, in its "=" form).
+TEST_F(WindowOnDisplay, FullscreenFromTheStartAndF12IntoTheDataFolder) {
+    std::filesystem::remove(config / "tavro" / "window");
+    const std::string window = start({"--fullscreen", "--data-dir=lab"});
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(eventually(
+        [&] {
+            const WindowGeometry g = display->geometry(window);
+            return g.x == 0 && g.y == 0 && g.w == SCREEN_W && g.h == SCREEN_H;
+        },
+        5s));
+    const PictureReport report = sharp_picture(window, menu);
+    EXPECT_TRUE(report.sharp()) << report;
+    keep_for_review(window, "window_fullscreen_start.png");
+
+    display->xdotool("key F12");
+    EXPECT_TRUE(eventually(
+        [&] {
+            if (!std::filesystem::is_directory(work / "lab")) return false;
+            for (const auto& entry : std::filesystem::directory_iterator(work / "lab"))
+                if (entry.path().extension() == ".png") return true;
+            return false;
+        },
+        5s));
+
+    display->xdotool("key alt+Return");
+    EXPECT_TRUE(eventually(
+        [&] {
+            const WindowGeometry g = display->geometry(window);
+            return g.w == 1376 && g.h == 1032;
+        },
+        5s));
+    EXPECT_TRUE(sharp_picture(window, menu).sharp());
+    EXPECT_EQ(end_of_work(), 0);
+    const auto place = platform::window_layout::parse_place(read_file(config / "tavro" / "window"));
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->w, 1376);
+    EXPECT_EQ(place->h, 1032);
 }
 
 TEST_F(WindowOnDisplay, F12SavesThePageAsTheHeadlessSnapshot) {

@@ -96,24 +96,31 @@ TEST(WindowPicture, FactorStaysWithinTheLimit) {
     EXPECT_EQ(sharp_factor(960, 640, 0), 1);
 }
 
-TEST(WindowFirstSize, LargestWholeMultipleThatFits) {
-    EXPECT_EQ(first_window_size(1920, 1080), (Rect{0, 0, 1280, 960}));
-    EXPECT_EQ(first_window_size(1920, 1053), (Rect{0, 0, 1280, 960})); // a panel on top
-    EXPECT_EQ(first_window_size(1280, 1024), (Rect{0, 0, 640, 480}));  // no room for the frame
-    EXPECT_EQ(first_window_size(1366, 768), (Rect{0, 0, 640, 480}));
-    EXPECT_EQ(first_window_size(3840, 2160), (Rect{0, 0, 2560, 1920}));
-    EXPECT_EQ(first_window_size(1920, 1000), (Rect{0, 0, 640, 480})); // no room for the frame
+// The largest 4k x 3k that leaves 16 pixels across and 48 down for the frame and title bar:
+// k = min((w - 16) / 4, (h - 48) / 3), worked out by hand below.
+TEST(WindowFirstSize, LargestFourToThreeThatFits) {
+    struct Case {
+        int usable_w, usable_h, w, h;
+    };
+    const Case cases[] = {
+        {1366, 768, 960, 720},    // k = min(1350 / 4, 720 / 3) = min(337, 240)
+        {1366, 741, 924, 693},    // a panel of 27 pixels: k = 693 / 3 = 231
+        {1920, 1080, 1376, 1032}, // k = min(1904 / 4, 1032 / 3) = min(476, 344)
+        {1920, 1053, 1340, 1005}, // a panel on top: k = 1005 / 3 = 335
+        {1280, 1024, 1264, 948},  // the width decides: k = 1264 / 4 = 316
+        {3840, 2160, 2816, 2112}, // k = 2112 / 3 = 704
+        {800, 600, 736, 552},     // k = min(784 / 4, 552 / 3) = min(196, 184)
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_window_size(c.usable_w, c.usable_h), (Rect{0, 0, c.w, c.h}))
+            << c.usable_w << "x" << c.usable_h;
 }
 
-TEST(WindowFirstSize, SmallOrUnknownDesktop) {
-    const Rect small = first_window_size(640, 480);
-    EXPECT_LE(small.w, 640);
-    EXPECT_LE(small.h, 480 - 40);
-    EXPECT_NEAR(small.w * 3.0 / 4.0, small.h, 1.0);
-    EXPECT_EQ(first_window_size(0, 0), (Rect{0, 0, 640, 480}));
-    const Rect tiny = first_window_size(100, 80);
-    EXPECT_GE(tiny.w, MIN_WIDTH);
-    EXPECT_GE(tiny.h, MIN_HEIGHT);
+TEST(WindowFirstSize, NeverBelow640x480) {
+    for (const auto& [w, h] : {std::pair{640, 480}, {656, 528}, {100, 80}, {0, 0}, {-1, 700}})
+        EXPECT_EQ(first_window_size(w, h), (Rect{0, 0, 640, 480})) << w << "x" << h;
+    // Just room for one step more: 660 x 531 leaves 644 x 483, k = 161.
+    EXPECT_EQ(first_window_size(660, 531), (Rect{0, 0, 644, 483}));
 }
 
 TEST(WindowPlace, ReadsWhatItWrites) {

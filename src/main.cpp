@@ -2,6 +2,8 @@
 #include "app/startup.hpp"
 #include "platform/graphics.hpp"
 #include "platform/options.hpp"
+#include "platform/record.hpp"
+#include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
@@ -110,5 +112,8 @@ int main(int argc, char** argv) {
         platform::install_host(platform::window_host({options.verbose, window_icon()}));
     }
 #endif
+    // Neither stops the program when its file cannot be written: that is told once.
+    if (!options.record_file.empty()) platform::open_record(options.record_file);
+    platform::set_results_dir(options.results_dir);
     app::start_program();
 }

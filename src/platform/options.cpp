@@ -9,7 +9,8 @@ namespace platform {
 
 const char* const USAGE =
     "usage: tavro [--hercules] [--verbose] [--headless --keys FILE] [--seed N] [--trace FILE]\n"
-    "             [--snap-dir DIR] [--exit-snap NAME.png] [--help] [--version]\n"
+    "             [--snap-dir DIR] [--exit-snap NAME.png] [--record FILE] [--results-csv DIR]\n"
+    "             [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --verbose             the window says on standard error when it has no sound\n"
     "  --headless --keys F   no window; keys from the key script F ('-': standard input)\n"
@@ -18,9 +19,13 @@ const char* const USAGE =
     "  --snap-dir DIR        headless: the folder of the snapshots, made when missing\n"
     "                        (default: .)\n"
     "  --exit-snap NAME.png  headless: save the visible page when the process ends\n"
+    "  --record FILE         append a record of the session to FILE (JSON Lines)\n"
+    "  --results-csv DIR     every finished simulation writes its samples to\n"
+    "                        DIR/variantNN-DATE-TIME.csv (the folder made when missing)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
-    "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png here).\n";
+    "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png here),\n"
+    "F11 on the results screens their samples (variantNN-DATE-TIME.csv here).\n";
 
 const char* const VERSION_LINE = "tavro 1.4\n";
 
@@ -54,6 +59,10 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
             if (!value(o.exit_snap)) return {std::nullopt, "--exit-snap needs a file name"};
             if (!valid_snap_name(o.exit_snap))
                 return {std::nullopt, "--exit-snap needs a plain file name ending in .png"};
+        } else if (a == "--record") {
+            if (!value(o.record_file)) return {std::nullopt, "--record needs a file"};
+        } else if (a == "--results-csv") {
+            if (!value(o.results_dir)) return {std::nullopt, "--results-csv needs a folder"};
         } else if (a == "--seed") {
             if (!value(v)) return {std::nullopt, "--seed needs a number"};
             char* end = nullptr;

@@ -17,7 +17,9 @@ struct PortOptions {
     std::string exit_snap;
     bool help = false;
     bool version = false;
-    bool verbose = false; // the window says what it does without (no sound)
+    bool verbose = false;    // the window says what it does without (no sound)
+    std::string record_file; // the session record, appended to; none when empty
+    std::string results_dir; // every finished simulation's samples as CSV; none when empty
 };
 
 struct OptionsResult {

@@ -64,7 +64,8 @@ TEST(Startup, VersionAndHelp) {
     const auto help = run_program(dir, "--help");
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option : {"--hercules", "--headless", "--keys", "--seed", "--trace",
-                               "--snap-dir", "--exit-snap", "--verbose", "--help", "--version"})
+                               "--snap-dir", "--exit-snap", "--verbose", "--record",
+                               "--results-csv", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -163,6 +164,9 @@ TEST(Startup, CommandLine) {
         {"--headless --keys keys.txt", "F4294967297 Left Enter", 2, false},
         {"--headless --keys keys.txt", "C-F4294967297 Left Enter", 2, false},
         {"--keys", "", 2, false},
+        {"--headless --keys keys.txt --record r.jsonl --results-csv csv", "Left Enter", 0, false},
+        {"--record", "", 2, false},
+        {"--headless --keys keys.txt --results-csv", "Left Enter", 2, false},
     };
     const auto dir = fresh_dir("command_line");
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // saved, a second problem skipped with the hidden key, the assignment; the emergency exit in
 // the middle of a question; the demonstration's samples against its table; files that
 // cannot be written.
+#include "support/data_files.hpp"
 #include "support/json_value.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/run_program.hpp"
@@ -60,6 +61,9 @@ void expect_time_and_name_first(const JsonValue& e) {
 
 // From the main menu to the sub-menu's own variant, variant 7 for the first time.
 const std::string VARIANT_7 = "Right Enter Right Enter\n\"7\" Enter \"y\" \"y\"\n";
+// The same, not for the first time, with a data file.
+const std::string VARIANT_7_FROM_A_FILE =
+    "Right Enter Right Enter\n\"7\" Enter \"y\" \"n\" \"y\"\n";
 // Problem 12 (the crank, left panel; chosen by the seed): greeting, page, animation, notice.
 const std::string PROBLEM_12 = "Enter Enter Enter Enter\n";
 // Its three questions: V_A = u / (2 sin a), w_AB = u / (2 b sin a), w_AO = w_AB; the first
@@ -232,6 +236,49 @@ TEST(SessionRecord, TheEmergencyExitKeepsEverythingUpToTheLastAnswer) {
     EXPECT_EQ(events[2]["verdict"].text, "wrong");
     EXPECT_EQ(events[3]["event"].text, "end");
     EXPECT_EQ(events[3]["code"].number, 5);
+}
+
+TEST(SessionRecord, EveryTryAtLoadingADataFile) {
+    const auto dir = fresh_dir("record_load");
+    FileSpec mine;
+    mine.values = default_values();
+    FileSpec other = mine;
+    other.variant = 8;
+    write_bytes(dir / "mine.dat", build_file(mine));
+    write_bytes(dir / "other.dat", build_file(other));
+    std::vector<uint8_t> cut = build_file(mine);
+    cut.resize(cut.size() - 3); // no trailer
+    write_bytes(dir / "cut.dat", cut);
+    auto try_name = [](const std::string& name, int erase) {
+        std::string keys;
+        for (int i = 0; i < erase; ++i) keys += "BS ";
+        return keys + "\"" + name + "\" Enter \"y\"\n";
+    };
+    // A missing file, another variant's, a damaged one (whose message ends the dialog); in
+    // a second run the right one.
+    const std::string keys = VARIANT_7_FROM_A_FILE + try_name("none", 0) + try_name("other", 4) +
+                             try_name("cut", 5) + "Enter\n" + "C-C";
+    const auto r = run_program(dir, seed_args(12) + " --record rec.jsonl", keys);
+    ASSERT_EQ(r.exit_code, 5) << r.err;
+    const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const JsonValue& e : events)
+        if (e["event"].text == "file") {
+            EXPECT_EQ(e["action"].text, "load");
+            files.emplace_back(e["name"].text, e["outcome"].text);
+        }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"none.dat", "not opened"}, {"other.dat", "not yours"}, {"cut.dat", "damaged"}};
+    EXPECT_EQ(files, expected);
+
+    const auto loaded = run_program(dir, seed_args(12) + " --record rec2.jsonl",
+                                    VARIANT_7_FROM_A_FILE + try_name("mine", 0) + "C-C");
+    ASSERT_EQ(loaded.exit_code, 5) << loaded.err;
+    const std::vector<JsonValue> again = read_record(dir / "rec2.jsonl");
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[1]["event"].text, "file");
+    EXPECT_EQ(again[1]["name"].text, "mine.dat");
+    EXPECT_EQ(again[1]["outcome"].text, "loaded");
 }
 
 TEST(SessionRecord, AppendsToTheRecordOfAnEarlierRun) {

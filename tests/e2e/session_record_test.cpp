@@ -3,6 +3,7 @@
 // saved, a second problem skipped with the hidden key, the assignment; the emergency exit in
 // the middle of a question; the demonstration's samples against its table; files that
 // cannot be written.
+#include "app/startup.hpp"
 #include "support/data_files.hpp"
 #include "support/json_value.hpp"
 #include "support/problem_seeds.hpp"
@@ -286,11 +287,25 @@ TEST(SessionRecord, AppendsToTheRecordOfAnEarlierRun) {
     std::ofstream(dir / "rec.jsonl") << "{\"event\":\"earlier\"}\n";
     const auto r = run_program(dir, "--headless --keys keys.txt --record rec.jsonl", "Left Enter");
     ASSERT_EQ(r.exit_code, 0) << r.err;
+    // A second run on the Hercules card with a colours' file of its own.
+    std::string digits;
+    for (const uint8_t d : app::DEFAULT_CONFIG) digits += static_cast<char>('0' + d);
+    std::ofstream(dir / "tavro.cfg") << digits << "\n";
+    const auto second = run_program(
+        dir, "--hercules --seed 99 --headless --keys keys.txt --record rec.jsonl", "Left Enter");
+    ASSERT_EQ(second.exit_code, 0) << second.err;
     const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0]["event"].text, "earlier");
     EXPECT_EQ(events[1]["event"].text, "start");
+    EXPECT_EQ(events[1]["card"].text, "EGA");
+    EXPECT_TRUE(events[1]["configuration"].is(Kind::Null));
     EXPECT_EQ(events[2]["event"].text, "end");
+    EXPECT_EQ(events[3]["event"].text, "start");
+    EXPECT_EQ(events[3]["card"].text, "Hercules");
+    EXPECT_EQ(events[3]["seed"].number, 99);
+    EXPECT_EQ(events[3]["configuration"].text, "tavro.cfg");
+    EXPECT_EQ(events[4]["event"].text, "end");
 }
 
 namespace {

@@ -63,9 +63,9 @@ TEST(Startup, VersionAndHelp) {
     EXPECT_EQ(version.out, "tavro 1.4\n");
     const auto help = run_program(dir, "--help");
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* option : {"--hercules", "--headless", "--keys", "--seed", "--trace",
-                               "--snap-dir", "--exit-snap", "--verbose", "--record",
-                               "--results-csv", "--help", "--version"})
+    for (const char* option :
+         {"--hercules", "--headless", "--keys", "--seed", "--trace", "--snap-dir", "--exit-snap",
+          "--verbose", "--record", "--results-csv", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -2,6 +2,8 @@
 #include "app/startup.hpp"
 #include "platform/graphics.hpp"
 #include "platform/options.hpp"
+#include "platform/record.hpp"
+#include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
 #include "platform/work_folder.hpp"
 #ifdef __EMSCRIPTEN__
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavro: %s\n%s", parsed.error.c_str(), platform::USAGE);
         return 2;
     }
-    const platform::PortOptions& options = *parsed.options;
+    platform::PortOptions options = *parsed.options;
     if (options.help) {
         std::fputs(platform::USAGE, stdout);
         return 0;
@@ -103,6 +105,14 @@ int main(int argc, char** argv) {
     // In the browser the page is the one front end; the page passes --hercules and --seed.
     platform::install_host(platform::web_host());
 #else
+    // The record and the results' folder, like every name on the command line, are taken
+    // from the folder the command is given in, not from the folder the program works in.
+    if (!options.data_dir.empty() || options.documents) {
+        for (std::string* name : {&options.record_file, &options.results_dir}) {
+            std::error_code absolute_error;
+            if (!name->empty()) *name = std::filesystem::absolute(*name, absolute_error).string();
+        }
+    }
     if (options.headless) {
         std::string text;
         if (!read_script_text(options.keys_file, text)) {
@@ -138,5 +148,8 @@ int main(int argc, char** argv) {
             platform::window_host({options.verbose, window_icon(), options.fullscreen}));
     }
 #endif
+    // Neither stops the program when its file cannot be written: that is told once.
+    if (!options.record_file.empty()) platform::open_record(options.record_file);
+    platform::set_results_dir(options.results_dir);
     app::start_program();
 }

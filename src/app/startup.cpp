@@ -5,12 +5,15 @@
 #include "app/main_loop.hpp"
 #include "formula/edit_buffer.hpp"
 #include "platform/graphics.hpp"
+#include "platform/options.hpp"
+#include "platform/record.hpp"
 #include "platform/runtime.hpp"
 #include "text/line_buffer.hpp"
 #include "ui/keyboard.hpp"
 #include "video/video_state.hpp"
 
 #include <cstdio>
+#include <string>
 
 namespace app {
 
@@ -20,6 +23,19 @@ namespace {
     if (close_first) bgi::closegraph();
     std::printf(" Eraro de Grafika Sistemo: %s\n", bgi::grapherrormsg(code));
     platform::exit_process(1);
+}
+
+// The session record's first event: the program, the card, the seed and the colours' file.
+void record_start() {
+    std::string version = platform::VERSION_LINE;
+    while (!version.empty() && version.back() == '\n') version.pop_back();
+    platform::record_event(
+        "start",
+        {{"version", platform::json_text(version)},
+         {"card", platform::json_text(display.is_hercules ? "Hercules" : "EGA")},
+         {"seed", platform::json_integer(platform::random_seed())},
+         {"configuration",
+          display.config_defaulted ? platform::JSON_NULL : platform::json_text(CONFIG_FILE_NAME)}});
 }
 
 } // namespace
@@ -78,6 +94,7 @@ void start_program() {
     start_graphics();
     read_configuration();
     platform::seed_random(static_cast<unsigned>(platform::clock_seconds()));
+    record_start();
     run_main_loop();
 }
 

@@ -3,7 +3,9 @@
 #include "assignment/assignment_data.hpp"
 #include "assignment/assignment_form.hpp"
 #include "assignment/comparison.hpp"
+#include "assignment/solver.hpp"
 #include "platform/graphics.hpp"
+#include "platform/record.hpp"
 #include "problems/problem_run.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -31,6 +33,30 @@ bool checking_finished() {
     return yes;
 }
 
+// The session record: the data as entered and the answers the comparison shows.
+void record_assignment() {
+    if (!platform::record_enabled()) return;
+    using platform::json_number;
+    const AssignmentData& d = data;
+    const AssignmentAnswers answers =
+        compute_assignment(d.group_a, d.group_b, d.alpha, d.beta, d.omega1, d.L1, d.L2, d.R1, d.r2);
+    const std::string entered = platform::json_object({
+        {"A", platform::json_integer(d.a)},
+        {"B", platform::json_integer(d.b)},
+        {"alpha", json_number(d.alpha)},
+        {"beta", json_number(d.beta)},
+        {"omega1", json_number(d.omega1)},
+        {"L1", json_number(d.L1)},
+        {"R1", json_number(d.R1)},
+        {"L2", json_number(d.L2)},
+        {"r2", json_number(d.r2)},
+    });
+    platform::record_event(
+        "assignment", {{"data", entered},
+                       {"answers", platform::json_object({{"omega2", json_number(answers.omega2)},
+                                                          {"v_D", json_number(answers.v_D)}})}});
+}
+
 } // namespace
 
 // A textbook problem first; then the student's data, kept from round to round, and the
@@ -43,6 +69,7 @@ void run_individual_assignment() {
         ui::Panel form;
         edit_assignment_data(form);
         show_comparison();
+        record_assignment();
         ui::wait_key();
         if (checking_finished()) break;
     }

@@ -6,6 +6,8 @@
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "platform/cp866.hpp"
+#include "platform/record.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -205,6 +207,28 @@ ui::HeapText read_variant_number(int y, long& number) {
     }
 }
 
+// ---- the session record ----
+
+void record_file(const char* action, const std::string& file_name, const char* outcome) {
+    platform::record_event("file",
+                           {{"action", platform::json_text(action)},
+                            {"name", platform::json_text(platform::cp866_to_utf8(file_name))},
+                            {"outcome", platform::json_text(outcome)}});
+}
+
+void record_saved(const WriteResult& w, bool replacing) {
+    record_file("save", w.file_name,
+                w.written  ? (replacing ? "replaced" : "saved")
+                : w.exists ? "exists"
+                           : "not written");
+}
+
+void record_loaded(const ReadResult& r) {
+    constexpr const char* NOT_LOADED[] = {"not opened", "not yours", "damaged"};
+    record_file("load", r.file_name,
+                r.loaded ? "loaded" : NOT_LOADED[r.status >= 0 && r.status <= 2 ? r.status : 0]);
+}
+
 } // namespace
 
 void enter_variant(int y) {
@@ -249,12 +273,14 @@ void offer_save(int variant, const char* name, int y) {
         if (!dialog.read_confirmed()) continue;
         if (dialog.no_file()) break; // leaves without saving
         WriteResult w = write_data_file(static_cast<int16_t>(variant), dialog.name.get());
+        record_saved(w, false);
         if (w.exists) {
             if (!ask_centred(quoted(FILE_NAMED, w.file_name, EXISTS_TAIL), y)) {
                 dialog.show_prompt(CHANGE_NAME);
                 continue;
             }
             w = write_data_file(static_cast<int16_t>(variant), dialog.name.get(), true);
+            record_saved(w, true);
         }
         if (!w.written) {
             dialog.show_prompt(CANNOT_OPEN); // an earlier file of that name is kept
@@ -279,6 +305,7 @@ bool offer_load(int y) {
         if (!dialog.read_confirmed()) continue;
         if (dialog.no_file()) break;
         const ReadResult r = read_data_file(dialog.name.get());
+        record_loaded(r);
         if (r.loaded) {
             loaded = true;
             break;

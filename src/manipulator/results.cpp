@@ -8,6 +8,8 @@
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
+#include "platform/results_file.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
@@ -318,6 +320,7 @@ void show_simulation_results() {
     bgi::setvisualpage(0);
     ui::help_key_enabled = true;
     release_scene_images();
+    const platform::ScopedValue on_screen(platform::results_on_screen, true); // F11 saves them
     if (graphs) {
         show_graph_menu();
         numbers = ask_in_box(NUMBERS_QUESTION, bottom - 67, bottom - 22, bottom - 55, 0, 10);

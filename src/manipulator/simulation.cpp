@@ -4,6 +4,7 @@
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/progress.hpp"
+#include "manipulator/run_record.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
 #include "ui/settings.hpp"
@@ -122,6 +123,9 @@ void record_sample(int k, const State& st, const std::array<double, 4>& c,
         simulation_record.rows[static_cast<size_t>(k / SAMPLES_PER_ROW)] = {
             st.clock.t,   st.x_M,    st.y_M,    v[SLOT_V_MX],
             v[SLOT_V_MY], st.phi[0], st.phi[1], st.phi[2]};
+    simulation_record.states[static_cast<size_t>(k)] = {
+        st.clock.t, st.x_M,    st.y_M,    v[SLOT_V_MX], v[SLOT_V_MY],
+        st.phi[0],  st.phi[1], st.phi[2], st.x_D,       st.y_D};
 
     const std::array<Vec, 5> joint = joints_of(c, s, lengths);
     for (size_t j = 0; j < joint.size(); ++j) out.joints[j] = screen_point(joint[j], scale);
@@ -224,6 +228,7 @@ void simulate_motion() {
     rec.scale_y = scale.sy;
     const double T = time_constant();
 
+    const RunInput input = run_input();
     progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
     const std::array<double, 4> lengths = compute_link_lengths();
     double* const phi = &v[SLOT_PHI1];
@@ -285,6 +290,7 @@ void simulate_motion() {
     for (int k = 0; k < 3; ++k) phi[k] = saved[static_cast<size_t>(4 + k)];
     simulation_clock = {saved[7], saved[8]};
     progress_finish();
+    finish_run(input);
 }
 
 } // namespace manipulator

@@ -49,6 +49,11 @@ struct Sample {
 struct TableRow {
     double t, x_M, y_M, v_Mx, v_My, phi1, phi2, phi3;
 };
+// The state at every sample, for the results file: the quantities of the table rows and
+// the position of D.
+struct SampleState {
+    double t, x_M, y_M, v_Mx, v_My, phi1, phi2, phi3, x_D, y_D;
+};
 
 // A strip of a guide: the rectangle, and the row (horizontal strip) or column (vertical)
 // of its surface line, on the side facing C.
@@ -65,6 +70,7 @@ struct GuideGeometry {
 struct SimulationRecord {
     std::array<Sample, SAMPLE_COUNT> samples{};
     std::array<TableRow, TABLE_ROWS> rows{};
+    std::array<SampleState, SAMPLE_COUNT> states{};
     GuideGeometry guide;
     int guide_kind = 0;
     int wheel_height = 13; // Rh: the wheel is 2 Rh + 1 pixels high

@@ -12,7 +12,8 @@ namespace platform {
 const char* const USAGE =
     "usage: tavro [--hercules] [--verbose] [--fullscreen] [--data-dir DIR | --documents]\n"
     "             [--headless --keys FILE] [--seed N] [--trace FILE] [--snap-dir DIR]\n"
-    "             [--exit-snap NAME.png] [--help] [--version]\n"
+    "             [--exit-snap NAME.png] [--record FILE] [--results-csv DIR] [--help]\n"
+    "             [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --verbose             the window says on standard error when it has no sound\n"
     "  --fullscreen          the window starts in full screen (Alt+Enter: back)\n"
@@ -26,13 +27,17 @@ const char* const USAGE =
     "  --snap-dir DIR        headless: the folder of the snapshots, made when missing\n"
     "                        (default: .)\n"
     "  --exit-snap NAME.png  headless: save the visible page when the process ends\n"
+    "  --record FILE         append a record of the session to FILE (JSON Lines)\n"
+    "  --results-csv DIR     every finished simulation writes its samples to\n"
+    "                        DIR/variantNN-DATE-TIME.csv (the folder made when missing)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "Values may also be given as --name=value. File and folder names are taken from the\n"
     "folder the command is given in.\n"
     "Colours: tavro.cfg in the working folder, else /etc/tavro/tavro.cfg, else built in.\n"
     "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png in the\n"
-    "working folder).\n";
+    "working folder), F11 on the results screens their samples (variantNN-DATE-TIME.csv\n"
+    "there).\n";
 
 const char* const VERSION_LINE = "tavro 1.4\n";
 
@@ -53,6 +58,8 @@ enum OptionCode : int {
     SNAP_DIR,
     EXIT_SNAP,
     SEED,
+    RECORD,
+    RESULTS_CSV,
 };
 
 struct OptionRow {
@@ -76,6 +83,8 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"snap-dir", SNAP_DIR, "a folder"},
     {"exit-snap", EXIT_SNAP, "a file name"},
     {"seed", SEED, "a number"},
+    {"record", RECORD, "a file"},
+    {"results-csv", RESULTS_CSV, "a folder"},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -129,6 +138,12 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
     case EXIT_SNAP:
         o.exit_snap = v;
         if (!valid_snap_name(v)) return "--exit-snap needs a plain file name ending in .png";
+        break;
+    case RECORD:
+        o.record_file = v;
+        break;
+    case RESULTS_CSV:
+        o.results_dir = v;
         break;
     case SEED: {
         char* end = nullptr;

@@ -24,6 +24,8 @@ struct PortOptions {
     // (documents is true, data_dir stays empty until it is resolved).
     std::string data_dir;
     bool documents = false;
+    std::string record_file; // the session record, appended to; none when empty
+    std::string results_dir; // every finished simulation's samples as CSV; none when empty
 };
 
 struct OptionsResult {

@@ -1,6 +1,7 @@
 #include "platform/runtime.hpp"
 
 #include "platform/host.hpp"
+#include "platform/record.hpp"
 #include "platform/trace.hpp"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ std::deque<KeyEvent> type_ahead;
 int pending_scan = -1; // the scan code still owed after a 0
 std::optional<unsigned> seed_override;
 uint32_t random_state = 1;
+unsigned seed_in_force = 1;
 
 // Takes a key from the host into the type-ahead; false when none came.
 bool pump(int timeout_ms, bool blocking) {
@@ -82,7 +84,11 @@ long clock_seconds() {
 }
 
 void seed_random(unsigned seed) {
-    random_state = seed_override ? *seed_override : seed;
+    random_state = seed_in_force = seed_override ? *seed_override : seed;
+}
+
+unsigned random_seed() {
+    return seed_in_force;
 }
 
 // A linear congruential generator with a period of 2^32; the high bits make the value.
@@ -96,6 +102,8 @@ void set_seed_override(unsigned seed) {
 }
 
 void exit_process(int code) {
+    record_event("end", {{"code", json_integer(code)}});
+    close_record();
     trace_exit(code);
     host().shutdown(code);
     close_trace();

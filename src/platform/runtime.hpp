@@ -24,6 +24,8 @@ void seed_random(unsigned seed);
 int random_next();
 // A seed given by the port's options takes the place of the one passed to seed_random.
 void set_seed_override(unsigned seed);
+// The seed in force: the last one given to seed_random, or the override.
+unsigned random_seed();
 
 // Ends the process: tells the front end, then exits with code.
 [[noreturn]] void exit_process(int code);

@@ -1,7 +1,9 @@
 #include "platform/window.hpp"
 
 #include "platform/cp866.hpp"
+#include "platform/notices.hpp"
 #include "platform/picture.hpp"
+#include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
 #include "platform/window_layout.hpp"
 #include "platform/window_x11.hpp"
@@ -141,6 +143,11 @@ KeyDown map_key_down(int scancode, int32_t keycode, uint16_t modifiers) {
         return {Action::Screenshot, KeyEvent{}, true};
     }
 
+    if (scancode == SDL_SCANCODE_F11) {
+        if (ctrl || alt || shift) return swallowed();
+        return {Action::SaveResults, KeyEvent{}, true};
+    }
+
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
         const int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
         return extended(static_cast<uint8_t>(base + (scancode - SDL_SCANCODE_F1)));
@@ -194,7 +201,7 @@ using window_layout::Rect;
 
 // The shortest time between two pictures while the program polls or pauses.
 constexpr auto FRAME_INTERVAL = std::chrono::microseconds(1'000'000 / 60);
-// How long the title tells of a screenshot.
+// How long the title tells of a screenshot or another notice.
 constexpr auto TITLE_NOTICE = std::chrono::seconds(2);
 constexpr const char* TITLE = "TAVRO";
 // A remembered place counts when at least this much of the window is on a display.
@@ -226,7 +233,7 @@ struct Screen {
     bool full = false;
     bool covering = false; // full screen made by covering the display (no window manager)
     Rect windowed{};
-    std::optional<Clock::time_point> title_until; // the title tells of a screenshot
+    std::optional<Clock::time_point> title_until; // the title tells of a notice
 };
 
 struct State {
@@ -411,10 +418,22 @@ void render() {
     s.redraw = false;
 }
 
-// Renders when the window needs it or a changed page has waited long enough; puts the
-// title back when its notice has been shown long enough.
+// The title tells of something for a while.
+void show_title_notice(const std::string& title) {
+    Screen& s = state.screen;
+    if (s.window) SDL_SetWindowTitle(s.window, title.c_str());
+    s.title_until = Clock::now() + TITLE_NOTICE;
+}
+
+// Renders when the window needs it or a changed page has waited long enough; shows a
+// notice that waits for the title and puts the title back when it has been shown long
+// enough.
 void tick(Clock::time_point now) {
     Screen& s = state.screen;
+    if (s.window) {
+        const std::string notice = take_title_notice();
+        if (!notice.empty()) show_title_notice(notice);
+    }
     if (s.title_until && now >= *s.title_until) {
         s.title_until.reset();
         if (s.window) SDL_SetWindowTitle(s.window, TITLE);
@@ -491,7 +510,6 @@ void start_fullscreen() {
 // F12: the visible page at its own resolution, in the current folder, under a name of
 // its own; the title says what became of it.
 void take_screenshot() {
-    Screen& s = state.screen;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -502,9 +520,15 @@ void take_screenshot() {
         if (!std::filesystem::exists(name, error)) break;
     }
     const bool saved = write_png(name, capture_visible_page());
-    const std::string title = (saved ? "Снимок сохранён: " : "Снимок не сохранён: ") + name;
-    if (s.window) SDL_SetWindowTitle(s.window, title.c_str());
-    s.title_until = Clock::now() + TITLE_NOTICE;
+    show_title_notice((saved ? "Снимок сохранён: " : "Снимок не сохранён: ") + name);
+}
+
+// F11 on the results screens: the samples of the simulation in the current folder, under
+// a name of their own; elsewhere the key does nothing.
+void save_results_file() {
+    if (!results_ready()) return;
+    const SavedResults r = save_results("");
+    show_title_notice((r.saved ? "Результаты сохранены: " : "Результаты не сохранены: ") + r.name);
 }
 
 // Takes one event of the window: keys go to the queue, the rest is handled here.
@@ -554,6 +578,9 @@ void handle(const SDL_Event& event) {
             break;
         case window_keys::Action::Screenshot:
             if (!event.key.repeat) take_screenshot();
+            break;
+        case window_keys::Action::SaveResults:
+            if (!event.key.repeat) save_results_file();
             break;
         case window_keys::Action::None:
             break;

@@ -41,6 +41,7 @@ enum class Action {
     Key,              // a key of the machine
     ToggleFullscreen, // Alt+Enter
     Screenshot,       // F12: the port's own key, never passed to the program
+    SaveResults,      // F11: the port's own key too, the samples of the results on screen
 };
 
 struct KeyDown {

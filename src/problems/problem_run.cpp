@@ -3,6 +3,7 @@
 #include "platform/graphics.hpp"
 #include "platform/keys.hpp"
 #include "platform/runtime.hpp"
+#include "problems/answer_record.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -139,7 +140,9 @@ void run_problem(int p) {
     ui::wait_key();
     run_animation_page(e);
     if (e.notice != Notice::None) show_panel_notice(e.notice == Notice::Left);
-    ask_questions(make_question_set(e.set, e.type, e.version));
+    const QuestionSet set = make_question_set(e.set, e.type, e.version);
+    record_problem(p, e, set);
+    ask_questions(set);
     release_figure_tables(e.figure);
 }
 

@@ -17,6 +17,7 @@
 #include "video/video_state.hpp"
 
 #include "platform/scoped_value.hpp"
+#include "problems/answer_record.hpp"
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -224,7 +225,7 @@ void show_refusal() {
     show_message(REFUSAL);
 }
 
-void show_input_error(int code, const char* name) {
+std::string input_error_message(int code, const char* name) {
     if (code < 0 || code > 12) code = 3;
     const InputError& e = INPUT_ERRORS[static_cast<size_t>(code)];
     std::string message = e.message;
@@ -241,6 +242,11 @@ void show_input_error(int code, const char* name) {
     case Completion::None:
         break;
     }
+    return message;
+}
+
+void show_input_error(int code, const char* name) {
+    const std::string message = input_error_message(code, name);
     open_box(error_box, ERROR_LEFT, app::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
              ERROR_LEFT + 20, app::confirm_top + 7, message.c_str(), app::box_ink_colour,
              app::box_fill_colour, app::box_ink_colour);
@@ -280,6 +286,7 @@ bool read_answer(bool wide) {
             question_variables.data(), n - 1, error_name, question_values().data(), first_free,
             formula::VALUE_SLOTS, code, code_length);
         text = std::move(edited);
+        record_typed(text.get());
         if (status == formula::PARSE_HELP) {
             help_over_dialogue();
             after_help = true;
@@ -291,6 +298,7 @@ bool read_answer(bool wide) {
             return false;
         }
         if (status != formula::PARSE_OK) {
+            record_answer(Verdict::InputError, input_error_message(status, error_name.get()));
             show_input_error(status, error_name.get());
             prompt_index = 1;
             redraw_prompt(p, CORRECTION_PROMPT);
@@ -342,13 +350,19 @@ void ask_questions(const QuestionSet& set) {
         const Question& question = set.questions[static_cast<size_t>(q)];
         show_question_box(question_row(set), question.text, set.panel);
         reset_variable_table(set, q);
+        record_question_shown(q);
         for (;;) {
             if (!read_answer(q == 1)) {
-                if (skip_on_escape) break;
+                if (skip_on_escape) {
+                    record_skip(q);
+                    break;
+                }
+                record_answer(Verdict::Refused);
                 show_refusal();
                 continue;
             }
             const bool right = check_answer(set, q);
+            record_answer(right ? Verdict::Right : Verdict::Wrong);
             show_feedback(!right);
             if (right) break;
         }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace problems {
 
@@ -88,6 +89,8 @@ void show_question_box(int y, const char* text, PanelLabel panel);
 void show_feedback(bool wrong);
 void show_refusal();
 void show_input_error(int code, const char* name);
+// The input error's message of a status code (above 12: as 3), with the parser's name.
+std::string input_error_message(int code, const char* name);
 void show_completion(int y);
 
 // A random quantity's k from a generator value r: r * 10000 div 32767.

@@ -83,7 +83,8 @@ TEST(Startup, VersionAndHelp) {
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option :
          {"--hercules", "--headless", "--keys", "--seed", "--trace", "--snap-dir", "--exit-snap",
-          "--verbose", "--fullscreen", "--data-dir", "--documents", "--help", "--version"})
+          "--verbose", "--fullscreen", "--data-dir", "--documents", "--record", "--results-csv",
+          "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -190,6 +191,10 @@ TEST(Startup, CommandLine) {
         {"--headless --keys=keys.txt --data-dir=. --fullscreen", "Left Enter", 0, false},
         {"--fullscreen=1", "", 2, false},
         {"keys.txt", "", 2, false},
+        {"--headless --keys keys.txt --record r.jsonl --results-csv csv", "Left Enter", 0, false},
+        {"--record", "", 2, false},
+        {"--headless --keys keys.txt --results-csv", "Left Enter", 2, false},
+        {"--headless --keys=keys.txt --record=r.jsonl --results-csv=csv", "Left Enter", 0, false},
     };
     const auto dir = fresh_dir("command_line");
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace test_support;
 using namespace std::chrono_literals;
@@ -334,6 +335,77 @@ TEST_F(WindowOnDisplay, F12SavesThePageAsTheHeadlessSnapshot) {
         eventually([&] { return display->xdotool("getwindowname " + window) == "TAVRO"; }, 4s));
     EXPECT_TRUE(inspect(window_picture(window), menu).sharp());
     EXPECT_EQ(end_of_work(), 0);
+}
+
+// F11 does nothing while the demonstration animates and saves the samples on the graph
+// menu, the same file as the headless run writes with --results-csv; the program never sees
+// the key, and a record that cannot be opened is told in the title as well.
+TEST_F(WindowOnDisplay, F11SavesTheResultsOnTheirScreens) {
+    std::filesystem::create_directories(dir / "headless_csv");
+    const auto headless =
+        run_program(dir / "headless_csv", "--headless --keys keys.txt --results-csv out",
+                    "Right Enter Enter \"x\" \"n\" \"n\" Right Right Enter Right Enter");
+    ASSERT_EQ(headless.exit_code, 0) << headless.err;
+    std::filesystem::path expected;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "headless_csv" / "out"))
+        expected = entry.path();
+    ASSERT_FALSE(expected.empty());
+
+    remember(100, 100, 960, 720);
+    // The notice is in the title first; after two seconds the title is the program's again.
+    ASSERT_TRUE(display->start_program(work, config, {"--record", "missing/rec.jsonl"}));
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::string found = display->xdotool("search --name 'missing/rec.jsonl$'");
+            return !found.empty() && display->xdotool("getwindowname " + found) ==
+                                         "Протокол не ведётся: missing/rec.jsonl";
+        },
+        5s));
+    const std::string window = display->find_window();
+    ASSERT_FALSE(window.empty());
+    display->xdotool("windowfocus --sync " + window);
+    EXPECT_EQ(
+        read_file(work / "err.txt").rfind("tavro: cannot open the record missing/rec.jsonl", 0),
+        0u);
+    auto saved_files = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(work))
+            if (entry.path().extension() == ".csv") files.push_back(entry.path());
+        return files;
+    };
+    display->xdotool("key Right Return");
+    std::this_thread::sleep_for(800ms);
+    display->xdotool("key Return");
+    std::this_thread::sleep_for(1500ms); // the simulation, then the key box of frame 0
+    display->xdotool("key x");
+    std::this_thread::sleep_for(500ms);
+    display->xdotool("key F11");      // animating: not a results screen
+    std::this_thread::sleep_for(12s); // 100 frames of 100 ms
+    EXPECT_TRUE(saved_files().empty());
+    display->xdotool("key y"); // graphs: the graph menu
+    std::this_thread::sleep_for(800ms);
+    display->xdotool("key F11");
+    std::vector<std::filesystem::path> files;
+    EXPECT_TRUE(eventually(
+        [&] {
+            files = saved_files();
+            return !files.empty();
+        },
+        5s));
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.size(), std::string("variant31-20250101-120000.csv").size()) << name;
+    EXPECT_EQ(name.rfind("variant31-", 0), 0u) << name;
+    EXPECT_TRUE(eventually(
+        [&] {
+            return display->xdotool("getwindowname " + window) == "Результаты сохранены: " + name;
+        },
+        2s));
+    EXPECT_EQ(read_file(files[0]), read_file(expected));
+    // The menu's last entry, no numbers, the sub-menu's end of work, the main menu's.
+    display->xdotool("key Up Return n Right Right Return Right Return");
+    EXPECT_EQ(display->wait_program(10s), 0);
+    EXPECT_EQ(saved_files().size(), 1u);
 }
 
 // The alarm before the face takes seconds: the window follows a change of size meanwhile,

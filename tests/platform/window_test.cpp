@@ -111,7 +111,18 @@ TEST(WindowKeys, FunctionKeys) {
         expect_key(press(scancode, SDLK_UNKNOWN, KMOD_LCTRL), 0, 0x5E + i);
         expect_key(press(scancode, SDLK_UNKNOWN, KMOD_LALT), 0, 0x68 + i);
     }
-    EXPECT_EQ(press(SDL_SCANCODE_F11).action, Action::None);
+    EXPECT_NE(press(SDL_SCANCODE_F11).action, Action::Key); // the port's own key
+}
+
+TEST(WindowKeys, F11SavesTheResultsAndNeverReachesTheProgram) {
+    const KeyDown down = press(SDL_SCANCODE_F11, SDLK_F11);
+    EXPECT_EQ(down.action, Action::SaveResults);
+    EXPECT_TRUE(down.swallow_text);
+    for (const uint16_t mod : {KMOD_LCTRL, KMOD_LALT, KMOD_LSHIFT}) {
+        const KeyDown other = press(SDL_SCANCODE_F11, SDLK_F11, mod);
+        EXPECT_EQ(other.action, Action::None) << mod;
+        EXPECT_TRUE(other.swallow_text) << mod;
+    }
 }
 
 TEST(WindowKeys, F12TakesAScreenshotAndNeverReachesTheProgram) {

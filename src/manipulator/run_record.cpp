@@ -1,0 +1,91 @@
+#include "manipulator/run_record.hpp"
+
+#include "manipulator/params.hpp"
+#include "manipulator/simulation.hpp"
+#include "manipulator/task.hpp"
+#include "manipulator/variant_layout.hpp"
+#include "platform/record.hpp"
+#include "platform/results_file.hpp"
+#include "text/readable_text.hpp"
+#include "ui/settings.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace manipulator {
+
+namespace {
+
+// The names of the fourteen parameters, by field number from 1.
+constexpr std::array<const char*, 14> PARAM_NAMES = {"r1",     "r2",   "r3",    "phi1_0", "phi2_0",
+                                                     "phi3_0", "x_M0", "y_M0",  "x_D0",   "y_D0",
+                                                     "v_Dx",   "v_Dy", "delta", "tau"};
+
+// The demonstration variant is typed, and labelled, as 31.
+constexpr int DEMONSTRATION_NUMBER = 31;
+
+int variant_number() {
+    return app::current_variant == 0 ? DEMONSTRATION_NUMBER : app::current_variant;
+}
+
+std::string cell(double v) {
+    if (!std::isfinite(v)) return {};
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+void record_run(const RunInput& input) {
+    if (!platform::record_enabled()) return;
+    std::vector<platform::RecordField> params_fields;
+    for (size_t i = 0; i < PARAM_NAMES.size(); ++i)
+        params_fields.push_back({PARAM_NAMES[i], platform::json_number(input.params[i])});
+    std::vector<platform::RecordField> fields = {
+        {"variant", platform::json_integer(variant_number())},
+        {"demonstration", platform::json_bool(app::current_variant == 0)},
+        {"params", platform::json_object(params_fields)},
+    };
+    // The demonstration's formulas are its own; a variant's as the student typed them.
+    if (app::current_variant != 0) {
+        std::vector<std::string> formulas;
+        for (const ControlFormula& f : control_formulas)
+            formulas.push_back(f.empty || !f.text
+                                   ? platform::JSON_NULL
+                                   : platform::json_text(text::readable_text(f.text.get())));
+        fields.push_back({"formulas", platform::json_list(formulas)});
+    }
+    platform::record_event("simulation", fields);
+}
+
+} // namespace
+
+RunInput run_input() {
+    RunInput input;
+    for (int n = 1; n <= 14; ++n) input.params[static_cast<size_t>(n - 1)] = param_field(n);
+    return input;
+}
+
+std::string results_csv() {
+    const char guide = guide_letter(current_layout);
+    std::string out =
+        std::string("t,x_M,y_M,v_Mx,v_My,phi1,phi2,phi3,omega1z,omega2z,omega3z,v_C") + guide +
+        ",x_D,y_D\n";
+    for (size_t k = 0; k < SAMPLE_COUNT; ++k) {
+        const SampleState& s = simulation_record.states[k];
+        const auto& r = simulation_record.samples[k].results;
+        const std::array<double, 14> row = {s.t,       s.x_M,  s.y_M,  s.v_Mx,    s.v_My,
+                                            s.phi1,    s.phi2, s.phi3, r[OMEGA1], r[OMEGA2],
+                                            r[OMEGA3], r[V_C], s.x_D,  s.y_D};
+        for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + cell(row[i]);
+        out += '\n';
+    }
+    return out;
+}
+
+void finish_run(const RunInput& input) {
+    record_run(input);
+    platform::offer_results(results_csv(), variant_number());
+}
+
+} // namespace manipulator

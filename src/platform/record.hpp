@@ -1,0 +1,45 @@
+// The session record (--record FILE): one JSON object a line (JSON Lines, UTF-8), appended
+// to the file and flushed after every event, so that whatever ends the process keeps
+// everything up to that moment. Each line holds the time and the event's name first, then
+// the event's own fields.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A field of an event: its name and its value already written as JSON.
+struct RecordField {
+    std::string name;
+    std::string json;
+};
+
+// JSON values. Text is UTF-8; a malformed byte becomes U+FFFD.
+std::string json_text(std::string_view utf8);
+// The shortest of %.15g, %.16g and %.17g that reads back as the same number; null for a
+// value that is not a finite number.
+std::string json_number(double value);
+std::string json_integer(long long value);
+std::string json_bool(bool value);
+inline const std::string JSON_NULL = "null";
+std::string json_list(const std::vector<std::string>& values);
+std::string json_object(const std::vector<RecordField>& fields);
+
+// Opens the record for appending; false when it cannot be opened, which has then been told
+// (once, on standard error and in the window's title).
+bool open_record(const std::string& path);
+void close_record();
+bool record_enabled();
+
+// Appends one event line: {"time": ..., "event": name, fields...}, and flushes it. A write
+// that fails is told once; the record then stays silent.
+void record_event(std::string_view name, const std::vector<RecordField>& fields);
+
+// A time of the host's clock (seconds since the epoch) in ISO 8601 with milliseconds and
+// the local zone's offset: 2025-03-07T09:05:03.250+01:00.
+std::string iso_time(double seconds);
+
+} // namespace platform

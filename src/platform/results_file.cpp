@@ -1,0 +1,86 @@
+#include "platform/results_file.hpp"
+
+#include "platform/host.hpp"
+#include "platform/notices.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace platform {
+
+bool results_on_screen = false;
+
+namespace {
+
+// Tries at a free name within one second.
+constexpr int NAME_TRIES = 99;
+
+std::string results_dir;
+std::string offered_csv;
+int offered_variant = 0;
+bool offered = false;
+bool dir_failure_told = false;
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return (std::fclose(f) == 0) && written;
+}
+
+} // namespace
+
+void set_results_dir(const std::string& dir) {
+    results_dir = dir;
+    dir_failure_told = false;
+}
+
+bool results_ready() {
+    return results_on_screen && offered;
+}
+
+std::string results_file_name(int variant, const std::tm& local, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", variant);
+    std::string name = std::string("variant") + number + "-" + stamp;
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + ".csv";
+}
+
+SavedResults save_results(const std::string& dir) {
+    SavedResults r;
+    if (!offered) return r;
+    const auto now = static_cast<std::time_t>(host().clock_seconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::filesystem::path folder =
+        dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
+    for (int attempt = 1; attempt <= NAME_TRIES; ++attempt) {
+        r.name = results_file_name(offered_variant, local, attempt);
+        std::error_code error;
+        if (!std::filesystem::exists(folder / r.name, error)) break;
+    }
+    r.path = dir.empty() ? r.name : (folder / r.name).string();
+    r.saved = write_text(r.path, offered_csv);
+    return r;
+}
+
+void offer_results(std::string csv, int variant) {
+    offered_csv = std::move(csv);
+    offered_variant = variant;
+    offered = true;
+    if (results_dir.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(results_dir, error);
+    const SavedResults r = save_results(results_dir);
+    if (r.saved) {
+        post_title_notice("Результаты сохранены: " + r.name);
+    } else if (!dir_failure_told) {
+        dir_failure_told = true;
+        tell_failure("cannot write the results " + r.path, "Результаты не сохранены: " + r.name);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+// The events of a problem run in the session record: the problem put to the student, every
+// answer with its verdict, and the questions the hidden key let the student skip. Nothing is
+// written without --record.
+#pragma once
+
+#include "problems/catalogue.hpp"
+
+#include <string>
+
+namespace problems {
+
+enum class Verdict { Right, Wrong, InputError, Refused };
+
+// The problem's number (1..26), its set, type and version, and its given quantities with
+// the ranges their values are drawn from at each trial.
+void record_problem(int number, const ProblemEntry& entry, const QuestionSet& set);
+// Question q (from 0) is shown: the seconds of its answers count from here.
+void record_question_shown(int q);
+// The text the formula entry gave back: the answer the next verdict is about.
+void record_typed(const char* text);
+// An answer's verdict; message: the input error's message (marked-up), hint: the hint line
+// shown with it; empty ones are left out.
+void record_answer(Verdict verdict, const std::string& message = {}, const std::string& hint = {});
+// Question q (from 0) was skipped after the hidden key.
+void record_skip(int q);
+
+} // namespace problems

@@ -1,13 +1,15 @@
 // Reads the port's options, sets up the front end and starts the program.
 #include "app/startup.hpp"
+#include "manipulator/catch_measure.hpp"
 #include "platform/graphics.hpp"
 #include "platform/options.hpp"
 #include "platform/runtime.hpp"
+#include "problems/hints.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
-#include "platform/headless.hpp"
 #include "app/emblem.hpp"
+#include "platform/headless.hpp"
 #include "platform/icon.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     }
     if (options.seed) platform::set_seed_override(*options.seed);
     bgi::set_detected_adapter(options.hercules);
+    problems::hints_enabled = options.hints;
+    manipulator::catch_box_enabled = options.hints;
 
 #ifdef __EMSCRIPTEN__
     // In the browser the page is the one front end; the page passes --hercules and --seed.

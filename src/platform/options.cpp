@@ -8,9 +8,11 @@
 namespace platform {
 
 const char* const USAGE =
-    "usage: tavro [--hercules] [--verbose] [--headless --keys FILE] [--seed N] [--trace FILE]\n"
-    "             [--snap-dir DIR] [--exit-snap NAME.png] [--help] [--version]\n"
+    "usage: tavro [--hercules] [--hints] [--verbose] [--headless --keys FILE] [--seed N]\n"
+    "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png] [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
+    "  --hints               a wrong answer gets a hint line under the reproach, and the\n"
+    "                        manipulator's catch is measured after the animation\n"
     "  --verbose             the window says on standard error when it has no sound\n"
     "  --headless --keys F   no window; keys from the key script F ('-': standard input)\n"
     "  --seed N              seed the random generator with N instead of the clock\n"
@@ -42,6 +44,8 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--hints") {
+            o.hints = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--keys") {

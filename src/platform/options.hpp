@@ -18,6 +18,7 @@ struct PortOptions {
     bool help = false;
     bool version = false;
     bool verbose = false; // the window says what it does without (no sound)
+    bool hints = false;   // hints for wrong answers and the manipulator's catch measured
 };
 
 struct OptionsResult {

@@ -15,8 +15,10 @@ namespace manipulator {
 // Set by the port's --hints: the box is shown after the animation.
 extern bool catch_box_enabled;
 
-// The links follow while both distances stay within this share of r1 + r2 + r3.
-inline constexpr double CATCH_BOUND_SHARE = 0.02;
+// The links follow while both distances stay within this share of r1 + r2 + r3: clear of
+// the explicit Euler drift of right formulas (up to about 2.2 % of it in a run of the
+// defaults) and far below the gaps of wrong ones (15 % and more).
+inline constexpr double CATCH_BOUND_SHARE = 0.03;
 inline constexpr double NEVER_LEFT = -1;
 
 struct CatchMeasure {

@@ -8,6 +8,7 @@
 #include "ui/keyboard.hpp"
 #include "ui/popups.hpp"
 #include "ui/settings.hpp"
+#include "video/raster.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -106,12 +107,16 @@ void show_catch_box() {
     const int y1 = bottom - 22 - LINE_STEP * (n - 1), y2 = bottom + 23;
     const int x1 = app::display.centre_x - w / 2 - 20, x2 = app::display.centre_x + w / 2 + 20;
     const int ink = herc ? 1 : 0, fill = herc ? 10 : 4;
+    // On EGA the frames leave plane 3 to the scene; the box takes all four planes while it
+    // stands, so that its text is dark over the window too, and puts all four back.
+    if (!herc) video::set_plane_mask(15);
     ui::SavedArea under;
     ui::open_popup_lines(x1, y1, x2, y2, x1 + 20, y1 + 12, n, texts.data(), LINE_STEP, 2, ink, fill,
                          ink, under);
     ui::wait_key();
     const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
     ui::close_popup(b.x1, b.y1, under);
+    if (!herc) video::set_plane_mask(7);
 }
 
 } // namespace manipulator

@@ -3,10 +3,13 @@
 // measure and the box's lines on samples made by hand.
 #include "manipulator/catch_measure.hpp"
 
+#include "manipulator/animation.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "platform/picture.hpp"
 #include "support/simulation_run.hpp"
 #include "text/strings.hpp"
+#include "video/raster.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -131,9 +134,6 @@ TEST_P(CatchOnCards, WrongFormulasLeave) {
     EXPECT_GT(catch_measure.guide_left_at, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, CatchOnCards, ::testing::Values(false, true),
-                         [](const auto& card) { return card.param ? "Hercules" : "EGA"; });
-
 TEST(CatchMeasure, TheLargestDistancesAndTheFirstTimesBeyondTheBound) {
     // Reach 1 m: the bound is CATCH_BOUND_SHARE m. Joints J3 = C and J4 = the tip.
     const double b = CATCH_BOUND_SHARE;
@@ -189,3 +189,25 @@ TEST(CatchMeasure, TheBoxSaysWhetherAndWhenTheLinksLeft) {
     EXPECT_EQ(lines[1], "Наибольший отход точки C от направляющей^2: ******* м"_cp);
     EXPECT_EQ(lines[3], "Точка C уходит с направляющей при t = 0.25 с^2."_cp);
 }
+
+TEST_P(CatchOnCards, TheBoxStandsOverTheLastFrameAndPutsItBack) {
+    start_demonstration(GetParam());
+    simulate_motion();
+    type_keys("\"x\"");
+    run_animation();
+    const platform::Picture before = platform::capture_page(GetParam(), 0);
+    bool shown = false;
+    at_key_waits({{1, [&] {
+                       // the box differs from the frame under it
+                       shown = platform::capture_page(GetParam(), 0).pixels != before.pixels;
+                   }}});
+    type_keys("\"x\"");
+    show_catch_box();
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(platform::capture_page(GetParam(), 0).pixels, before.pixels);
+    if (!GetParam()) video::set_plane_mask(15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CatchOnCards, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "EGA"; });

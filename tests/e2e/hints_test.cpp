@@ -24,12 +24,21 @@ constexpr int HINT_Y = 255;
 
 // Problem 12, the crank (left panel): V_A = u / (2 sin alpha), omega_AB = u / (2 b sin alpha).
 const std::vector<std::string> PROBLEM_KEYS = {
-    "Enter", "Enter", "Enter", "Enter", "Enter", // menu, greeting, page, animation, notice
-    "\"-u/(2 sin \" F3 \"a)\" Enter", "Enter",   // the sign turned, confirmed
-    "\"u/(2 sin \" F3 \"a)\" Enter", "Enter",    // right
-    "\"u/(2 sin \" F3 \"a)\" Enter", "Enter",    // omega_AB without b
-    "\"u/(2 b sin \" F3 \"a)\" Enter", "Enter",  // right
-    "C-F7 Esc", "Enter",                         // the last question skipped, the closing box
+    "Enter",
+    "Enter",
+    "Enter",
+    "Enter",
+    "Enter", // menu, greeting, page, animation, notice
+    "\"-u/(2 sin \" F3 \"a)\" Enter",
+    "Enter", // the sign turned, confirmed
+    "\"u/(2 sin \" F3 \"a)\" Enter",
+    "Enter", // right
+    "\"u/(2 sin \" F3 \"a)\" Enter",
+    "Enter", // omega_AB without b
+    "\"u/(2 b sin \" F3 \"a)\" Enter",
+    "Enter", // right
+    "C-F7 Esc",
+    "Enter", // the last question skipped, the closing box
     "C-C"};
 
 // The keys with a snapshot s<n>.png before each group of them: every screen that waits.
@@ -70,9 +79,10 @@ TEST_P(Hints, WrongAnswersGetTheirLineAndNothingElseChanges) {
     const bool herc = GetParam();
     const std::string seed = "--seed " + std::to_string(seed_for_problem(12));
     const std::string tag = herc ? "h" : "e";
-    const auto plain = run_program(fresh_dir("hints_off_" + tag),
-                                   card(herc) + "--headless " + seed + " --trace t.txt --keys keys.txt",
-                                   with_snapshots(PROBLEM_KEYS));
+    const auto plain =
+        run_program(fresh_dir("hints_off_" + tag),
+                    card(herc) + "--headless " + seed + " --trace t.txt --keys keys.txt",
+                    with_snapshots(PROBLEM_KEYS));
     const auto hinted =
         run_program(fresh_dir("hints_on_" + tag),
                     card(herc) + "--hints --headless " + seed + " --trace t.txt --keys keys.txt",
@@ -90,9 +100,8 @@ TEST_P(Hints, WrongAnswersGetTheirLineAndNothingElseChanges) {
     const auto texts = traced_texts(hinted);
     for (const TracedText& h : hints) {
         // the reproach drawn just before, at the box's first line
-        auto it = std::find_if(texts.begin(), texts.end(), [&](const TracedText& t) {
-            return t.y == h.y && t.text == h.text;
-        });
+        auto it = std::find_if(texts.begin(), texts.end(),
+                               [&](const TracedText& t) { return t.y == h.y && t.text == h.text; });
         ASSERT_NE(it, texts.begin());
         EXPECT_EQ(std::prev(it)->y, 242);
         EXPECT_EQ(std::prev(it)->x, h.x);
@@ -114,7 +123,8 @@ TEST_P(Hints, TheCatchFollowsInTheDemonstrationAndLeavesWithLinksThatNeverMove) 
     const bool herc = GetParam();
     const std::string tag = herc ? "h" : "e";
     const std::string args = card(herc) + "--hints --headless --seed " +
-                             std::to_string(seed_for_problem(12)) + " --trace t.txt --keys keys.txt";
+                             std::to_string(seed_for_problem(12)) +
+                             " --trace t.txt --keys keys.txt";
     // The demonstration: frame 0's key, the box's key, no graphs, no table, the end.
     const auto demo = run_program(fresh_dir("catch_demo_" + tag), args,
                                   "Right Enter Enter \"x\" snap catch.png \"x\" \"n\" \"n\" "

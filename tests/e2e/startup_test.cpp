@@ -63,8 +63,9 @@ TEST(Startup, VersionAndHelp) {
     EXPECT_EQ(version.out, "tavro 1.4\n");
     const auto help = run_program(dir, "--help");
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* option : {"--hercules", "--headless", "--keys", "--seed", "--trace",
-                               "--snap-dir", "--exit-snap", "--verbose", "--help", "--version"})
+    for (const char* option :
+         {"--hercules", "--headless", "--keys", "--seed", "--trace", "--snap-dir", "--exit-snap",
+          "--verbose", "--hints", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -151,6 +152,8 @@ TEST(Startup, CommandLine) {
         {"--headless --keys keys.txt", "Left Enter", 0, false},
         {"--headless --keys keys.txt --seed 7 --trace t.txt", "Left Enter", 0, false},
         {"--hercules --headless --keys keys.txt --exit-snap end.png", "Left Enter", 0, false},
+        {"--hints --headless --keys keys.txt", "Left Enter", 0, false},
+        {"--hints=yes --headless --keys keys.txt", "Left Enter", 2, false},
         {"--headless --keys keys.txt", "# nothing but a comment", 3, false},
         {"--colour", "", 2, false},
         {"--seed", "", 2, false},

@@ -4,8 +4,12 @@
 #include "problems/hints.hpp"
 #include "problems/questions.hpp"
 
+#include "app/display_settings.hpp"
 #include "formula/parser.hpp"
+#include "platform/host.hpp"
+#include "platform/picture.hpp"
 #include "platform/runtime.hpp"
+#include "support/problem_cards.hpp"
 #include "text/strings.hpp"
 
 #include <gtest/gtest.h>
@@ -152,3 +156,59 @@ TEST(Hints, TheProgramsRandomSequenceIsUntouched) {
     (void)classify_answer(crank, 0, compiled_answer);
     EXPECT_EQ(platform::random_next(), before);
 }
+
+namespace {
+
+// The feedback box as it stands during its pause, on either card.
+class FeedbackBox : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { test_support::start_problem_cards(GetParam()); }
+    void TearDown() override { hints_enabled = false; }
+    // The visible page during the pause of show_feedback(true), after a wrong answer.
+    platform::Picture shown_during_feedback() {
+        static platform::Picture during;
+        static bool herc = false;
+        herc = GetParam();
+        platform::Host h = platform::host();
+        h.sleep_ms = [](int) { during = platform::capture_page(herc, 0); };
+        platform::install_host(h);
+        show_feedback(true);
+        return during;
+    }
+};
+
+// Rows y1..y2 of column x differ from the screen before.
+bool column_changed(const platform::Picture& a, const platform::Picture& b, int x, int y1, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        if (a.pixels[static_cast<size_t>(y * a.width + x)] !=
+            b.pixels[static_cast<size_t>(y * b.width + x)])
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_P(FeedbackBox, TheHintLineMakesTheBoxOneLineTallerAndIsPutBack) {
+    const bool herc = GetParam();
+    const platform::Picture before = platform::capture_page(herc, 0);
+    const int cx = app::display.centre_x;
+    const QuestionSet crank = make_question_set(QS_CRANK, 0, LEFT_VERSION);
+    reset_variable_table(crank, 1);
+    ASSERT_EQ(compile("u/(2 sin #a)"), 0);
+
+    note_answer(crank, 1, false); // hints off: the box of the reproach alone, 230 to 275
+    platform::Picture during = shown_during_feedback();
+    EXPECT_TRUE(column_changed(before, during, cx, 230, 275));
+    EXPECT_FALSE(column_changed(before, during, cx, 276, 300));
+    EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
+
+    hints_enabled = true; // one line more: 230 to 288, the screen put back after
+    note_answer(crank, 1, false);
+    during = shown_during_feedback();
+    EXPECT_TRUE(column_changed(before, during, cx, 276, 288));
+    EXPECT_FALSE(column_changed(before, during, cx, 289, 300));
+    EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FeedbackBox, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "Ega"; });

@@ -8,8 +8,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
-#include "app/emblem.hpp"
 #include "platform/headless.hpp"
+#include "app/emblem.hpp"
 #include "platform/icon.hpp"
 #include "platform/trace.hpp"
 #include "platform/window.hpp"
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     manipulator::catch_box_enabled = options.hints;
 
 #ifdef __EMSCRIPTEN__
-    // In the browser the page is the one front end; the page passes --hercules and --seed.
+    // In the browser the page is the one front end; the page passes --hercules, --hints and --seed.
     platform::install_host(platform::web_host());
 #else
     if (options.headless) {

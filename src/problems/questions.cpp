@@ -216,19 +216,19 @@ void show_question_box(int y, const char* text, PanelLabel panel) {
 
 void show_feedback(bool wrong) {
     std::string text;
+    const char* hint = ""; // a reproach's hint line, when hints are on
     if (wrong) {
         const int i = uniform_index(platform::random_next(), static_cast<int>(OPENINGS.size()));
         const int j = uniform_index(platform::random_next(), static_cast<int>(VERDICTS.size()));
         text = std::string(OPENINGS[static_cast<size_t>(i)]) + VERDICTS[static_cast<size_t>(j)];
-        show_message(text.c_str(), last_hint());
-        return;
+        hint = last_hint();
     } else {
         const int i = uniform_index(platform::random_next(), static_cast<int>(EXCLAMATIONS.size()));
         const int j = uniform_index(platform::random_next(), static_cast<int>(APPROVALS.size()));
         text =
             std::string(EXCLAMATIONS[static_cast<size_t>(i)]) + APPROVALS[static_cast<size_t>(j)];
     }
-    show_message(text.c_str());
+    show_message(text.c_str(), hint);
 }
 
 void show_refusal() {

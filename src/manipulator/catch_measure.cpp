@@ -1,6 +1,5 @@
 #include "manipulator/catch_measure.hpp"
 
-#include "app/display_settings.hpp"
 #include "manipulator/animation.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "text/markup.hpp"

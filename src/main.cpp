@@ -1,11 +1,13 @@
 // Reads the port's options, sets up the front end and starts the program.
 #include "app/startup.hpp"
+#include "manipulator/catch_measure.hpp"
 #include "platform/graphics.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
 #include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
 #include "platform/work_folder.hpp"
+#include "problems/hints.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
@@ -100,9 +102,11 @@ int main(int argc, char** argv) {
     }
     if (options.seed) platform::set_seed_override(*options.seed);
     bgi::set_detected_adapter(options.hercules);
+    problems::hints_enabled = options.hints;
+    manipulator::catch_box_enabled = options.hints;
 
 #ifdef __EMSCRIPTEN__
-    // In the browser the page is the one front end; the page passes --hercules and --seed.
+    // In the browser the page is the one front end; the page passes --hercules, --hints and --seed.
     platform::install_host(platform::web_host());
 #else
     // The record and the results' folder, like every name on the command line, are taken

@@ -316,10 +316,20 @@ var TavroPage = (function () {
   function programArguments() {
     const args = [];
     if (params.has('hercules')) args.push('--hercules');
+    if (params.has('hints')) args.push('--hints');
     const seed = params.get('seed');
     if (seed !== null && /^\d{1,9}$/.test(seed)) args.push('--seed', seed);
     return args;
   }
+
+  // The hints are a start option: the check box starts the page again with or without them.
+  const hintsBox = document.getElementById('hints');
+  hintsBox.checked = params.has('hints');
+  hintsBox.addEventListener('change', () => {
+    const next = new URLSearchParams(params);
+    if (hintsBox.checked) next.set('hints', ''); else next.delete('hints');
+    location.search = next.toString().replace(/hints=(&|$)/, 'hints$1');
+  });
 
   const hercules = params.has('hercules');
   document.getElementById(hercules ? 'adapter-hercules' : 'adapter-ega')

@@ -1,6 +1,7 @@
 #include "manipulator/results.hpp"
 
 #include "manipulator/animation.hpp"
+#include "manipulator/catch_measure.hpp"
 #include "manipulator/chart.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/params_form.hpp"
@@ -306,6 +307,7 @@ void show_numeric_table() {
 
 void show_simulation_results() {
     run_animation();
+    if (catch_box_enabled) show_catch_box();
     const bool herc = app::display.is_hercules;
     const int bottom = app::animation_window.frame.bottom;
     const int ink = herc ? 1 : 0, fill = herc ? 10 : 4;

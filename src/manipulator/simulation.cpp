@@ -1,6 +1,7 @@
 #include "manipulator/simulation.hpp"
 
 #include "formula/fast_evaluator.hpp"
+#include "manipulator/catch_measure.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/progress.hpp"
@@ -231,6 +232,7 @@ void simulate_motion() {
     const RunInput input = run_input();
     progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
     const std::array<double, 4> lengths = compute_link_lengths();
+    catch_measure_start(p.r1 + p.r2 + p.r3, guide_kind);
     double* const phi = &v[SLOT_PHI1];
     const std::array<double, 9> saved = {p.x_M0,
                                          p.y_M0,
@@ -269,7 +271,10 @@ void simulate_motion() {
             formula::run_fast_program(program, v.data());
             if (is_wheel(guide_kind)) psi_dot = -v[SLOT_V_C] / WHEEL_RADIUS;
         }
-        if (i % 2 == 0) record_sample(i / 2, st, c, s, lengths, scale);
+        if (i % 2 == 0) {
+            record_sample(i / 2, st, c, s, lengths, scale);
+            catch_measure_sample(st.clock.t, joints_of(c, s, lengths), {st.x_M, st.y_M});
+        }
 
         st.x_M += v[SLOT_V_MX] * h;
         st.y_M += v[SLOT_V_MY] * h;

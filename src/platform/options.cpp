@@ -10,11 +10,13 @@
 namespace platform {
 
 const char* const USAGE =
-    "usage: tavro [--hercules] [--verbose] [--fullscreen] [--data-dir DIR | --documents]\n"
-    "             [--headless --keys FILE] [--seed N] [--trace FILE] [--snap-dir DIR]\n"
-    "             [--exit-snap NAME.png] [--record FILE] [--results-csv DIR] [--help]\n"
-    "             [--version]\n"
+    "usage: tavro [--hercules] [--hints] [--verbose] [--fullscreen]\n"
+    "             [--data-dir DIR | --documents] [--headless --keys FILE] [--seed N]\n"
+    "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png] [--record FILE]\n"
+    "             [--results-csv DIR] [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
+    "  --hints               a wrong answer gets a hint line under the reproach, and the\n"
+    "                        manipulator's catch is measured after the animation\n"
     "  --verbose             the window says on standard error when it has no sound\n"
     "  --fullscreen          the window starts in full screen (Alt+Enter: back)\n"
     "  --data-dir DIR        work in the folder DIR, made when missing: its tavro.cfg,\n"
@@ -60,6 +62,7 @@ enum OptionCode : int {
     SEED,
     RECORD,
     RESULTS_CSV,
+    HINTS,
 };
 
 struct OptionRow {
@@ -85,6 +88,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"seed", SEED, "a number"},
     {"record", RECORD, "a file"},
     {"results-csv", RESULTS_CSV, "a folder"},
+    {"hints", HINTS, nullptr},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -138,6 +142,9 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
     case EXIT_SNAP:
         o.exit_snap = v;
         if (!valid_snap_name(v)) return "--exit-snap needs a plain file name ending in .png";
+        break;
+    case HINTS:
+        o.hints = true;
         break;
     case RECORD:
         o.record_file = v;

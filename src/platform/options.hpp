@@ -26,6 +26,7 @@ struct PortOptions {
     bool documents = false;
     std::string record_file; // the session record, appended to; none when empty
     std::string results_dir; // every finished simulation's samples as CSV; none when empty
+    bool hints = false;      // hints for wrong answers and the manipulator's catch measured
 };
 
 struct OptionsResult {

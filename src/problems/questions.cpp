@@ -5,6 +5,7 @@
 #include "manipulator/params.hpp"
 #include "platform/keys.hpp"
 #include "platform/runtime.hpp"
+#include "problems/hints.hpp"
 #include "problems/messages.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -18,6 +19,7 @@
 
 #include "platform/scoped_value.hpp"
 #include "problems/answer_record.hpp"
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -44,6 +46,7 @@ constexpr int NARROW_MARGIN = 110, WIDE_MARGIN = 20;
 constexpr int ERROR_LEFT = 20, ERROR_BOTTOM = 85;
 constexpr int CONFIRM_BOTTOM = 85, CONFIRM_TEXT_Y = 58;
 constexpr int FEEDBACK_BOTTOM = 275, FEEDBACK_TEXT_Y = 242;
+constexpr int HINT_LINE_STEP = 13; // a hint adds one line under the reproach
 constexpr int MESSAGE_MS = 1200;
 constexpr int LABEL_COLOUR = 9;
 constexpr int QUESTION_FILL = 10;
@@ -140,11 +143,19 @@ bool confirm_answer() {
     return yes;
 }
 
-// A box centred on the screen at the feedback row, shown for a while.
-void show_message(const char* text) {
-    const int x1 = centre_x() - text::text_width(text) / 2 - 20;
-    open_box(message_box, x1, app::message_top, max_x() - x1, FEEDBACK_BOTTOM, x1 + 20,
-             FEEDBACK_TEXT_Y, text, app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
+// A box centred on the screen at the feedback row, shown for a while; a hint line, when
+// there is one, one line lower in a box one line taller.
+void show_message(const char* text, const char* hint = "") {
+    const bool hinted = *hint != '\0';
+    const int w = std::max(text::text_width(text), hinted ? text::text_width(hint) : 0);
+    const int x1 = centre_x() - w / 2 - 20;
+    open_box(message_box, x1, app::message_top, max_x() - x1,
+             FEEDBACK_BOTTOM + (hinted ? HINT_LINE_STEP : 0), x1 + 20, FEEDBACK_TEXT_Y, text,
+             app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
+    if (hinted) {
+        video::use_colour(app::box_ink_colour);
+        text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + HINT_LINE_STEP, hint);
+    }
     platform::delay(MESSAGE_MS);
     close_box(message_box);
 }
@@ -208,17 +219,19 @@ void show_question_box(int y, const char* text, PanelLabel panel) {
 
 void show_feedback(bool wrong) {
     std::string text;
+    const char* hint = ""; // a reproach's hint line, when hints are on
     if (wrong) {
         const int i = uniform_index(platform::random_next(), static_cast<int>(OPENINGS.size()));
         const int j = uniform_index(platform::random_next(), static_cast<int>(VERDICTS.size()));
         text = std::string(OPENINGS[static_cast<size_t>(i)]) + VERDICTS[static_cast<size_t>(j)];
+        hint = last_hint();
     } else {
         const int i = uniform_index(platform::random_next(), static_cast<int>(EXCLAMATIONS.size()));
         const int j = uniform_index(platform::random_next(), static_cast<int>(APPROVALS.size()));
         text =
             std::string(EXCLAMATIONS[static_cast<size_t>(i)]) + APPROVALS[static_cast<size_t>(j)];
     }
-    show_message(text.c_str());
+    show_message(text.c_str(), hint);
 }
 
 void show_refusal() {
@@ -362,7 +375,8 @@ void ask_questions(const QuestionSet& set) {
                 continue;
             }
             const bool right = check_answer(set, q);
-            record_answer(right ? Verdict::Right : Verdict::Wrong);
+            note_answer(set, q, right);
+            record_answer(right ? Verdict::Right : Verdict::Wrong, {}, last_hint());
             show_feedback(!right);
             if (right) break;
         }

@@ -84,7 +84,7 @@ TEST(Startup, VersionAndHelp) {
     for (const char* option :
          {"--hercules", "--headless", "--keys", "--seed", "--trace", "--snap-dir", "--exit-snap",
           "--verbose", "--fullscreen", "--data-dir", "--documents", "--record", "--results-csv",
-          "--help", "--version"})
+          "--hints", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -171,6 +171,8 @@ TEST(Startup, CommandLine) {
         {"--headless --keys keys.txt", "Left Enter", 0, false},
         {"--headless --keys keys.txt --seed 7 --trace t.txt", "Left Enter", 0, false},
         {"--hercules --headless --keys keys.txt --exit-snap end.png", "Left Enter", 0, false},
+        {"--hints --headless --keys keys.txt", "Left Enter", 0, false},
+        {"--hints=yes --headless --keys keys.txt", "Left Enter", 2, false},
         {"--headless --keys keys.txt", "# nothing but a comment", 3, false},
         {"--colour", "", 2, false},
         {"--seed", "", 2, false},

@@ -401,6 +401,17 @@ try {
         `${differingPixels(picture, herculesMenu)} pixels differ`);
   await screenshot('web_main_menu_hercules.png');
 
+  // The hints, chosen by ?hints or by the check box, which starts the page again.
+  await open(`${base}?seed=${SEED}`);
+  check(!(await evaluate(`document.getElementById('hints').checked || Module.arguments.includes('--hints')`)),
+        'without ?hints the box is clear and the program has no --hints');
+  await evaluate(`document.getElementById('hints').click()`);
+  await until('the page to start again with ?hints', () => evaluate(`location.search.includes('hints')`));
+  await until('the program to wait for a key',
+              () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
+  check(await evaluate(`document.getElementById('hints').checked && Module.arguments.includes('--hints')`),
+        'the check box starts the program with --hints, and stays ticked');
+
   // A textbook problem and a formula typed into it, as in the headless run.
   await open(`${base}?seed=${SEED}`);
   for (const k of DIALOGUE) await pressAndWait(k);

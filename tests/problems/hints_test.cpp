@@ -1,0 +1,214 @@
+// The hints for wrong answers: wrong answers of six question sets, each with the finding
+// it must get, right answers in other forms that get none, and the lines shown.
+#include "problems/catalogue.hpp"
+#include "problems/hints.hpp"
+#include "problems/questions.hpp"
+
+#include "app/display_settings.hpp"
+#include "formula/parser.hpp"
+#include "platform/host.hpp"
+#include "platform/picture.hpp"
+#include "platform/runtime.hpp"
+#include "support/problem_cards.hpp"
+#include "text/strings.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace problems;
+using namespace text::literals;
+
+namespace {
+
+// Compiles an answer over the variable table of the question into compiled_answer.
+int compile(const char* text) {
+    ui::HeapText name;
+    formula::CompiledCode code;
+    int length = 0, first_free = static_cast<int>(question_variables.size());
+    const int status = formula::parse_expression(
+        0, 0, 0, 0, text, nullptr, question_variables.data(),
+        static_cast<int>(question_variables.size()) - 1, name, question_values().data(), first_free,
+        formula::VALUE_SLOTS, code, length);
+    if (status == 0) {
+        compiled_answer.code = std::move(code);
+        compiled_answer.length = length;
+        compiled_answer.first_free_slot = first_free;
+    }
+    return status;
+}
+
+struct Case {
+    QuestionSetId set;
+    int type;
+    Version version;
+    int q; // from 0
+    const char* answer;
+    Finding finding;
+    int slot;           // the quantity named by the hint, -1 for none
+    bool right = false; // the answer is right
+};
+
+// Slots of the quantities (as the sets name them): u 2, alpha 3, gamma 5, a 8, b 9, r 18, R 19.
+// The references, worked out by hand from the problems' mechanisms:
+//   crank, left:          V_A = u / (2 sin alpha), omega_AB = u / (2 b sin alpha)
+//   spool, type 0:        omega = u / (R + r)
+//   slider rod, left:     V_A = u / tg alpha
+//   offset crank, type 0: V_A = u cos gamma
+//   square A, type 0:     V_B = u b / a, V_C = 0
+//   square B, type 3:     omega = u / b
+const Case CASES[] = {
+    // the sign
+    {QS_CRANK, 0, LEFT_VERSION, 0, "-u/(2 sin #a)", Finding::Sign, -1},
+    {QS_OFFSET_CRANK, 0, RIGHT_VERSION, 0, "-u cos #g", Finding::Sign, -1},
+    // a constant factor
+    {QS_CRANK, 0, LEFT_VERSION, 0, "u/sin #a", Finding::Factor, -1},
+    {QS_SPOOL, 0, LEFT_VERSION, 1, "2u/(R+r)", Finding::Factor, -1},
+    {QS_SQUARE_B, 3, LEFT_VERSION, 0, "u/(3b)", Finding::Factor, -1},
+    // a constant term
+    {QS_CRANK, 0, LEFT_VERSION, 0, "u/(2 sin #a) + 1", Finding::Term, -1},
+    {QS_SLIDER_ROD, 1, LEFT_VERSION, 0, "u/tg #a - 0.5", Finding::Term, -1},
+    // a quantity missing
+    {QS_CRANK, 0, LEFT_VERSION, 0, "1/(2 sin #a)", Finding::MissingQuantity, 2},
+    {QS_CRANK, 0, LEFT_VERSION, 1, "u/(2 sin #a)", Finding::MissingQuantity, 9},
+    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/R", Finding::MissingQuantity, 18},
+    {QS_SQUARE_A, 0, LEFT_VERSION, 0, "u b", Finding::MissingQuantity, 8},
+    {QS_SQUARE_B, 3, LEFT_VERSION, 0, "u/a", Finding::MissingQuantity, 9},
+    // a quantity too many
+    {QS_CRANK, 0, LEFT_VERSION, 0, "u b/(2 sin #a)", Finding::ExtraQuantity, 9},
+    {QS_SQUARE_A, 0, LEFT_VERSION, 2, "u", Finding::ExtraQuantity, 2},
+    {QS_SQUARE_B, 3, LEFT_VERSION, 0, "u/b + #a", Finding::ExtraQuantity, 3},
+    // the angle from the other line
+    {QS_CRANK, 0, LEFT_VERSION, 0, "u/(2 cos #a)", Finding::ComplementAngle, 3},
+    {QS_SLIDER_ROD, 1, LEFT_VERSION, 0, "u tg #a", Finding::ComplementAngle, 3},
+    {QS_OFFSET_CRANK, 0, RIGHT_VERSION, 0, "u sin #g", Finding::ComplementAngle, 5},
+    // wrong, but none of these
+    {QS_CRANK, 0, LEFT_VERSION, 0, "u + sin #a", Finding::None, -1},
+    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/(R r)", Finding::None, -1},
+    // right, in other forms than the reference's
+    {QS_CRANK, 0, LEFT_VERSION, 0, "u/2/sin #a", Finding::None, -1, true},
+    {QS_CRANK, 0, LEFT_VERSION, 0, "0.5 u b/(b sin #a)", Finding::None, -1, true},
+    {QS_CRANK, 0, LEFT_VERSION, 2, "#w#<AB#=", Finding::None, -1, true},
+    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/(r+R)", Finding::None, -1, true},
+    {QS_SLIDER_ROD, 1, LEFT_VERSION, 0, "u cos #a/sin #a", Finding::None, -1, true},
+    {QS_OFFSET_CRANK, 0, RIGHT_VERSION, 0, "u sin(#p/2 - #g)", Finding::None, -1, true},
+    {QS_SQUARE_B, 3, LEFT_VERSION, 0, "2u/(b+b)", Finding::None, -1, true},
+};
+
+std::string describe(const Case& c) {
+    return "set " + std::to_string(c.set) + " type " + std::to_string(c.type) + " question " +
+           std::to_string(c.q + 1) + ": " + c.answer;
+}
+
+} // namespace
+
+TEST(Hints, EachWrongAnswerGetsItsFindingAndRightOnesNone) {
+    for (const Case& c : CASES) {
+        const QuestionSet set = make_question_set(c.set, c.type, c.version);
+        reset_variable_table(set, c.q);
+        ASSERT_EQ(compile(c.answer), 0) << describe(c);
+        const Hint h = classify_answer(set, c.q, compiled_answer);
+        EXPECT_EQ(static_cast<int>(h.finding), static_cast<int>(c.finding)) << describe(c);
+        if (c.slot >= 0) {
+            EXPECT_EQ(h.slot, c.slot) << describe(c);
+        }
+    }
+}
+
+TEST(Hints, TheFindingsAreThoseOfTheCheckedAnswers) {
+    // Every wrong case above is judged wrong by the check, every right one right.
+    for (const Case& c : CASES) {
+        const QuestionSet set = make_question_set(c.set, c.type, c.version);
+        reset_variable_table(set, c.q);
+        ASSERT_EQ(compile(c.answer), 0) << describe(c);
+        EXPECT_EQ(check_answer(set, c.q), c.right) << describe(c);
+    }
+}
+
+TEST(Hints, TheLineNamesTheQuantityAndIsShownOnlyWhenTurnedOn) {
+    const QuestionSet crank = make_question_set(QS_CRANK, 0, LEFT_VERSION);
+    reset_variable_table(crank, 1);
+    ASSERT_EQ(compile("u/(2 sin #a)"), 0);
+    hints_enabled = false;
+    note_answer(crank, 1, false);
+    EXPECT_STREQ(last_hint(), "");
+    hints_enabled = true;
+    note_answer(crank, 1, false);
+    EXPECT_STREQ(last_hint(), "Ответ должен зависеть от^5b^2."_cp);
+    note_answer(crank, 1, true); // a right answer never gets a hint
+    EXPECT_STREQ(last_hint(), "");
+    reset_variable_table(crank, 0);
+    ASSERT_EQ(compile("u/(2 cos #a)"), 0);
+    note_answer(crank, 0, false);
+    EXPECT_STREQ(last_hint(), "Проверьте, от какой линии отсчитан угол^5#a^2."_cp);
+    ASSERT_EQ(compile("-u/(2 sin #a)"), 0);
+    note_answer(crank, 0, false);
+    EXPECT_STREQ(last_hint(), "Обратите внимание на знак ответа^2."_cp);
+    hints_enabled = false;
+}
+
+TEST(Hints, TheProgramsRandomSequenceIsUntouched) {
+    const QuestionSet crank = make_question_set(QS_CRANK, 0, LEFT_VERSION);
+    reset_variable_table(crank, 0);
+    ASSERT_EQ(compile("u/sin #a"), 0);
+    platform::seed_random(77);
+    const int before = platform::random_next();
+    platform::seed_random(77);
+    (void)classify_answer(crank, 0, compiled_answer);
+    EXPECT_EQ(platform::random_next(), before);
+}
+
+namespace {
+
+// The feedback box as it stands during its pause, on either card.
+class FeedbackBox : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { test_support::start_problem_cards(GetParam()); }
+    void TearDown() override { hints_enabled = false; }
+    // The visible page during the pause of show_feedback(true), after a wrong answer.
+    platform::Picture shown_during_feedback() {
+        static platform::Picture during;
+        static bool herc = false;
+        herc = GetParam();
+        platform::Host h = platform::host();
+        h.sleep_ms = [](int) { during = platform::capture_page(herc, 0); };
+        platform::install_host(h);
+        show_feedback(true);
+        return during;
+    }
+};
+
+// Rows y1..y2 of column x differ from the screen before.
+bool column_changed(const platform::Picture& a, const platform::Picture& b, int x, int y1, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        if (a.pixels[static_cast<size_t>(y * a.width + x)] !=
+            b.pixels[static_cast<size_t>(y * b.width + x)])
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_P(FeedbackBox, TheHintLineMakesTheBoxOneLineTallerAndIsPutBack) {
+    const bool herc = GetParam();
+    const platform::Picture before = platform::capture_page(herc, 0);
+    const int cx = app::display.centre_x;
+    const QuestionSet crank = make_question_set(QS_CRANK, 0, LEFT_VERSION);
+    reset_variable_table(crank, 1);
+    ASSERT_EQ(compile("u/(2 sin #a)"), 0);
+
+    note_answer(crank, 1, false); // hints off: the box of the reproach alone, 230 to 275
+    platform::Picture during = shown_during_feedback();
+    EXPECT_TRUE(column_changed(before, during, cx, 230, 275));
+    EXPECT_FALSE(column_changed(before, during, cx, 276, 300));
+    EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
+
+    hints_enabled = true; // one line more: 230 to 288, the screen put back after
+    note_answer(crank, 1, false);
+    during = shown_during_feedback();
+    EXPECT_TRUE(column_changed(before, during, cx, 276, 288));
+    EXPECT_FALSE(column_changed(before, during, cx, 289, 300));
+    EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FeedbackBox, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "Ega"; });

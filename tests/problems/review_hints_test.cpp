@@ -1,0 +1,95 @@
+// Pictures for review of the port's hints on both cards: the feedback box of wrong answers
+// with the hint line under the reproach (problem 12, the crank), and the box of the
+// manipulator's measured catch after the animation, for the demonstration (the links
+// follow) and for variant 1 with links that never move (they leave).
+#include "manipulator/catch_measure.hpp"
+#include "manipulator/results.hpp"
+#include "manipulator/task.hpp"
+#include "platform/picture.hpp"
+#include "problems/hints.hpp"
+#include "problems/problem_run.hpp"
+#include "support/problem_cards.hpp"
+#include "support/problem_seeds.hpp"
+#include "support/simulation_run.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+std::filesystem::path review_dir() {
+    return std::filesystem::path(TAVRO_REVIEW_DIR) / "hints";
+}
+
+bool review_herc = false;
+int review_messages = 0;
+
+void save_visible(const std::string& name) {
+    std::filesystem::create_directories(review_dir());
+    const auto path = review_dir() / (name + (review_herc ? "_hercules.png" : "_ega.png"));
+    platform::write_png(path.string(), platform::capture_page(review_herc, bgi::getvisualpage()));
+}
+
+class ReviewHints : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        review_herc = GetParam();
+        problems::hints_enabled = true;
+        manipulator::catch_box_enabled = true;
+    }
+    void TearDown() override {
+        problems::hints_enabled = false;
+        manipulator::catch_box_enabled = false;
+        on_key_wait = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(ReviewHints, FeedbackWithHints) {
+    start_problem_cards(GetParam());
+    manipulator::init_formula_variables();
+    manipulator::set_default_params();
+    // Greeting, page, animation, notice; then wrong answers of the three kinds and a right
+    // one at the first question, a missing quantity at the second, and the rest skipped.
+    type_keys("Enter Enter Enter Enter "
+              "\"-u/(2 sin \" F3 \"a)\" Enter Enter "
+              "\"u/(2 cos \" F3 \"a)\" Enter Enter "
+              "\"u/(2 sin \" F3 \"a)+1\" Enter Enter "
+              "\"u/(2 sin \" F3 \"a)\" Enter Enter "
+              "\"u/(2 sin \" F3 \"a)\" Enter Enter "
+              "C-F7 Esc Esc Enter Enter");
+    review_messages = 0;
+    platform::Host h = platform::host();
+    h.sleep_ms = [](int ms) {
+        if (ms == 1200) save_visible("hint_message" + std::to_string(++review_messages));
+    };
+    platform::install_host(h);
+    platform::seed_random(seed_for_problem(12));
+    problems::run_textbook_problem();
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(review_messages, 5);
+}
+
+TEST_P(ReviewHints, CatchBoxes) {
+    start_demonstration(GetParam());
+    manipulator::simulate_motion();
+    at_key_waits({{2, [] { save_visible("catch_demonstration"); }}});
+    type_keys("\"x\" \"x\" \"n\" \"n\"");
+    manipulator::show_simulation_results();
+    EXPECT_TRUE(keys_to_type.empty());
+
+    ASSERT_TRUE(
+        start_variant(GetParam(), 1, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
+    manipulator::simulate_motion();
+    at_key_waits({{2, [] { save_visible("catch_variant1_still"); }}});
+    type_keys("\"x\" \"x\" \"n\" \"n\"");
+    manipulator::show_simulation_results();
+    EXPECT_TRUE(keys_to_type.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, ReviewHints, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "Ega"; });

@@ -1,6 +1,7 @@
 // The colour configuration: 40 digits with "//" comments, or the built-in table.
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
+#include "platform/files.hpp"
 
 namespace app {
 
@@ -39,7 +40,8 @@ bool read_config_digits(std::FILE* file, ConfigDigits& digits) {
 void read_configuration_file(const char* path) {
     ConfigDigits digits{};
     bool valid = false;
-    if (std::FILE* file = std::fopen(path, "r")) {
+    // Only a regular file is read; anything else of the name is no configuration.
+    if (std::FILE* file = platform::open_regular_file(path, "r")) {
         valid = read_config_digits(file, digits);
         std::fclose(file);
     }

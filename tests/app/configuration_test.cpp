@@ -1,12 +1,14 @@
 // Reading the colour configuration.
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
+#include "support/child_process.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,4 +95,28 @@ TEST(ConfigurationDigits, SingleSlashConsumesItsFollower) {
     EXPECT_FALSE(app::read_config_digits(f, digits));
     EXPECT_EQ(std::fgetc(f), 'x');
     std::fclose(f);
+}
+
+// A configuration that is not a regular file is no configuration: the built-in colours, at
+// once. A FIFO would otherwise keep the start waiting for a writer; a folder opens but
+// cannot be read.
+TEST(ConfigurationFile, FifoAndFolderGiveTheBuiltInColoursAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tavro_cfg_special_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "tavro.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir / "folder.cfg";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {fifo, folder}) {
+        const int code = test_support::run_in_child_within(std::chrono::seconds(1), [&path] {
+            app::display = app::DisplaySettings{};
+            app::display.panel_colour = app::display.accent_colour = -1;
+            app::read_configuration_file(path.c_str());
+            const auto& d = app::display;
+            return d.panel_colour == 6 && d.accent_colour == 14 && d.config_defaulted ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << path << ": -1 still waiting after a second, 1 other colours";
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -356,6 +356,21 @@ TEST_F(DataFile, FifoIsNotOpenedAndDoesNotWait) {
     EXPECT_TRUE(datafiles::read_data_file("link").loaded);
 }
 
+// The fuzz target's seeds are whole files of variant 7: one with its four slots empty,
+// one with four formulas, so that mutations start inside the formula blocks.
+TEST_F(DataFile, FuzzSeedsLoad) {
+    const std::filesystem::path seeds = std::string(TAVRO_TEST_DATA) + "/../fuzz/corpus/data_file";
+    int formulas = 0;
+    for (const char* name : {"variant7.dat", "variant7_four_formulas.dat"}) {
+        std::filesystem::copy_file(seeds / name, "seed.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto r = datafiles::read_data_file("seed");
+        EXPECT_TRUE(r.loaded) << name << " status " << r.status;
+        for (const auto& f : manipulator::control_formulas) formulas += !f.empty;
+    }
+    EXPECT_EQ(formulas, 4);
+}
+
 TEST_F(DataFile, MutatedFilesLoadOnlyWhenSound) {
     for (int s = 1; s <= 4; ++s) ASSERT_TRUE(fill_formula_slot(s, FORMULAS[s - 1]));
     const auto sound = datafiles::encode_task_data(datafiles::current_task_data(7));

@@ -1,11 +1,17 @@
 // libFuzzer target: the formula editor fed a random sequence of keys. The first byte of
-// the input is the length of the initial text that follows it; every later byte is a key:
+// the input gives the initial text: its low 7 bits the number n of the bytes after it that
+// make the text, its high bit set the text made of those n bytes over and over up to the
+// editor's 363 (so that short inputs reach the full buffer). Every later byte is a key:
 // 0xF0..0xFF one of the special keys below, 0x01..0xEF a typed character (Ctrl-C, the
 // emergency exit, is left out). Enter, Esc and F1 end an edit, which starts again from its
 // result until the keys are used up. At every key wait the edit buffer must hold at most
 // 363 bytes, and a Backspace or Delete must have removed exactly one whole unit or
 // nothing. A broken rule prints the input and aborts. How to run it:
 // scripts/fuzz.sh editor SECONDS.
+//
+// The machine is set up once for all inputs, on the Hercules card: the editor's rules do
+// not depend on the card, and its one bit plane is the cheapest to draw into, which is
+// where the editor spends its time (the whole text is drawn again after every key).
 #include "formula/edit_buffer.hpp"
 #include "formula/editor.hpp"
 #include "support/formula_check.hpp"
@@ -109,7 +115,7 @@ platform::WaitResult serve_key(int, bool blocking, KeyEvent* key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!started) {
-        test_support::start_test_ui(false);
+        test_support::start_test_ui(true);
         formula::allocate_edit_buffer();
         platform::Host h = platform::host();
         h.wait_event = serve_key;
@@ -120,8 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run = Run{};
     run.input = data;
     run.input_size = size;
-    const size_t initial_length = std::min<size_t>(data[0], size - 1);
-    const std::string initial(reinterpret_cast<const char*>(data + 1), initial_length);
+    const size_t initial_length = std::min<size_t>(data[0] & 0x7F, size - 1);
+    std::string initial(reinterpret_cast<const char*>(data + 1), initial_length);
+    if ((data[0] & 0x80) != 0 && !initial.empty())
+        while (initial.size() <= static_cast<size_t>(formula::EDIT_MAX_LENGTH))
+            initial += initial.substr(0, initial_length);
     for (size_t i = 1 + initial_length; i < size; ++i) {
         const uint8_t b = data[i];
         if (b >= FIRST_SPECIAL)
@@ -132,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = initial.c_str(); // to its first NUL
     while (run.next < run.keys.size()) {
         ui::HeapText result;
-        // A narrow field: the text past it is cut off, which spares the drawing (the
-        // fuzzer's time) and none of the editing.
-        formula::edit_formula(20, 100, 84, 130, text.c_str(), result);
+        // A field one letter wide: the text past it is cut off, which spares the drawing
+        // (the fuzzer's time) and none of the editing.
+        formula::edit_formula(20, 100, 36, 124, text.c_str(), result);
         text = result.get();
     }
     return 0;

@@ -24,10 +24,11 @@ scripts/sanitize.sh --build >/dev/null
 source scripts/sanitizer_options.sh
 mkdir -p build-san/findings
 
-# The longest input a target is given: the texts the program reads are short.
+# The longest input a target is given: the texts the program reads are short (the editor's
+# inputs reach its full buffer by repeating their initial text: see fuzz/editor_fuzzer.cpp).
 max_len() {
   case "$1" in
-    editor) echo 400 ;;
+    editor) echo 128 ;;
     parse) echo 500 ;;
     *) echo 4096 ;;
   esac

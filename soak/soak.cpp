@@ -1,17 +1,25 @@
-// The soak: the headless program on long random key scripts. For every seed a seeded
-// generator of our own writes a script of random keys drawn from the weighting table
-// below; the program runs on it with that seed (and for a share of the seeds on the
-// Hercules card); when a run ends before the script does (the end of work, or Ctrl-C),
-// the next run goes on from the first key it did not read, until every key is used.
+// The soak: the headless program on long random key scripts, directed at every screen. For
+// every seed the program is run once for each entry of the directed table below: a fixed
+// prefix of keys leads it to that entry's screen (a problem's question, the parameter form,
+// the range form, the calculator, the control formulas, the simulation, the graphs, the
+// table, the assignment form, the variant and file dialogs ...), then random keys follow,
+// drawn from a weighting table made for that screen. The runs that need to pass a textbook
+// problem are given a program seed that chooses problem 12, whose keys are known; the
+// others take any seed. A seed's runs share its student data files: each run starts with
+// the files the runs before it saved (and a damaged file, another variant's file and a
+// FIFO), so that later runs load what earlier ones saved.
+//
 // Every run is made twice (the second time by the same program, or by --second, a build
-// without the sanitizers, which must give the same trace), and must end with exit code 0, 3 or 5,
-// without a sanitizer report, within its time bound, and with the same trace both times. A failure
+// without the sanitizers, which must give the same trace and the same files), and must end
+// with exit code 0, 3 or 5, without a sanitizer report, within its time bound. A failure
 // names the seed and the run; `tavro_soak TAVRO --first-seed S --seeds 1` repeats it, and
-// --keep DIR keeps the scripts and traces.
+// --keep DIR keeps the scripts, traces and files. The summary tells in how many runs every
+// screen was reached, and how many of the directed runs reached the screen they aimed at.
 //
 // Usage: tavro_soak TAVRO [--second TAVRO2] [--seeds N] [--first-seed S] [--keys K]
 //                         [--bound SECONDS] [--jobs J] [--work DIR] [--keep]
-// Seeds are soaked J at a time (default: one per core).
+// K random keys a seed, shared among its directed runs; seeds are soaked J at a time
+// (default: one per core).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -24,10 +32,12 @@
 #include <map>
 #include <mutex>
 #include <signal.h>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,10 +49,11 @@ namespace {
 
 // ---- The keys and their weights ------------------------------------------------------
 //
-// A key class is a fixed token, or one of the character classes below. The weights lean
-// towards what moves through the screens (Enter, Esc, the arrows, F1, F2, F10) and what
-// is typed into them (digits, Cyrillic and Latin letters, the formula signs). To reach a
-// new screen, add its keys here.
+// A key class is a fixed token (a key, or a typed text in quotes), or one of the character
+// classes below. Every screen has its table: the menus lean towards Enter, Esc and the
+// arrows; the questions and the formulas towards what a formula is typed with; the forms
+// towards digits and the moves between their fields; the dialogs towards names and
+// yes/no answers.
 
 enum class Class { Token, Digit, Cyrillic, Latin, Sign };
 
@@ -52,34 +63,70 @@ struct Weighted {
     int weight;
 };
 
-constexpr Weighted KEY_TABLE[] = {
-    {Class::Token, "Enter", 22},
-    {Class::Token, "Esc", 9},
-    {Class::Token, "Up", 6},
-    {Class::Token, "Down", 6},
-    {Class::Token, "Left", 6},
-    {Class::Token, "Right", 6},
-    {Class::Token, "F1", 4},
-    {Class::Token, "F2", 3},
-    {Class::Token, "F10", 3},
-    {Class::Token, "Tab", 1},
-    {Class::Token, "BS", 3},
-    {Class::Token, "Del", 1},
-    {Class::Token, "Home", 1},
-    {Class::Token, "End", 1},
-    {Class::Token, "F3", 2},
-    {Class::Token, "F4", 2},
-    {Class::Token, "F5", 1},
-    {Class::Token, "C-Enter", 1},
-    {Class::Token, "PgUp", 1},
-    {Class::Token, "PgDn", 1},
-    {Class::Token, "C-F1", 1},
-    // the hidden key that lets Esc skip a problem's questions: the screens after them
-    {Class::Token, "C-F7", 2},
-    {Class::Digit, {}, 9},
-    {Class::Cyrillic, {}, 6},
-    {Class::Latin, {}, 5},
+constexpr Weighted MENU_KEYS[] = {
+    {Class::Token, "Enter", 22}, {Class::Token, "Esc", 9},  {Class::Token, "Up", 6},
+    {Class::Token, "Down", 6},   {Class::Token, "Left", 6}, {Class::Token, "Right", 6},
+    {Class::Token, "F1", 4},     {Class::Token, "F2", 3},   {Class::Token, "F10", 3},
+    {Class::Token, "Tab", 1},    {Class::Token, "BS", 3},   {Class::Token, "Del", 1},
+    {Class::Token, "Home", 1},   {Class::Token, "End", 1},  {Class::Token, "F3", 2},
+    {Class::Token, "F4", 2},     {Class::Token, "F5", 1},   {Class::Token, "C-Enter", 1},
+    {Class::Token, "PgUp", 1},   {Class::Token, "PgDn", 1}, {Class::Token, "C-F1", 1},
+    {Class::Token, "C-F7", 2}, // lets Esc skip a problem's questions
+    {Class::Digit, {}, 9},       {Class::Cyrillic, {}, 6},  {Class::Latin, {}, 5},
     {Class::Sign, {}, 3},
+};
+
+// An answer to a question, or an expression for the calculator.
+constexpr Weighted ANSWER_KEYS[] = {
+    {Class::Token, "Enter", 14},    {Class::Token, "Esc", 2},      {Class::Token, "BS", 6},
+    {Class::Token, "Left", 3},      {Class::Token, "Right", 3},    {Class::Token, "Home", 1},
+    {Class::Token, "End", 1},       {Class::Token, "Del", 2},      {Class::Token, "Up", 4},
+    {Class::Token, "Down", 4},      {Class::Token, "F3", 6},       {Class::Token, "F4", 2},
+    {Class::Token, "F1", 1},        {Class::Token, "C-Enter", 1},  {Class::Token, "C-F7", 1},
+    {Class::Token, "\"u\"", 4},     {Class::Token, "\"sin \"", 2}, {Class::Token, "\"cos \"", 1},
+    {Class::Token, "\"sqrt(\"", 1}, {Class::Token, "\"y\"", 3},    {Class::Token, "\"n\"", 2},
+    {Class::Latin, {}, 10},         {Class::Digit, {}, 6},         {Class::Sign, {}, 8},
+    {Class::Cyrillic, {}, 2},
+};
+
+// A form of numbers: the parameter form, the range form, the assignment form.
+constexpr Weighted FORM_KEYS[] = {
+    {Class::Token, "Enter", 12}, {Class::Token, "Esc", 2},   {Class::Token, "Up", 5},
+    {Class::Token, "Down", 5},   {Class::Token, "Left", 5},  {Class::Token, "Right", 5},
+    {Class::Token, "Home", 1},   {Class::Token, "End", 1},   {Class::Token, "BS", 4},
+    {Class::Token, "\".\"", 4},  {Class::Token, "\"-\"", 3}, {Class::Token, "\"e\"", 1},
+    {Class::Token, "F2", 2},     {Class::Token, "C-F10", 2}, {Class::Token, "F10", 2},
+    {Class::Token, "F1", 1},     {Class::Digit, {}, 14},     {Class::Sign, {}, 1},
+    {Class::Latin, {}, 1},
+};
+
+// The control formulas: the menu of the four, the formula line, the confirmations.
+constexpr Weighted FORMULA_KEYS[] = {
+    {Class::Token, "Enter", 12}, {Class::Token, "Esc", 3},   {Class::Token, "Up", 5},
+    {Class::Token, "Down", 6},   {Class::Token, "Left", 2},  {Class::Token, "Right", 2},
+    {Class::Token, "F3", 6},     {Class::Token, "\"=\"", 4}, {Class::Token, "\"y\"", 4},
+    {Class::Token, "\"n\"", 3},  {Class::Token, "F10", 2},   {Class::Token, "BS", 3},
+    {Class::Token, "F1", 1},     {Class::Token, "F2", 1},    {Class::Latin, {}, 10},
+    {Class::Digit, {}, 5},       {Class::Sign, {}, 4},       {Class::Cyrillic, {}, 2},
+};
+
+// The simulation and its results: the animation, the graphs and the table, their questions.
+constexpr Weighted RESULT_KEYS[] = {
+    {Class::Token, "\"x\"", 4},  {Class::Token, "\"y\"", 6}, {Class::Token, "\"n\"", 6},
+    {Class::Token, "Enter", 10}, {Class::Token, "Esc", 3},   {Class::Token, "Left", 3},
+    {Class::Token, "Right", 3},  {Class::Token, "Up", 3},    {Class::Token, "Down", 3},
+    {Class::Token, "F10", 2},    {Class::Token, "F1", 1},    {Class::Token, "PgUp", 1},
+    {Class::Token, "PgDn", 1},   {Class::Digit, {}, 2},      {Class::Latin, {}, 3},
+};
+
+// The variant and file dialogs: numbers, names, yes and no.
+constexpr Weighted DIALOG_KEYS[] = {
+    {Class::Token, "Enter", 12}, {Class::Token, "\"y\"", 6}, {Class::Token, "\"n\"", 5},
+    {Class::Token, "\"*\"", 1},  {Class::Token, "\"7\"", 2}, {Class::Token, "\"four\"", 1},
+    {Class::Token, "Esc", 3},    {Class::Token, "BS", 3},    {Class::Token, "Left", 2},
+    {Class::Token, "Right", 3},  {Class::Token, "Up", 1},    {Class::Token, "Down", 1},
+    {Class::Token, "F1", 1},     {Class::Digit, {}, 10},     {Class::Latin, {}, 8},
+    {Class::Cyrillic, {}, 3},    {Class::Sign, {}, 2},
 };
 
 // Cyrillic letters, the answers of the yes/no questions first.
@@ -89,14 +136,20 @@ constexpr std::string_view CYRILLIC[] = {"Д", "д", "Н", "н", "а", "б", "в
 constexpr std::string_view LATIN = "abcdefghijklmnopqrstuvwxyzAVJOYN";
 constexpr std::string_view SIGNS = "+-*/()=. ^#<>";
 
-// One Ctrl-C in this many keys, for the seeds that have them.
+// One Ctrl-C in this many random keys, for the seeds that have them.
 constexpr int CTRL_C_EVERY = 400;
 
-// The screens, known by what their drawing leaves in the trace: a text they draw (the
-// trace writes texts in UTF-8 with their markup) or another trace line.
+// A screen reached in fewer runs than this share (per cent) is named in the summary.
+constexpr double RARE_SHARE = 5.0;
+
+// ---- The screens ------------------------------------------------------------------------
+//
+// Known by what their drawing leaves in the trace: a text they draw (the trace writes texts
+// in UTF-8 with their markup) or another trace line.
+
 struct Screen {
     std::string_view name;
-    std::array<std::string_view, 3> marks; // any of them (empty ones are none)
+    std::array<std::string_view, 7> marks; // any of them (empty ones are none)
 };
 
 constexpr Screen SCREENS[] = {
@@ -108,20 +161,26 @@ constexpr Screen SCREENS[] = {
     {"problem animation", {"show 1"}},
     {"questions notice", {"будут предложены вопросы"}},
     {"question", {"Запишите", "Чему равн", "Найдите"}},
-    {"formula editor", {"Синтаксическая ошибка", "Неизвестная переменная"}},
+    {"formula errors", {"Синтаксическая ошибка", "Неизвестная переменная"}},
     {"no way out of a question", {"От ответа Вам так просто не уйти"}},
-    {"reproach", {"К сожалению, ", "Весьма сожалею, но ", "Вы ошиблись"}},
-    {"praise", {"Великолепно", "Замечательно", "Чудесно"}},
+    {"reproach",
+     {"К сожалению, ", "Любопытно ... но ",
+      "Вынужден Вас огорчить^2: ", "Должен Вас разочаровать^2: ", "Весьма сожалею, но ",
+      "Досадно, конечнo, но ", "Придется Вас расстроить^2: "}},
+    {"praise", {"^3!^11"}}, // the end of every praise
+    {"farewell", {"Успехов Вам"}},
     {"calculator", {"КАЛЬКУЛЯТОР"}},
     {"parameter form", {"Размеры звеньев"}},
-    {"assignment form", {"Группы тел"}},
-    {"variant entry", {"Введите номер своего варианта"}},
-    {"data files", {"Вы впервые решаете эту задачу", "Есть ли у Вас файл с данными"}},
+    {"range form", {"#>нижн#="}},
     {"control formulas", {"^bВ^Dвод очередной формулы"}},
     {"simulation", {"Пожалуйста, немного подождите"}},
-    {"graphs", {"Хотите ли Вы строить графики", "^bЗ^Dавершить построение графиков"}},
-    {"numeric table", {"Интересуют ли Вас численные результаты"}},
-    {"farewell", {"Успехов Вам"}},
+    {"graphs", {"График зависимости"}},
+    {"numeric table", {"Численные результаты моделирования"}},
+    {"assignment form", {"Группы тел"}},
+    {"variant entry", {"Введите номер своего варианта"}},
+    {"load dialog", {"Вы впервые решаете эту задачу", "Есть ли у Вас файл с данными"}},
+    {"save dialog", {"Хотите ли Вы сохранить"}},
+    {"file name", {"имя Вашего файла"}},
 };
 
 bool reached(const Screen& screen, const std::string& trace) {
@@ -129,6 +188,74 @@ bool reached(const Screen& screen, const std::string& trace) {
         if (!mark.empty() && trace.find(mark) != std::string::npos) return true;
     return false;
 }
+
+const Screen& screen_named(std::string_view name) {
+    for (const Screen& s : SCREENS)
+        if (s.name == name) return s;
+    std::abort(); // the directed table names a screen that is not listed
+}
+
+// ---- The directed runs ------------------------------------------------------------------
+//
+// Problem 12 (the crank, with a notice and three questions): greeting, page, animation and
+// notice are passed with Enter; the hidden key, then Esc skips the three questions; the
+// closing box and the farewell.
+
+#define SKIP_PROBLEM_12 "Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter "
+// The main menu's second entry, its sub-menu's second entry: the variant entry.
+#define TO_VARIANT "Right Enter Right Enter "
+// Variant 7, the first time: the parameter form after the problem.
+#define TO_PARAMETERS TO_VARIANT "\"7\" Enter \"y\" \"y\" " SKIP_PROBLEM_12
+// The main menu's first entry, the problem's greeting, page, animation and notice.
+#define TO_FIRST_QUESTION "Enter Enter Enter Enter Enter "
+// The sub-menu's first entry: the demonstration, its simulation at once.
+#define TO_DEMONSTRATION "Right Enter Enter "
+// Four control formulas (two with constants), each confirmed, then the menu's last entry:
+// the simulation; its animation, no graphs, no table, and back in the sub-menu.
+#define FOUR_FORMULAS                                                                              \
+    "Enter F3 \"w\" Down \"1z\" Up \"=(v\" Down \"Mx\" Up \"cos \" F3 \"f\" Down \"2\" Up "        \
+    "\"+v\" Down \"My\" Up \"sin \" F3 \"f\" Down \"2\" Up \")/2r\" Down \"1\" Up \"sin(\" F3 "    \
+    "\"f\" Down \"2\" Up \"-\" F3 \"f\" Down \"1\" Up \")\" Enter \"y\" "                          \
+    "Enter F3 \"w\" Down \"2z\" Up \"=-\" F3 \"w\" Down \"1z\" Up \"r\" Down \"1\" Up \"/r\" "     \
+    "Down \"2\" Up Enter \"y\" "                                                                   \
+    "Enter F3 \"w\" Down \"3z\" Up \"=0.5\" F3 \"w\" Down \"2z\" Up \"+1.25\" Enter \"y\" "        \
+    "Enter \"v\" Down \"Cx\" Up \"=r\" Down \"3\" Up F3 \"w\" Down \"3z\" Up \"+0.03\" Enter "     \
+    "\"y\" Down Down Enter \"x\" \"n\" \"n\" "
+
+// The names the load dialog is given: the file the save run writes, a damaged file, a file
+// of another variant, a FIFO, no such file, and no file at all.
+constexpr std::string_view LOAD_NAMES[] = {"\"four\"", "\"four\"",   "\"bad\"", "\"other\"",
+                                           "\"pipe\"", "\"nobody\"", "\"*\""};
+
+struct Directed {
+    std::string_view screen; // the screen the prefix leads to
+    bool problem_12;         // the run must be given a seed that chooses problem 12
+    std::string_view prefix;
+    std::span<const Weighted> keys;
+    bool load_name = false; // the prefix ends at the load dialog's name field
+};
+
+// In this order for every seed: the save run comes before the load run.
+const Directed DIRECTED[] = {
+    {"help menu", false, "F1 ", MENU_KEYS},
+    {"problem greeting", false, "Enter ", ANSWER_KEYS}, // any problem
+    {"reproach", true, TO_FIRST_QUESTION "\"u\" Enter Enter ", ANSWER_KEYS},
+    {"praise", true, TO_FIRST_QUESTION "\"u/(2 sin \" F3 \"a)\" Enter Enter ", ANSWER_KEYS},
+    {"formula errors", true, TO_FIRST_QUESTION "\")\" Enter ", ANSWER_KEYS},
+    {"assignment form", true, "Enter " SKIP_PROBLEM_12, FORM_KEYS},
+    {"variant entry", false, TO_VARIANT, DIALOG_KEYS},
+    {"parameter form", true, TO_PARAMETERS, FORM_KEYS},
+    {"range form", true, TO_PARAMETERS "C-F10 ", FORM_KEYS},
+    {"calculator", true, TO_PARAMETERS "F2 ", ANSWER_KEYS},
+    {"control formulas", true, TO_PARAMETERS "F10 ", FORMULA_KEYS},
+    {"save dialog", true,
+     TO_PARAMETERS "F10 " FOUR_FORMULAS "Right Enter \"y\" \"four\" Enter \"y\" ", DIALOG_KEYS},
+    {"simulation", false, TO_DEMONSTRATION, RESULT_KEYS},
+    {"graphs", false, TO_DEMONSTRATION "\"x\" \"y\" ", RESULT_KEYS},
+    {"numeric table", false, TO_DEMONSTRATION "\"x\" \"n\" \"y\" ", RESULT_KEYS},
+    {"load dialog", true, TO_VARIANT "\"7\" Enter \"y\" \"n\" \"y\" ", DIALOG_KEYS, true},
+};
+constexpr int DIRECTED_RUNS = static_cast<int>(std::size(DIRECTED));
 
 // ---- The generator: a seeded sequence of our own, the same on every machine -----------
 
@@ -149,11 +276,11 @@ std::string typed(std::string_view character) {
     return out + std::string(character) + "\"";
 }
 
-// The script of one seed, one key a token.
-std::vector<std::string> generate_keys(unsigned seed, int count, bool with_ctrl_c) {
-    Random random{seed * 0x100000001B3ull + 7};
+// Random keys from a weighting table, one key a token.
+std::vector<std::string> random_keys(Random& random, std::span<const Weighted> table, int count,
+                                     bool with_ctrl_c) {
     int total = 0;
-    for (const Weighted& w : KEY_TABLE) total += w.weight;
+    for (const Weighted& w : table) total += w.weight;
     std::vector<std::string> keys;
     keys.reserve(static_cast<size_t>(count));
     while (static_cast<int>(keys.size()) < count) {
@@ -162,8 +289,8 @@ std::vector<std::string> generate_keys(unsigned seed, int count, bool with_ctrl_
             continue;
         }
         int pick = random.below(total);
-        const Weighted* chosen = &KEY_TABLE[0];
-        for (const Weighted& w : KEY_TABLE) {
+        const Weighted* chosen = &table[0];
+        for (const Weighted& w : table) {
             if (pick < w.weight) {
                 chosen = &w;
                 break;
@@ -191,6 +318,31 @@ std::vector<std::string> generate_keys(unsigned seed, int count, bool with_ctrl_
         }
     }
     return keys;
+}
+
+// The script of one directed run: its prefix, then random keys for its screen.
+std::string directed_script(unsigned seed, int run, int count, bool with_ctrl_c) {
+    const Directed& d = DIRECTED[run];
+    Random random{seed * 0x100000001B3ull + 7 + static_cast<uint64_t>(run) * 0x9E3779B9ull};
+    std::string script = "# directed at: " + std::string(d.screen) + "\n" + std::string(d.prefix);
+    if (d.load_name) {
+        script += LOAD_NAMES[random.below(static_cast<int>(std::size(LOAD_NAMES)))];
+        script += " Enter \"y\" ";
+    }
+    script += "\n";
+    const std::vector<std::string> keys = random_keys(random, d.keys, count, with_ctrl_c);
+    for (size_t k = 0; k < keys.size(); ++k) script += keys[k] + (k % 16 == 15 ? "\n" : " ");
+    return script + "\n";
+}
+
+// The program's random generator (platform/runtime.cpp), and the problem a seed's first draw
+// chooses: 1 + value * 26 / 32768. The first seed from `from` on that chooses problem 12.
+unsigned problem_12_seed(unsigned from) {
+    for (unsigned seed = from;; ++seed) {
+        const uint32_t state = seed * 1664525u + 1013904223u;
+        const int value = static_cast<int>((state >> 16) & 0x7FFF);
+        if (1 + value * 26 / 32768 == 12) return seed;
+    }
 }
 
 // ---- Running the program ---------------------------------------------------------------
@@ -231,15 +383,44 @@ pid_t start(const std::string& tavro, const fs::path& dir, const std::string& na
     _exit(127);
 }
 
-// What a run leaves in its folder besides its own trace (a student's file saved, say) would
-// change the next run: every run starts with the script and the traces before it only.
-void clear_written_files(const fs::path& dir) {
+// ---- The student data files of a seed ---------------------------------------------------
+
+// What the folder holds besides the script and the traces: the files a run saved.
+bool is_run_file(const std::string& name) {
+    return name != "keys.txt" && name.rfind("a.", 0) != 0 && name.rfind("b.", 0) != 0;
+}
+
+using Files = std::map<std::string, std::string>; // name: bytes
+
+// The regular files a run left (a FIFO is not read).
+Files saved_files(const fs::path& dir) {
+    Files files;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name == "keys.txt" || name == "a.trace" || name == "a.err") continue;
+        if (is_run_file(name) && entry.is_regular_file()) files[name] = read_file(entry.path());
+    }
+    return files;
+}
+
+// Every run starts with the seed's files and nothing else of an earlier run: the second
+// run of a script sees what the first saw. A FIFO stands where no file took its name.
+void prepare_files(const fs::path& dir, const Files& files) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (!is_run_file(name)) continue;
         std::error_code ignored;
         fs::remove_all(entry.path(), ignored);
     }
+    for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+    if (!files.count("pipe.dat")) ::mkfifo((dir / "pipe.dat").c_str(), 0600);
+}
+
+// The files a seed starts with: one damaged (cut off after its parameters) and one of
+// another variant.
+Files first_files() {
+    const std::string header = std::string("Datumaro por robot3.c: ") + '\0';
+    return {{"bad.dat", header + std::string("\x07\x00", 2) + std::string(60, '\x11')},
+            {"other.dat", header + std::string("\x08\x00", 2) + std::string(140, '\0')}};
 }
 
 // Runs the program and waits for it; it is stopped at the bound.
@@ -332,36 +513,41 @@ bool parse_options(int argc, char** argv, Options& o) {
 struct Totals {
     std::mutex lock;
     std::map<std::string_view, int> screens_seen; // screen: the runs that reached it
+    std::map<std::string_view, int> aims_met;     // directed screen: its runs that reached it
+    std::map<std::string_view, int> aims;         // directed screen: its runs
     std::map<int, int> exit_codes;
     long peak_rss = 0;
     double slowest = 0;
     std::string slowest_run;
-    int runs = 0, failures = 0;
+    int scripts = 0, failures = 0;
     long keys = 0;
 };
 
 // All the runs of one seed; false when one of them broke a rule.
 bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
     const bool hercules = seed % 4 == 1, with_ctrl_c = seed % 3 == 2;
-    const std::vector<std::string> keys = generate_keys(seed, o.keys, with_ctrl_c);
+    const int random_count = std::max(50, o.keys / DIRECTED_RUNS);
     const fs::path dir = o.work / ("seed" + std::to_string(seed));
     fs::create_directories(dir);
     const std::string& second = o.second.empty() ? o.tavro : o.second;
+    Files files = first_files();
     bool ok = true;
-    size_t from = 0;
-    for (int part = 1; from < keys.size(); ++part) {
-        {
-            std::ofstream script(dir / "keys.txt", std::ios::binary);
-            for (size_t k = from; k < keys.size(); ++k)
-                script << keys[k] << (k % 16 == 15 ? '\n' : ' ');
-        }
-        clear_written_files(dir);
-        const Outcome a = run_one(o.tavro, dir, "a", seed, hercules, o.bound);
-        clear_written_files(dir);
-        const Outcome b = run_one(second, dir, "b", seed, hercules, o.bound);
+    for (int run = 0; run < DIRECTED_RUNS; ++run) {
+        const Directed& d = DIRECTED[run];
+        const std::string script = directed_script(seed, run, random_count, with_ctrl_c);
+        std::ofstream(dir / "keys.txt", std::ios::binary) << script;
+        const unsigned base = seed * 100 + static_cast<unsigned>(run);
+        const unsigned program_seed = d.problem_12 ? problem_12_seed(base) : base;
+        prepare_files(dir, files);
+        const Outcome a = run_one(o.tavro, dir, "a", program_seed, hercules, o.bound);
+        const Files after_a = saved_files(dir);
+        prepare_files(dir, files);
+        const Outcome b = run_one(second, dir, "b", program_seed, hercules, o.bound);
+        const Files after_b = saved_files(dir);
         const std::string trace = read_file(dir / "a.trace");
-        const std::string name = "seed " + std::to_string(seed) + " run " + std::to_string(part) +
-                                 " (from key " + std::to_string(from + 1) + ")";
+        const std::string name = "seed " + std::to_string(seed) + " run " +
+                                 std::to_string(run + 1) + " (" + std::string(d.screen) +
+                                 ", program seed " + std::to_string(program_seed) + ")";
         std::string fault;
         for (const Outcome* r : {&a, &b}) {
             if (r->timed_out)
@@ -377,11 +563,12 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
         if (fault.empty() && a.exit_code != b.exit_code) fault = "two exit codes for one script";
         if (fault.empty() && trace != read_file(dir / "b.trace"))
             fault = "two traces for one script";
-        const int read = keys_read(trace);
-        if (fault.empty() && a.exit_code != 3 && read == 0) fault = "no key read";
+        if (fault.empty() && after_a != after_b) fault = "two sets of saved files for one script";
+        if (fault.empty() && a.exit_code != 3 && keys_read(trace) == 0) fault = "no key read";
 
         const std::lock_guard<std::mutex> guard(totals.lock);
-        totals.runs += 2;
+        totals.scripts += 1;
+        totals.keys += keys_read(trace);
         for (const Outcome* r : {&a, &b}) {
             totals.peak_rss = std::max(totals.peak_rss, r->peak_rss_kb);
             if (r->seconds > totals.slowest) {
@@ -403,12 +590,20 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
         ++totals.exit_codes[a.exit_code];
         for (const Screen& s : SCREENS)
             if (reached(s, trace)) ++totals.screens_seen[s.name];
-        from += static_cast<size_t>(read);
-        if (a.exit_code == 3) break; // the script's end: every key it could read is read
+        ++totals.aims[d.screen];
+        totals.aims_met[d.screen] += reached(screen_named(d.screen), trace);
+        if (o.keep) {
+            const fs::path kept = dir / ("run" + std::to_string(run + 1));
+            fs::create_directories(kept);
+            for (const char* f : {"keys.txt", "a.trace", "a.err"})
+                fs::copy_file(dir / f, kept / f, fs::copy_options::overwrite_existing);
+            for (const auto& [file, bytes] : after_a)
+                std::ofstream(kept / file, std::ios::binary) << bytes;
+        }
+        files = after_a; // what this run saved, the next one finds
     }
     {
         const std::lock_guard<std::mutex> guard(totals.lock);
-        totals.keys += static_cast<long>(keys.size());
         std::printf("soak: seed %u%s%s done\n", seed, hercules ? " (Hercules)" : "",
                     with_ctrl_c ? " (with Ctrl-C)" : "");
         std::fflush(stdout);
@@ -436,15 +631,32 @@ int main(int argc, char** argv) {
     for (std::thread& w : workers) w.join();
     if (!o.keep && totals.failures == 0) fs::remove_all(o.work);
 
-    std::printf("soak: %d seeds x %d keys (%ld keys), %d runs, exit codes:", o.seeds, o.keys,
-                totals.keys, totals.runs);
+    std::printf("soak: %d seeds x %d directed runs (%d random keys each), %d scripts run twice "
+                "(%ld keys read), exit codes:",
+                o.seeds, DIRECTED_RUNS, std::max(50, o.keys / DIRECTED_RUNS), totals.scripts,
+                totals.keys);
     for (const auto& [code, n] : totals.exit_codes) std::printf(" %d x%d", code, n);
     std::printf("\nsoak: peak RSS %.1f MiB, slowest run %.2f s (%s), bound %.0f s\n",
                 static_cast<double>(totals.peak_rss) / 1024.0, totals.slowest,
                 totals.slowest_run.c_str(), o.bound);
-    std::printf("soak: screens reached (runs):");
-    for (const Screen& s : SCREENS)
-        std::printf(" %s %d;", std::string(s.name).c_str(), totals.screens_seen[s.name]);
+    const int runs = std::max(1, totals.scripts);
+    std::printf("soak: screens reached (runs of %d):\n", totals.scripts);
+    std::string rare;
+    for (const Screen& s : SCREENS) {
+        const int n = totals.screens_seen[s.name];
+        const double share = 100.0 * n / runs;
+        std::printf("soak:   %-26s %5d  %5.1f %%\n", std::string(s.name).c_str(), n, share);
+        if (share < RARE_SHARE) rare += (rare.empty() ? "" : ", ") + std::string(s.name);
+    }
+    if (rare.empty())
+        std::printf("soak: every screen reached in at least %.0f %% of the runs\n", RARE_SHARE);
+    else
+        std::printf("soak: screens reached in fewer than %.0f %% of the runs: %s\n", RARE_SHARE,
+                    rare.c_str());
+    std::printf("soak: directed runs that reached their screen:");
+    for (const Directed& d : DIRECTED)
+        std::printf(" %s %d/%d;", std::string(d.screen).c_str(), totals.aims_met[d.screen],
+                    totals.aims[d.screen]);
     std::printf("\n");
     if (totals.failures) std::printf("soak: %d seeds FAILED\n", totals.failures);
     return totals.failures ? 1 : 0;

@@ -1,6 +1,7 @@
 // The colour configuration: 40 digits with "//" comments, or the built-in table.
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
+#include "platform/files.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -31,10 +32,15 @@ std::string character_name(int c) {
     return std::string("the byte ") + code;
 }
 
-void note_unreadable(ConfigFault* fault) {
+void note_unreadable(ConfigFault* fault, const char* path) {
     if (!fault) return;
+    const int error = errno;
     fault->kind = ConfigFault::Unreadable;
-    fault->reason = std::strerror(errno);
+    std::error_code type_error;
+    const auto type = std::filesystem::status(path, type_error).type();
+    fault->reason = !type_error && type != std::filesystem::file_type::regular
+                        ? "it is not a regular file"
+                        : std::strerror(error);
 }
 
 } // namespace
@@ -75,11 +81,12 @@ bool read_config_digits(std::FILE* file, ConfigDigits& digits, ConfigFault* faul
 void read_configuration_file(const char* path, ConfigFault* fault) {
     ConfigDigits digits{};
     bool valid = false;
-    if (std::FILE* file = std::fopen(path, "r")) {
+    // Only a regular file is read; anything else of the name is no configuration.
+    if (std::FILE* file = platform::open_regular_file(path, "r")) {
         valid = read_config_digits(file, digits, fault);
         std::fclose(file);
     } else {
-        note_unreadable(fault);
+        note_unreadable(fault, path);
     }
     if (!valid) digits = DEFAULT_CONFIG;
     display.config_defaulted = !valid;

@@ -23,13 +23,16 @@
 // Four empty slots make a file of 160 bytes. A file is read into a scratch record and
 // put in place only when all of it is sound: every count within its bounds, every program
 // one the evaluator can run without leaving its value table or its stack, every parameter
-// a finite number that the parameter form accepts.
+// a number that the parameter form (or, for the start of the moving part, its range form)
+// accepts.
 #include "datafiles/data_file.hpp"
 
 #include "datafiles/file_names.hpp"
 #include "formula/tables.hpp"
+#include "manipulator/d_range.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
+#include "platform/files.hpp"
 #include "ui/settings.hpp"
 
 #include <cerrno>
@@ -59,7 +62,8 @@ constexpr int MIN_VALUE_COUNT = manipulator::TASK_VARIABLES;
 constexpr int MAX_VALUE_COUNT = formula::VALUE_SLOTS;
 // Only the result variables start undefined, so only they are ever assigned.
 constexpr int FIRST_RESULT_SLOT = 10, LAST_RESULT_SLOT = 13;
-// The range of the moving part's start lets these two leave the form's bounds.
+// The range of the moving part's start lets these two leave the form's bounds (by the
+// range's reach).
 constexpr int FIELD_X_D0 = 9, FIELD_Y_D0 = 10;
 
 // The largest sound file; bytes after it are never needed.
@@ -162,9 +166,11 @@ bool sound_params(const std::array<double, 15>& values) {
     for (int n = 1; n <= PARAM_COUNT; ++n) {
         const double v = values[static_cast<size_t>(n - 1)];
         if (!std::isfinite(v)) return false;
-        if (n == FIELD_X_D0 || n == FIELD_Y_D0) continue;
         const manipulator::ParamBounds& b = manipulator::PARAM_BOUNDS[static_cast<size_t>(n)];
-        if (v < b.lower || v > b.upper) return false;
+        // The start of the moving part may stand anywhere a range opened on the form's
+        // bounds lets it go: from lower_min at its lowest to upper_max at its highest.
+        const double reach = n == FIELD_X_D0 || n == FIELD_Y_D0 ? manipulator::D_RANGE_REACH : 0;
+        if (v < b.lower - reach || v > b.upper + reach) return false;
     }
     return true; // sample_step is recomputed from tau
 }
@@ -224,10 +230,14 @@ Placement move_into_place(const std::string& temp, const std::string& path, bool
 // Writes bytes into a new file beside path and gives it the name path. Nothing half
 // written ever takes the name; on failure the temporary file is removed.
 Placement write_beside(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
+    // The temporary name is short and its own, not the final name lengthened: any name
+    // the file system takes for the file can be saved.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temp = folder + ".tavro" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return Placement::Failed;
     }
@@ -370,11 +380,12 @@ ReadResult read_data_file(const char* typed_name) {
     const auto name = data_file_name(typed_name != nullptr ? typed_name : "");
     if (!name) return r;
     r.file_name = *name;
-    std::FILE* f = std::fopen(host_file_name(*name).c_str(), "rb");
+    // A FIFO, a device or a folder of that name cannot be opened: nothing ever waits.
+    std::FILE* f = platform::open_regular_file(host_file_name(*name).c_str(), "rb");
     if (f == nullptr) return r;
     std::vector<uint8_t> bytes(MAX_FILE_SIZE);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    const bool failed = std::ferror(f) != 0; // a folder opens but cannot be read
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return r;
     TaskData data;

@@ -154,8 +154,9 @@ struct NameDialog {
     bool no_file() const { return std::string(name.get()) == NO_FILE; }
 };
 
+// A message with a name the student typed in it, shown as typed.
 std::string quoted(const char* head, const std::string& name, const char* tail) {
-    return std::string(head) + name + tail;
+    return std::string(head) + text::literal_markup(name) + tail;
 }
 
 // ---- the variant ----

@@ -28,7 +28,6 @@ constexpr int LOWER_ITEM = 1, UPPER_ITEM = 2, EXIT_ITEM = 3;
 constexpr int LOWER_VALUE_ITEM = 4, UPPER_VALUE_ITEM = 5;
 constexpr int RANGE_HEIGHT = 51;        // the form's top stands at maxy - 51
 constexpr int RANGE_MESSAGE_HALF = 160; // its messages span centre x -160 .. +160
-constexpr int DRANGE_OFFSET = 4;        // the bounds: the coordinate -4 .. +4
 constexpr int CHOICE_F2 = -2;
 
 struct RangeRow {
@@ -109,8 +108,8 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
     DRange& r = varied_range();
     if (!d_range_active) { // a new range: both ends at the coordinate
         r.lower = r.upper = v;
-        r.lower_min = v - DRANGE_OFFSET;
-        r.upper_max = v + DRANGE_OFFSET;
+        r.lower_min = v - D_RANGE_REACH;
+        r.upper_max = v + D_RANGE_REACH;
     }
     ui::Panel p;
     build_range_panel(p, current_layout.varied_x != 0, r);

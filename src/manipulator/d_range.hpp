@@ -9,6 +9,9 @@
 
 namespace manipulator {
 
+// A new range's bounds lie this far on either side of the coordinate.
+inline constexpr double D_RANGE_REACH = 4;
+
 struct DRange {
     double lower = 0, upper = 0;         // the range as entered
     double lower_min = 0, upper_max = 0; // the coordinate when the range was first opened, -4 / +4

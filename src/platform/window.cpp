@@ -10,10 +10,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -643,6 +645,44 @@ void set_icon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
+// ---- the end on a signal ----
+//
+// SIGINT and SIGTERM (kill, a desktop session's logout) end the program as closing the
+// window does: the handler writes one byte into a pipe, a thread of its own reads it and
+// posts the window's quit event, and the program's next wait takes it and ends the
+// process the ordinary way. Nothing but the write is done inside the handler.
+
+int end_signal_pipe[2] = {-1, -1};
+
+void on_end_signal(int /*signal*/) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(end_signal_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void end_on_signals() {
+    static bool installed = false;
+    if (installed || ::pipe2(end_signal_pipe, O_CLOEXEC) != 0) return;
+    installed = true;
+    std::thread([] {
+        for (;;) {
+            char byte = 0;
+            const ssize_t n = ::read(end_signal_pipe[0], &byte, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit); // safe from any thread; it wakes the event wait
+        }
+    }).detach();
+    struct sigaction action {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
 // ---- the callbacks ----
 
 bool display_available() {
@@ -721,6 +761,7 @@ bool open_screen(int width, int height, bool /*hercules*/) {
     }
     SDL_StartTextInput();
     start_fullscreen();
+    end_on_signals();
     render();
     return true;
 }

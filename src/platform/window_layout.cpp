@@ -1,5 +1,7 @@
 #include "platform/window_layout.hpp"
 
+#include "platform/files.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -112,11 +114,11 @@ std::string place_file() {
 std::optional<Rect> load_place() {
     const std::string path = place_file();
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    std::FILE* in = open_regular_file(path.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
     std::string text(256, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    text.resize(std::fread(text.data(), 1, text.size(), in));
+    std::fclose(in);
     return parse_place(text);
 }
 

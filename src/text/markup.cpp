@@ -373,4 +373,14 @@ void print_rich_textf(int x, int y, const char* format, ...) {
     print_rich_text(x, y, buffer);
 }
 
+std::string literal_markup(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        if (c == '#' || c == '^') out += '#';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace text

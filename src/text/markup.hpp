@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace text {
@@ -40,5 +42,10 @@ void print_rich_text(int x, int y, const char* text);
 void print_rich_textf(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 inline constexpr int RICH_TEXTF_BUFFER = 244;
+
+// The markup that shows the characters of s as they are: every '#' becomes "##" and every
+// '^' becomes "#^", the two codes that print the sign itself. For what the student typed
+// (a file name, a variant number) put into a marked-up line.
+std::string literal_markup(std::string_view s);
 
 } // namespace text

@@ -156,7 +156,7 @@ void release_panel(Panel& panel) {
 
 void set_variant_label(const char* name) {
     HeapText label = dup_text("Вариант "_cp);
-    append_text(label, name);
+    append_text(label, text::literal_markup(name).c_str()); // the number as typed
     variant_label = std::move(label);
     variant_label_width = text::text_width(variant_label.get());
     manipulator::d_range_active = false;

@@ -1,12 +1,14 @@
 // Reading the colour configuration.
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
+#include "support/child_process.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -180,5 +182,34 @@ TEST(ConfigurationSearch, FolderThenMachineThenNone) {
     EXPECT_EQ(std::string(app::SYSTEM_CONFIG_FILE), "/etc/tavro/tavro.cfg");
 
     std::filesystem::current_path(before);
+    std::filesystem::remove_all(dir);
+}
+
+// A configuration that is not a regular file is no configuration: the built-in colours, at
+// once. A FIFO would otherwise keep the start waiting for a writer; a folder opens but
+// cannot be read.
+TEST(ConfigurationFile, FifoAndFolderGiveTheBuiltInColoursAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tavro_cfg_special_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "tavro.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir / "folder.cfg";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {fifo, folder}) {
+        const int code = test_support::run_in_child_within(std::chrono::seconds(1), [&path] {
+            app::display = app::DisplaySettings{};
+            app::display.panel_colour = app::display.accent_colour = -1;
+            app::read_configuration_file(path.c_str());
+            const auto& d = app::display;
+            return d.panel_colour == 6 && d.accent_colour == 14 && d.config_defaulted ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << path << ": -1 still waiting after a second, 1 other colours";
+    }
+    // Its one line on standard error says what it is.
+    app::ConfigFault fault;
+    app::read_configuration_file(folder.c_str(), &fault);
+    EXPECT_NE(app::describe_config_fault("folder.cfg", fault).find("it is not a regular file"),
+              std::string::npos);
     std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include "formula/evaluator.hpp"
 #include "manipulator/control_program.hpp"
 #include "platform/cp866.hpp"
+#include "support/child_process.hpp"
 #include "support/data_files.hpp"
 #include "support/task_screens.hpp"
 
@@ -17,6 +18,7 @@
 #include <random>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace test_support;
@@ -278,7 +280,14 @@ const std::vector<Corruption> CORRUPTIONS = {
     {"tau NaN", [](FileSpec& f) { f.values[13] = std::nan(""); }, datafiles::STATUS_DAMAGED},
     {"x_D0 infinite", [](FileSpec& f) { f.values[8] = INFINITY; }, datafiles::STATUS_DAMAGED},
     {"another trailer", [](FileSpec& f) { f.trailer[1] = 'F'; }, datafiles::STATUS_DAMAGED},
-    {"x_D0 9.5", [](FileSpec& f) { f.values[8] = 9.5; }, -1},
+    // x_D0 and y_D0: the form allows -5 .. 5, and a range opened there reaches 4 further,
+    // so -9 .. 9 is the widest a student can have typed.
+    {"x_D0 9", [](FileSpec& f) { f.values[8] = 9.0; }, -1},
+    {"y_D0 -9", [](FileSpec& f) { f.values[9] = -9.0; }, -1},
+    {"x_D0 9.001", [](FileSpec& f) { f.values[8] = 9.001; }, datafiles::STATUS_DAMAGED},
+    {"y_D0 -9.001", [](FileSpec& f) { f.values[9] = -9.001; }, datafiles::STATUS_DAMAGED},
+    {"x_D0 1e308", [](FileSpec& f) { f.values[8] = 1e308; }, datafiles::STATUS_DAMAGED},
+    {"y_D0 -1e308", [](FileSpec& f) { f.values[9] = -1e308; }, datafiles::STATUS_DAMAGED},
     {"an empty flag 2", [](FileSpec& f) { f.blocks[2].empty = 2; }, -1},
     {"95 bytes of 1A after the trailer", [](FileSpec& f) { f.trailer += std::string(95, '\x1A'); },
      -1},
@@ -330,6 +339,36 @@ TEST_F(DataFile, MissingFileAndFolderCannotBeOpened) {
     std::filesystem::create_directory("folder.dat");
     EXPECT_EQ(datafiles::read_data_file("folder").status, datafiles::STATUS_NOT_OPENED);
     EXPECT_FALSE(datafiles::read_data_file("folder").loaded);
+}
+
+// Nothing but a regular file is read, and the answer comes at once: a FIFO without a
+// writer would otherwise keep the open (and then the read) waiting for good.
+TEST_F(DataFile, FifoIsNotOpenedAndDoesNotWait) {
+    ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+    const int code = run_in_child_within(std::chrono::seconds(1), [] {
+        const auto r = datafiles::read_data_file("pipe");
+        return !r.loaded && r.status == datafiles::STATUS_NOT_OPENED ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "-1: still waiting after a second; 1: not the status 'cannot open'";
+    // A symbolic link to a regular file is read as the file.
+    write_bytes("real.dat", build_file(sound_spec()));
+    std::filesystem::create_symlink("real.dat", "link.dat");
+    EXPECT_TRUE(datafiles::read_data_file("link").loaded);
+}
+
+// The fuzz target's seeds are whole files of variant 7: one with its four slots empty,
+// one with four formulas, so that mutations start inside the formula blocks.
+TEST_F(DataFile, FuzzSeedsLoad) {
+    const std::filesystem::path seeds = std::string(TAVRO_TEST_DATA) + "/../fuzz/corpus/data_file";
+    int formulas = 0;
+    for (const char* name : {"variant7.dat", "variant7_four_formulas.dat"}) {
+        std::filesystem::copy_file(seeds / name, "seed.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto r = datafiles::read_data_file("seed");
+        EXPECT_TRUE(r.loaded) << name << " status " << r.status;
+        for (const auto& f : manipulator::control_formulas) formulas += !f.empty;
+    }
+    EXPECT_EQ(formulas, 4);
 }
 
 TEST_F(DataFile, MutatedFilesLoadOnlyWhenSound) {
@@ -415,6 +454,30 @@ TEST_F(DataFile, FullDeviceIsAFailedWrite) {
     EXPECT_TRUE(datafiles::write_stream(ok, bytes));
     std::fclose(ok);
     EXPECT_EQ(file_bytes("ok.bin"), bytes);
+}
+
+// The longest names the file system takes (255 bytes) save: the temporary file is not
+// named after them.
+TEST_F(DataFile, LongNamesSave) {
+    manipulator::params.r1 = 1.2;
+    for (size_t length : {246u, 250u, 251u}) { // 250, 254 and 255 bytes with ".dat"
+        const std::string typed(length, 'n');
+        const auto w = datafiles::write_data_file(7, typed.c_str());
+        EXPECT_TRUE(w.written) << length;
+        EXPECT_EQ(w.file_name, typed + ".dat");
+        EXPECT_EQ(file_bytes(typed + ".dat"), expected_empty_file()) << length;
+        EXPECT_TRUE(datafiles::read_data_file(typed.c_str()).loaded) << length;
+    }
+    // 125 Cyrillic letters are 250 bytes in the file system's UTF-8.
+    std::string cyrillic;
+    for (int i = 0; i < 125; ++i) cyrillic += "ж";
+    EXPECT_TRUE(datafiles::write_data_file(7, platform::utf8_to_cp866(cyrillic).c_str()).written);
+    EXPECT_EQ(file_bytes(cyrillic + ".dat"), expected_empty_file());
+    // Past 255 bytes the file system refuses the name itself.
+    EXPECT_FALSE(datafiles::write_data_file(7, std::string(252, 'n').c_str()).written);
+    std::set<std::string> names = {std::string(246, 'n') + ".dat", std::string(250, 'n') + ".dat",
+                                   std::string(251, 'n') + ".dat", cyrillic + ".dat"};
+    expect_entries(folder.dir(), names); // no temporary file left behind
 }
 
 // Saves in a child whose files may not grow past 100 bytes; the child's exit code says

@@ -1,5 +1,6 @@
 #include "manipulator/run_record.hpp"
 
+#include "manipulator/catch_measure.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
@@ -55,6 +56,13 @@ void record_run(const RunInput& input) {
                                    : platform::json_text(text::readable_text(f.text.get())));
         fields.push_back({"formulas", platform::json_list(formulas)});
     }
+    // How well the links followed the gripper, measured at every sample of the run.
+    fields.push_back({"catch", platform::json_object({
+                                   {"tip_gap", platform::json_number(catch_measure.tip_gap)},
+                                   {"guide_gap", platform::json_number(catch_measure.guide_gap)},
+                                   {"bound", platform::json_number(catch_measure.bound)},
+                                   {"follows", platform::json_bool(links_follow(catch_measure))},
+                               })});
     platform::record_event("simulation", fields);
 }
 

@@ -183,6 +183,12 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     ASSERT_EQ(run["formulas"].items.size(), 4u);
     const char* formulas[] = {"ω_1z=0", "ω_2z=0", "ω_3z=0", "v_Cx=0"};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(run["formulas"].items[i].text, formulas[i]) << i;
+    // Formulas that hold the links still: the gripper moves away, and the record says so.
+    const JsonValue& measured = run["catch"];
+    EXPECT_FALSE(measured["follows"].boolean);
+    EXPECT_GT(measured["bound"].number, 0.0);
+    EXPECT_GT(std::max(measured["tip_gap"].number, measured["guide_gap"].number),
+              measured["bound"].number);
 
     const JsonValue& file = events[8];
     EXPECT_EQ(file["action"].text, "save");

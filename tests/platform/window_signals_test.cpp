@@ -38,8 +38,8 @@ class WindowSignals : public ::testing::Test {
     }
 
     // Starts the program and gives its process id, from its window; 0 when none came.
-    pid_t start() {
-        if (!display->start_program(work, config)) return 0;
+    pid_t start(const std::vector<std::string>& args = {}) {
+        if (!display->start_program(work, config, args)) return 0;
         window = display->find_window();
         if (window.empty()) return 0;
         return static_cast<pid_t>(std::atoi(display->xdotool("getwindowpid " + window).c_str()));
@@ -53,7 +53,7 @@ class WindowSignals : public ::testing::Test {
 } // namespace
 
 TEST_F(WindowSignals, SigtermAtTheMenuEndsWithinASecond) {
-    const pid_t pid = start();
+    const pid_t pid = start({"--record", "session.jsonl"});
     ASSERT_GT(pid, 0);
     display->xdotool("windowmove --sync " + window + " 70 50");
     std::this_thread::sleep_for(300ms); // waiting for a key at the main menu
@@ -62,6 +62,12 @@ TEST_F(WindowSignals, SigtermAtTheMenuEndsWithinASecond) {
     // Closing the window keeps its place: the same way out was taken.
     EXPECT_EQ(read_file(config / "tavro" / "window"), "window 70 50 640 480\n");
     EXPECT_EQ(read_file(work / "err.txt"), "");
+    // The session record is closed with its end event, the code of the normal end.
+    const std::string record = read_file(work / "session.jsonl");
+    const auto last = record.rfind('\n', record.size() - 2);
+    const std::string end_line = record.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_NE(end_line.find("\"event\":\"end\""), std::string::npos) << record;
+    EXPECT_NE(end_line.find("\"code\":0"), std::string::npos) << end_line;
 }
 
 TEST_F(WindowSignals, SigintDuringAPauseEndsWithinASecond) {

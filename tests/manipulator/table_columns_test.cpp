@@ -8,10 +8,13 @@
 #include "text/markup.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 using namespace manipulator;
 using namespace test_support;
@@ -60,12 +63,17 @@ std::map<int, std::vector<Cell>> drawn_rows(const std::string& trace) {
 // edges of the columns.
 std::array<int, 12> check_table(const char* what, int gap = GAP) {
     SCOPED_TRACE(what);
-    const std::string trace = ::testing::TempDir() + "table_trace.txt";
+    // a file of its own: the cases run side by side
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    const std::string trace =
+        ::testing::TempDir() + "table_" + test + "_" + std::to_string(::getpid()) + ".txt";
     platform::open_trace(trace);
     type_keys("\"x\"");
     show_numeric_table();
     platform::close_trace();
     const auto rows = drawn_rows(trace);
+    std::remove(trace.c_str());
     EXPECT_EQ(rows.size(), 11u);
     std::array<int, 12> rights{};
     for (const auto& [y, cells] : rows) {

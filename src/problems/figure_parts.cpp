@@ -499,34 +499,58 @@ void mark_angle(Point vertex, int side1, int side2, int radius, const char* name
     a1 = (a1 % 360 + 360) % 360;
     a2 = (a2 % 360 + 360) % 360;
     if (a2 < a1) a2 += 360;
+    const double ar = app::display.aspect_ratio;
+    const double mid = (a1 + a2) / 2.0, half = (a2 - a1) / 2.0;
+    const auto record = [&](int r, const Rect& box) {
+        if (drawing(false))
+            panel_records[static_cast<size_t>(obstacles.panel)].angles.push_back(
+                {vertex, a1 % 360, a2 % 360, r, box});
+    };
+    // the label in the opening beyond the arc, from the bisector outwards; a narrow angle
+    // gets a wider arc, so that its label finds room between the sides
+    for (int r = radius; r <= radius + 48; r += 6) {
+        const size_t kept = obstacles.boxes.size();
+        for (int a = a1; a <= a2; a += 3) { // the arc as it will be drawn
+            const double t = a * 3.14159265358979 / 180.0;
+            const int x = vertex.x + static_cast<int>(std::lround(r * std::cos(t)));
+            const int y = vertex.y - static_cast<int>(std::lround(r * std::sin(t) * ar));
+            obstacles.boxes.push_back(rect(x - 1, y - 1, x + 1, y + 1));
+        }
+        for (int d = 2; d <= 14; d += 3)
+            for (double off = 0; off <= half; off += 3)
+                for (const int sense : {1, -1}) {
+                    if (off == 0 && sense < 0) continue;
+                    const double at = mid + sense * off;
+                    const double t = at * 3.14159265358979 / 180.0;
+                    const Point edge{vertex.x + static_cast<int>(std::lround(r * std::cos(t))),
+                                     vertex.y -
+                                         static_cast<int>(std::lround(r * std::sin(t) * ar))};
+                    const Point o = label_origin(edge, name, at, d);
+                    const Rect box = label_box(o.x, o.y, name);
+                    // inside the opening: its middle between the sides
+                    const Point m{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
+                    const int towards = direction_of(vertex, m);
+                    if (((towards - a1) % 360 + 360) % 360 > a2 - a1) continue;
+                    if (!free_for(box, edge)) continue;
+                    obstacles.boxes.resize(kept);
+                    draw_arc(vertex, a1, a2, r, app::box_ink_colour);
+                    draw_label(o.x, o.y, name);
+                    record(r, box);
+                    return;
+                }
+        obstacles.boxes.resize(kept);
+    }
+    // too narrow for its label: the arc at its own radius, the label beside its middle
     draw_arc(vertex, a1, a2, radius, app::box_ink_colour);
-    // the label in the opening, beyond the arc: from the bisector outwards
-    const double mid = (a1 + a2) / 2.0;
-    const double half = (a2 - a1) / 2.0;
-    for (int d = 2; d <= 40; d += 3)
-        for (double off = 0; off <= half; off += 3)
-            for (const int sense : {1, -1}) {
-                if (off == 0 && sense < 0) continue;
-                const double at = mid + sense * off;
-                const double t = at * 3.14159265358979 / 180.0;
-                const double ar = app::display.aspect_ratio;
-                const Point edge{vertex.x + static_cast<int>(std::lround(radius * std::cos(t))),
-                                 vertex.y - static_cast<int>(std::lround(radius * std::sin(t) * ar))};
-                const Point o = label_origin(edge, name, at, d);
-                const Rect box = label_box(o.x, o.y, name);
-                if (!free_for(box, edge) || blocked(box)) continue;
-                draw_label(o.x, o.y, name);
-                if (drawing(false))
-                    panel_records[static_cast<size_t>(obstacles.panel)].angles.push_back(
-                        {vertex, (a1 % 360 + 360) % 360, (a2 % 360 + 360) % 360, radius, box});
-                return;
-            }
-    const Point o = label_origin(vertex, name, mid, radius + 2);
-    draw_label(o.x, o.y, name);
-    if (drawing(false))
-        panel_records[static_cast<size_t>(obstacles.panel)].angles.push_back(
-            {vertex, (a1 % 360 + 360) % 360, (a2 % 360 + 360) % 360, radius,
-             label_box(o.x, o.y, name)});
+    const double t = mid * 3.14159265358979 / 180.0;
+    const Point edge{vertex.x + static_cast<int>(std::lround(radius * std::cos(t))),
+                     vertex.y - static_cast<int>(std::lround(radius * std::sin(t) * ar))};
+    const size_t before = panel_records[static_cast<size_t>(obstacles.panel)].labels.size();
+    label_point(edge, name, static_cast<int>(mid));
+    auto& labels = panel_records[static_cast<size_t>(obstacles.panel)].labels;
+    const Rect box = labels.size() > before ? labels.back().box : Rect{};
+    if (labels.size() > before) labels.pop_back();
+    record(radius, box);
 }
 
 } // namespace parts

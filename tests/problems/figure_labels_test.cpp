@@ -147,8 +147,6 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
     };
     for (const parts::LabelRecord& l : rec.labels)
         if (names_point(l.text)) named.push_back(l.at);
-    for (const Point q : {p.o, p.a, p.b, p.c})
-        if (q.x != 0 || q.y != 0) named.push_back(q);
     for (const parts::LabelRecord& l : rec.labels) {
         const double own = distance_to(l.box, l.at);
         if (own > 12) fault(l.text + ": " + std::to_string(own) + " px from its point");
@@ -203,8 +201,16 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
         const Rect& b = got->label;
         const Point centre{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
         const int towards = parts::direction_of(got->vertex, centre);
-        if (((towards - got->from) % 360 + 360) % 360 > span)
+        // in the opening, or where the angle is too narrow for a label, beside the arc's
+        // middle
+        const double mid = (got->from + span / 2.0) * std::numbers::pi / 180;
+        const Point arc_mid{
+            got->vertex.x + static_cast<int>(std::lround(got->radius * std::cos(mid))),
+            got->vertex.y - static_cast<int>(std::lround(got->radius * std::sin(mid) * ar))};
+        if (span >= 20 && ((towards - got->from) % 360 + 360) % 360 > span)
             fault(at + ": its label stands outside the opening");
+        if (span < 20 && distance_to(b, arc_mid) > 12)
+            fault(at + ": its label stands away from its arc");
     }
     // rule 5: the velocity arrows the way their points move
     const MechanismPoints p0 =

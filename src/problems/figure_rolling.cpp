@@ -60,7 +60,7 @@ constexpr std::array<RollingBody, 6> BODIES = {{
     {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 30,  125, 60},  // spool 1
     {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
     {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},  // spool 3
-    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 40,  150, 200}, // spool 4
+    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200}, // spool 4
     {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 160, true,  205, 20,  140, 60},  // block 1
     {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 160, true,  120, 40,  150, 90},  // block 2
 }};
@@ -256,6 +256,7 @@ template <Figure F> void draw_annotations(int k, bool right) {
                             : n.at == rb.b             ? rb.b_dir
                             : n.at == At::TOP_INNER    ? 60
                             : n.at == At::BOTTOM_INNER ? 235
+                            : n.at == At::INNER_RIGHT  ? 15
                                                        : d;
             label_leader(p, on_rim(o, out, 3), n.name, out);
         }

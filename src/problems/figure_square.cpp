@@ -306,8 +306,8 @@ template <Figure F> void draw_annotations(int variant, int k, bool right, const 
     draw_mark(p.c.x, p.c.y);
     // the points beyond the arms' ends, C outside the bend; the arms' lengths outside them
     const int ca = direction_of(p.c, p.a), cb = direction_of(p.c, p.b);
-    const int outside = direction_of(p.c, {2 * p.c.x - (p.a.x + p.b.x) / 2,
-                                           2 * p.c.y - (p.a.y + p.b.y) / 2});
+    const int outside =
+        direction_of(p.c, {2 * p.c.x - (p.a.x + p.b.x) / 2, 2 * p.c.y - (p.a.y + p.b.y) / 2});
     label_point(p.a, "A", ca);
     label_point(p.b, "B", cb);
     label_point(p.c, "C", outside);

@@ -488,7 +488,11 @@ void label_point(Point p, const char* text, int prefer) {
 }
 
 void label_leader(Point p, Point end, const char* text, int prefer) {
-    draw_line(p, end, app::box_ink_colour);
+    // from the edge of the point's hinge on
+    const double len = std::max(1.0, std::hypot(end.x - p.x, end.y - p.y));
+    const Point from{p.x + static_cast<int>(std::lround((end.x - p.x) * 5 / len)),
+                     p.y + static_cast<int>(std::lround((end.y - p.y) * 5 / len))};
+    draw_line(from, end, app::box_ink_colour);
     label_point(end, text, prefer);
 }
 

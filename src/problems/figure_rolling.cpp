@@ -227,20 +227,21 @@ template <Figure F> void draw_annotations(int k, bool right) {
                                          {rb.c, "C"},
                                          {rb.d, "D"},
                                          {rb.mark_k ? At::CONTACT : At::NONE, "K"}}};
+    // the radii of the rims, and their labels beyond the outer rim
+    const double t = rb.r_dir * std::numbers::pi / 180;
+    const Point inner_r{o.x + static_cast<int>(std::lround(INNER * std::cos(t))),
+                        o.y - static_cast<int>(std::lround(ry(INNER) * std::sin(t)))};
+    const Point rim_big = on_rim(o, rb.big_r_dir, 0), r_end = on_rim(o, rb.r_dir, 3);
+    draw_line(o, inner_r, box_ink());
+    draw_line(inner_r, r_end, box_ink()); // on out of the body
+    draw_line(o, rim_big, box_ink());
     for (const Named& n : named) {
         if (n.at == At::NONE) continue;
         draw_hinge(n.at == At::CONTACT ? o.x : place(o, n.at).x,
                    n.at == At::CONTACT ? contact_y(F) : place(o, n.at).y);
     }
     draw_hinge(o.x, o.y);
-    // the radii of the rims, and their labels beyond the outer rim
-    const double t = rb.r_dir * std::numbers::pi / 180;
-    const Point inner_r{o.x + static_cast<int>(std::lround(INNER * std::cos(t))),
-                        o.y - static_cast<int>(std::lround(ry(INNER) * std::sin(t)))};
-    draw_line(o, inner_r, box_ink());
-    label_leader(inner_r, on_rim(o, rb.r_dir, 3), "r", rb.r_dir);
-    const Point rim_big = on_rim(o, rb.big_r_dir, 0);
-    draw_line(o, rim_big, box_ink());
+    label_point(r_end, "r", rb.r_dir);
     label_point(rim_big, "R", rb.big_r_dir);
     // the velocity along the thread, its label at the arrow's tip
     label_point({b.x + 39, b.y}, "V#<B", 60);

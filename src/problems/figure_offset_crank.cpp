@@ -255,6 +255,8 @@ void draw_final(int variant, int n) {
         mark_angle(p.a, 270, direction_of(p.a, p.b), ARC_RADIUS, "#g");
     }
     const TurnLabels& l = OFFSET_CRANK_LABELS[static_cast<size_t>(variant)];
+    reserve_label(l.x1, l.y1, "1"); // the run prints them over the picture
+    reserve_label(l.x2, l.y2, "2");
     draw_turn(p.o, l.x1, l.y1, v.step > 0);
     // the rod turns the way its direction changed over the last frame; at rest no arrow
     const int rod_now = degrees_of(p.b.x - p.a.x, p.b.y - p.a.y);

@@ -487,6 +487,10 @@ void label_point(Point p, const char* text, int prefer) {
     place_label(p, best, text);
 }
 
+void reserve_label(int x, int y, const char* text) {
+    obstacles.boxes.push_back(label_box(x, y, text));
+}
+
 void label_leader(Point p, Point end, const char* text, int prefer) {
     // from the edge of the point's hinge on
     const double len = std::max(1.0, std::hypot(end.x - p.x, end.y - p.y));

@@ -155,6 +155,8 @@ void start_panel(bool right);
 // prefer (degrees, counter-clockwise) on, whose box keeps clear of every obstacle, lies in
 // the drawing area and is nearer to p than to any other hinge or mark.
 void label_point(Point p, const char* text, int prefer);
+// Keeps the place of a text that is printed over the figure later free of labels.
+void reserve_label(int x, int y, const char* text);
 // A label for a point inside a body, where no place near it is free: a thin leader in the
 // labels' colour from p to end, and the label about end.
 void label_leader(Point p, Point end, const char* text, int prefer);

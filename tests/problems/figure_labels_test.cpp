@@ -9,6 +9,7 @@
 #include "problems/figure_parts.hpp"
 #include "problems/problem_run.hpp"
 #include "support/problem_cards.hpp"
+#include "text/markup.hpp"
 #include "ui/settings.hpp"
 #include "video/video_state.hpp"
 
@@ -126,6 +127,22 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
             const Rect& c = boxes[j];
             if (b.x1 <= c.x2 && c.x1 <= b.x2 && b.y1 <= c.y2 && c.y1 <= b.y2)
                 fault(name + ": overlaps label " + std::to_string(j));
+        }
+    }
+    // the labels of the angular velocities the run prints after the offset crank's
+    // animation, at their fixed places
+    if (e.figure == FIG_OFFSET_CRANK && final_picture) {
+        const TurnLabels& t = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
+        for (const Point at : {Point{t.x1, t.y1}, Point{t.x2, t.y2}}) {
+            const Rect printed{static_cast<int16_t>(at.x - 1), static_cast<int16_t>(at.y + 5),
+                               static_cast<int16_t>(at.x + text::text_width("1")),
+                               static_cast<int16_t>(at.y + 16)};
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Rect& b = boxes[i];
+                if (b.x1 <= printed.x2 && printed.x1 <= b.x2 && b.y1 <= printed.y2 &&
+                    printed.y1 <= b.y2)
+                    fault("label " + std::to_string(i) + " under a printed turn label");
+            }
         }
     }
     // the labels draw nothing outside their boxes

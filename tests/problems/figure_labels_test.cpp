@@ -111,7 +111,7 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
     std::vector<Rect> boxes;
     for (const parts::LabelRecord& l : rec.labels) boxes.push_back(l.box);
     for (const parts::AngleRecord& a : rec.angles) boxes.push_back(a.label);
-    // rules 2 and 3: inside every box nothing but the background, and the boxes apart
+    // inside every box nothing but the background, and the boxes apart
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Rect& b = boxes[i];
         const std::string name =
@@ -156,7 +156,7 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
             stray += !inside;
         }
     if (stray) fault(std::to_string(stray) + " label pixels outside the boxes");
-    // rule 1: close to its point, and nearer to it than to any other named point
+    // each label close to its point, and nearer to it than to any other named point
     std::vector<Point> named;
     // the points named by a capital letter (the others name lengths and velocities)
     const auto names_point = [](const std::string& t) {
@@ -172,7 +172,7 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
                 fault(l.text + ": nearer to (" + std::to_string(q.x) + ", " + std::to_string(q.y) +
                       ") than to its point");
     }
-    // rule 4: the angles at their vertices, between their sides, seen, labelled in the opening
+    // the angles at their vertices, between their sides, seen, labelled in the opening
     const double ar = app::display.aspect_ratio;
     const int empty = background.at(area.x1, area.y1); // the area's own colour
     for (const Angle& want : angles_of(e, p, final_picture)) {
@@ -229,7 +229,7 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
         if (span < 20 && distance_to(b, arc_mid) > 12)
             fault(at + ": its label stands away from its arc");
     }
-    // rule 5: the velocity arrows the way their points move
+    // the velocity arrows the way their points move
     const MechanismPoints p0 =
         FIGURE_DRAWINGS[e.figure].points(e.variant, final_picture ? k - 1 : 0, right);
     const MechanismPoints p1 =

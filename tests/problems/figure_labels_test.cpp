@@ -172,6 +172,32 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
                 fault(l.text + ": nearer to (" + std::to_string(q.x) + ", " + std::to_string(q.y) +
                       ") than to its point");
     }
+    // a point's label stands off the links that meet there, not along one of them
+    std::vector<std::pair<Point, std::vector<Point>>> links;
+    switch (e.figure) {
+    case FIG_SLIDER_ROD_1:
+    case FIG_SLIDER_ROD_2:
+        links = {{p.a, {p.b}}, {p.b, {p.a}}, {p.c, {p.a, p.b}}};
+        break;
+    case FIG_OFFSET_CRANK:
+        links = {{p.o, {p.a}}, {p.a, {p.o, p.b}}, {p.b, {p.a}}, {p.c, {p.a, p.b}}};
+        break;
+    case FIG_SQUARE_A:
+    case FIG_SQUARE_B:
+        links = {{p.a, {p.c}}, {p.b, {p.c}}, {p.c, {p.a, p.b}}};
+        break;
+    default:
+        break;
+    }
+    for (const parts::LabelRecord& l : rec.labels)
+        for (const auto& [point, ends] : links) {
+            if (!same(point, l.at) || !names_point(l.text)) continue;
+            const int towards =
+                parts::direction_of(point, {(l.box.x1 + l.box.x2) / 2, (l.box.y1 + l.box.y2) / 2});
+            for (const Point end : ends)
+                if (apart(towards, parts::direction_of(point, end)) < 25)
+                    fault(l.text + ": along a link that meets there");
+        }
     // the angles at their vertices, between their sides, seen, labelled in the opening
     const double ar = app::display.aspect_ratio;
     const int empty = background.at(area.x1, area.y1); // the area's own colour

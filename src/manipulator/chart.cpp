@@ -283,10 +283,19 @@ void chart_draw_grid(int grid_colour, int text_colour) {
     const ChartAxis &x = chart.x, &y = chart.y;
     const int previous = video::vs.draw_colour;
     video::set_draw_colour(grid_colour);
-    for (int j = 0; j <= y.scale.tick_count; ++j)
-        video::hline(x.px_first, x.px_last, y.px_first + j * y.px_per_tick);
-    for (int j = 0; j <= x.scale.tick_count; ++j)
-        video::vline(x.px_first + j * x.px_per_tick, y.px_first, y.px_last);
+    // On the monochrome card grid and curve are lit alike: there the grid is dotted, every
+    // other pixel, so that a curve along a grid line still shows.
+    const bool dotted = video::vs.is_hercules != 0;
+    for (int j = 0; j <= y.scale.tick_count; ++j) {
+        const int row = y.px_first + j * y.px_per_tick;
+        if (!dotted) video::hline(x.px_first, x.px_last, row);
+        for (int c = x.px_first; dotted && c <= x.px_last; c += 2) video::put_pixel(c, row);
+    }
+    for (int j = 0; j <= x.scale.tick_count; ++j) {
+        const int column = x.px_first + j * x.px_per_tick;
+        if (!dotted) video::vline(column, y.px_first, y.px_last);
+        for (int r = y.px_first; dotted && r <= y.px_last; r += 2) video::put_pixel(column, r);
+    }
 
     video::set_draw_colour(text_colour);
     const std::vector<std::string> y_labels = axis_labels(y.scale);

@@ -22,9 +22,12 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace manipulator {
@@ -195,12 +198,61 @@ static_assert(RESULT_COUNT == TABLE_COLUMNS.size() - FIRST_RESULT_COLUMN);
 
 constexpr int TABLE_TITLE_Y = 20, HEADING_Y = 46, FIRST_ROW_Y = 71, ROW_STEP = 14;
 constexpr size_t CELL_WIDTH = 7;
+constexpr int TABLE_GAP = 8; // at least, between the glyphs of two values of a row
 
 double table_value(size_t column, int j) {
     if (column < FIRST_RESULT_COLUMN)
         return simulation_record.rows[static_cast<size_t>(j)].*ROW_FIELDS[column];
     return simulation_record.samples[static_cast<size_t>(j * SAMPLES_PER_ROW)]
         .results[column - FIRST_RESULT_COLUMN];
+}
+
+// The blank width at the start and at the end of a cell: the sign's place of a positive
+// value, the places after "0.0".
+struct CellBlanks {
+    int lead, trail;
+};
+CellBlanks cell_blanks(const std::string& cell) {
+    const size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+    if (first == std::string::npos) return {0, 0};
+    const int width = text::text_width(cell.c_str());
+    return {width - text::text_width(cell.substr(first).c_str()),
+            width - text::text_width(cell.substr(0, last + 1).c_str())};
+}
+
+// The right edges of the table's columns: each column at its own place, or moved right so
+// that on every row its value's first glyph stands gap pixels after the last glyph of the
+// value before it; where that would take the last column past the screen's edge, the
+// columns are moved back left from the last one on, as far as the gaps allow. The gap is
+// TABLE_GAP, or the widest that lets a row of wide values fit in the screen.
+template <typename Cells>
+std::array<int, TABLE_COLUMNS.size()> table_right_edges(const Cells& cells) {
+    constexpr size_t N = TABLE_COLUMNS.size();
+    // glyphs[i]: how far right of column i - 1's right edge column i's must stand, less the
+    // gap; first: how far left of its right edge the first column's glyphs reach
+    std::array<int, N> glyphs{}, rights{};
+    int first = 0;
+    for (size_t j = 0; j < cells[0].size(); ++j) {
+        const std::string& cell = cells[0][j];
+        first = std::max(first, text::text_width(cell.c_str()) - cell_blanks(cell).lead);
+    }
+    for (size_t i = 1; i < N; ++i)
+        for (size_t j = 0; j < cells[i].size(); ++j) {
+            const std::string& cell = cells[i][j];
+            glyphs[i] =
+                std::max(glyphs[i], text::text_width(cell.c_str()) - cell_blanks(cell).lead -
+                                        cell_blanks(cells[i - 1][j]).trail);
+        }
+    for (int gap = TABLE_GAP;; --gap) {
+        for (size_t i = 0; i < N; ++i) {
+            rights[i] = TABLE_COLUMNS[i].x - 4;
+            if (i > 0) rights[i] = std::max(rights[i], rights[i - 1] + gap + glyphs[i]);
+        }
+        rights[N - 1] = std::min(rights[N - 1], static_cast<int>(app::display.max_x));
+        for (size_t i = N - 1; i-- > 0;)
+            rights[i] = std::min(rights[i], rights[i + 1] - gap - glyphs[i + 1]);
+        if (rights[0] >= first || gap == 1) return rights;
+    }
 }
 
 std::string with_label(const char* text) {
@@ -290,14 +342,20 @@ void show_numeric_table() {
     const std::string title = with_label("Численные результаты моделирования.^12"_cp);
     text::print_rich_text(app::display.centre_x - text::text_width(title.c_str()) / 2,
                           TABLE_TITLE_Y, title.c_str());
+    std::array<std::array<std::string, TABLE_ROWS>, TABLE_COLUMNS.size()> cells;
+    for (size_t i = 0; i < TABLE_COLUMNS.size(); ++i)
+        for (int j = 0; j < TABLE_ROWS; ++j)
+            cells[i][static_cast<size_t>(j)] =
+                format_table_cell(table_value(i, j), TABLE_COLUMNS[i].format);
+    const std::array<int, TABLE_COLUMNS.size()> rights = table_right_edges(cells);
     for (size_t i = 0; i < TABLE_COLUMNS.size(); ++i) {
         const TableColumn& col = TABLE_COLUMNS[i];
-        const int right = col.x - 4;
+        const int right = rights[i];
         std::string heading = col.heading;
         if (i == TABLE_COLUMNS.size() - 1) heading[GUIDE_LETTER_AT] = guide_letter(current_layout);
         text::print_rich_text(right - col.w, HEADING_Y, heading.c_str());
         for (int j = 0; j < TABLE_ROWS; ++j) {
-            const std::string cell = format_table_cell(table_value(i, j), col.format);
+            const std::string& cell = cells[i][static_cast<size_t>(j)];
             text::print_rich_text(right - text::text_width(cell.c_str()),
                                   FIRST_ROW_Y + ROW_STEP * j, cell.c_str());
         }

@@ -22,7 +22,7 @@ namespace {
 constexpr double DEGREE = std::numbers::pi / 180;
 constexpr double HALF_WIDTH = 3.5;
 constexpr int FACE = 6, HATCH = 5; // the axis' guide faces and hatching
-constexpr int ARC_RADIUS = 20;
+constexpr int ARC_RADIUS = 22, FAR_ARC_RADIUS = 56;
 
 // How the axis' distance h is set: given, or such that the rod is square to the crank at
 // the last frame.
@@ -147,28 +147,48 @@ void draw_mechanism(int variant, int k, bool right) {
     draw_hinge(p.b.x, p.b.y);
 }
 
-// Whether B moves right at frame k.
-bool moves_right(const MechanismPoints& before, const MechanismPoints& after) {
-    return after.b.x >= before.b.x;
+// Whether B moves right over the frame that leads into frame k (out of it at the start):
+// B's distance along the axis, a cos th + sqrt(b^2 - (a sin th + h)^2), grows.
+bool moves_right(int variant, int k) {
+    const OffsetCrank& v = variant_of(variant);
+    const auto along = [&](double th) {
+        const double drop = v.crank * std::sin(th) + run.h;
+        return v.crank * std::cos(th) + std::sqrt(std::max(0.0, v.rod * v.rod - drop * drop));
+    };
+    // as drawn, or where the drawing does not tell, as the mechanism moves
+    const int k0 = k == 0 ? 0 : k - 1;
+    const int drawn = points(variant, k0 + 1, true).b.x - points(variant, k0, true).b.x;
+    if (drawn != 0) return drawn > 0;
+    return along(crank_angle(v, k0 + 1)) > along(crank_angle(v, k0));
+}
+
+// Whether the rod does not turn at frame k: the crank upright, so that A moves along the
+// axis as B does.
+bool rod_at_rest(int variant, int k) {
+    return std::abs(std::cos(crank_angle(variant_of(variant), k))) < 0.05;
 }
 
 void draw_velocity(const MechanismPoints& p, bool right_way) {
-    if (right_way) {
+    if (right_way)
         draw_arrow_x(p.b.x + 16, p.b.x + 38, p.b.y);
-        draw_label(p.b.x + 22, p.b.y - 30, "V#<B");
-    } else {
+    else
         draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
-        draw_label(p.b.x - 52, p.b.y - 30, "V#<B");
-    }
 }
 
-// The distance h: a dashed line square to the axis from O's level, and its label.
+void label_velocity(const MechanismPoints& p, bool right_way) {
+    label_point({p.b.x + (right_way ? 47 : -47), p.b.y}, "V#<B", 90);
+}
+
+// The distance h: a dashed line square to the axis from O's level.
 void draw_offset(const MechanismPoints& p) {
     const int x = p.o.x - 18;
     draw_line({p.o.x - 4, p.o.y}, {x - 4, p.o.y}, box_ink());
     draw_line({x, p.o.y}, {x, p.b.y}, box_ink(), 1, true);
     draw_line({x - 4, p.b.y}, {p.o.x + 18, p.b.y}, box_ink(), 1, true);
-    draw_label(x - 10, (p.o.y + p.b.y) / 2 - 11, "h");
+}
+
+void label_offset(const MechanismPoints& p) {
+    label_point({p.o.x - 18, (p.o.y + p.b.y) / 2}, "h", 180);
 }
 
 int degrees_of(int dx, int dy) {
@@ -177,37 +197,34 @@ int degrees_of(int dx, int dy) {
     return static_cast<int>(std::lround(d < 0 ? d + 360 : d));
 }
 
-// An angle from the direction from to the direction to (degrees), drawn about p the short
-// way, its label beyond the arc's middle.
-void draw_angle(Point p, int from, int to, const char* name) {
-    int a1 = from, a2 = to;
-    if (((a2 - a1) % 360 + 360) % 360 > 180) std::swap(a1, a2);
-    if (a2 < a1) a2 += 360;
-    draw_arc(p, a1, a2, ARC_RADIUS, box_ink());
-    const double mid = (a1 + a2) / 2.0 * DEGREE, ar = app::display.aspect_ratio;
-    draw_label(p.x + static_cast<int>(std::cos(mid) * (ARC_RADIUS + 9)) - 4,
-               p.y - static_cast<int>(std::sin(mid) * (ARC_RADIUS + 9) * ar) - 11, name);
-}
-
-// The final picture has the label of the rod's turn above C: C's own goes below the rod.
-void draw_points(const MechanismPoints& p, bool final_picture) {
-    draw_mark(p.c.x, p.c.y);
-    draw_label(p.o.x - 16, p.o.y - 14, "O");
-    draw_label(p.a.x - 4, p.a.y - 20, "A");
-    draw_label(p.b.x - 4, p.b.y + 9, "B");
-    draw_label(p.c.x - 2, final_picture ? p.c.y - 3 : p.c.y - 20, "C");
+// The points, each beyond its link's end, away from the links meeting there.
+void label_points(const MechanismPoints& p) {
+    const int crank = direction_of(p.o, p.a), rod = direction_of(p.a, p.b);
+    label_point(p.o, "O", crank + 180);
+    // A away from both links: opposite the middle of the directions to O and to B
+    const double to_o = (crank + 180) * DEGREE, to_b = rod * DEGREE;
+    const int away = static_cast<int>(std::lround(
+        std::atan2(-(std::sin(to_o) + std::sin(to_b)), -(std::cos(to_o) + std::cos(to_b))) /
+        DEGREE));
+    label_point(p.a, "A", away);
+    label_point(p.b, "B", 270);
+    label_point(p.c, "C", rod + 90);
 }
 
 void draw_start(int variant, bool right) {
     const Clip clip(area_of(FIG_OFFSET_CRANK, right));
     const MechanismPoints p = points(variant, 0, right);
-    draw_velocity(p, moves_right(p, points(variant, 1, right)));
+    const bool right_way = moves_right(variant, 0);
+    draw_velocity(p, right_way);
     draw_offset(p);
+    draw_mark(p.c.x, p.c.y);
     // alpha: the crank from the axis' direction; beta: the rod from it
     draw_line({p.o.x + 4, p.o.y}, {p.o.x + 34, p.o.y}, box_ink(), 1, true);
-    draw_angle(p.o, 0, degrees_of(p.a.x - p.o.x, p.a.y - p.o.y), "#a");
-    draw_angle(p.b, 180, degrees_of(p.a.x - p.b.x, p.a.y - p.b.y), "#b");
-    draw_points(p, false);
+    mark_angle(p.o, 0, direction_of(p.o, p.a), ARC_RADIUS, "#a");
+    mark_angle(p.b, 180, direction_of(p.b, p.a), right_way ? ARC_RADIUS : FAR_ARC_RADIUS, "#b");
+    label_velocity(p, right_way);
+    label_offset(p);
+    label_points(p);
 }
 
 // A curved arrow of an angular velocity about c, towards where its label stands.
@@ -227,21 +244,28 @@ void draw_final(int variant, int n) {
     const Clip clip(area_of(FIG_OFFSET_CRANK, true));
     const OffsetCrank& v = variant_of(variant);
     const MechanismPoints p = points(variant, n, true), before = points(variant, n - 1, true);
-    draw_velocity(p, moves_right(before, p));
+    const bool right_way = moves_right(variant, n);
+    draw_velocity(p, right_way);
     draw_offset(p);
+    draw_mark(p.c.x, p.c.y);
     if (v.angle == 1) // gamma between the rod and the axis
-        draw_angle(p.b, 180, degrees_of(p.a.x - p.b.x, p.a.y - p.b.y), "#g");
+        mark_angle(p.b, 180, direction_of(p.b, p.a), right_way ? ARC_RADIUS : FAR_ARC_RADIUS, "#g");
     if (v.angle == 2) { // gamma between the rod and the upright through A
         draw_line({p.a.x, p.a.y + 4}, {p.a.x, p.a.y + 34}, box_ink(), 1, true);
-        draw_angle(p.a, 270, degrees_of(p.b.x - p.a.x, p.b.y - p.a.y), "#g");
+        mark_angle(p.a, 270, direction_of(p.a, p.b), ARC_RADIUS, "#g");
     }
     const TurnLabels& l = OFFSET_CRANK_LABELS[static_cast<size_t>(variant)];
+    reserve_label(l.x1, l.y1, "1"); // the run prints them over the picture
+    reserve_label(l.x2, l.y2, "2");
     draw_turn(p.o, l.x1, l.y1, v.step > 0);
-    // the rod turns the way its direction changed over the last frame
+    // the rod turns the way its direction changed over the last frame; at rest no arrow
     const int rod_now = degrees_of(p.b.x - p.a.x, p.b.y - p.a.y);
     const int rod_before = degrees_of(before.b.x - before.a.x, before.b.y - before.a.y);
-    draw_turn(p.c, l.x2, l.y2, ((rod_now - rod_before + 540) % 360 - 180) >= 0);
-    draw_points(p, true);
+    if (!rod_at_rest(variant, n))
+        draw_turn(p.c, l.x2, l.y2, ((rod_now - rod_before + 540) % 360 - 180) >= 0);
+    label_velocity(p, right_way);
+    label_offset(p);
+    label_points(p);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace problems::parts {
 
@@ -109,6 +111,60 @@ int box_ink();
 // A label in box_ink_colour over a patch of the area's colour, or on whatever lies
 // behind it.
 void draw_label(int x, int y, const char* text, bool patch = true);
+
+// ---- labels placed where they are free -------------------------------------------------
+//
+// While a panel is drawn its parts are kept as obstacles: bars, sliders, bodies, hinges,
+// marks, arrows, arcs and the labels placed so far. Thin lines (guides, hatching, threads,
+// construction lines) are background, over which a label's patch may be laid.
+
+// What a picture holds: everything, everything but the labels, or the background alone
+// (the area, the guides, hatching, threads and construction lines).
+enum class Layers : uint8_t { ALL, NO_LABELS, BACKGROUND };
+extern Layers drawn_layers;
+
+// A label as placed: its box (the patch laid behind it), the point it names, its text.
+struct LabelRecord {
+    Rect box;
+    Point at;
+    std::string text;
+};
+// An angle as marked: its vertex, the directions of its two sides (degrees, counter-
+// clockwise, from the first to the second), the arc's radius, and the box of its label.
+struct AngleRecord {
+    Point vertex;
+    int from, to, radius;
+    Rect label;
+};
+// A velocity arrow from its start to its tip; a turn arrow about its centre.
+struct ArrowRecord {
+    Point from, to;
+    bool turn;
+};
+struct PanelRecord {
+    std::vector<LabelRecord> labels;
+    std::vector<AngleRecord> angles;
+    std::vector<ArrowRecord> arrows;
+};
+// The records of the left and the right panel as last drawn.
+extern std::array<PanelRecord, 2> panel_records;
+// Starts a panel's picture: no obstacles, an empty record.
+void start_panel(bool right);
+
+// A label naming the point p, placed at the first place around it, from the direction
+// prefer (degrees, counter-clockwise) on, whose box keeps clear of every obstacle, lies in
+// the drawing area and is nearer to p than to any other hinge or mark.
+void label_point(Point p, const char* text, int prefer);
+// Keeps the place of a text that is printed over the figure later free of labels.
+void reserve_label(int x, int y, const char* text);
+// A label for a point inside a body, where no place near it is free: a thin leader in the
+// labels' colour from p to end, and the label about end.
+void label_leader(Point p, Point end, const char* text, int prefer);
+// An angle at vertex between the directions of its two sides (degrees, counter-clockwise),
+// the short way round: its arc, and its label in the opening beyond it.
+void mark_angle(Point vertex, int side1, int side2, int radius, const char* name);
+// The direction from p to q on the screen in true degrees, 0 to 359.
+int direction_of(Point p, Point q);
 
 // count + 1 parallel strokes, each the vector stroke, from evenly spaced points of the
 // segment from p to q: the hatching of a wall or of a guide's face in any direction.

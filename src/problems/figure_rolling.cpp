@@ -49,17 +49,20 @@ struct RollingBody {
     int pulley_x; // left panel; 0: the thread ends free
     int centre_y;
     bool mark_k; // the contact point is named K
+    // where the labels of the radii, of the centre and of B inside the body stand: the
+    // directions (true degrees) from the centre, clear of the points, the thread and the rail
+    int16_t r_dir, big_r_dir, o_dir, b_dir;
 };
 
 // clang-format off
 constexpr std::array<RollingBody, 6> BODIES = {{
-    // rolls on inner, B, A, C, D, pulley, centre y, K
-    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false}, // spool 1
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false}, // spool 2
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false}, // spool 3
-    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false}, // spool 4
-    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 160, true},  // block 1
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 160, true},  // block 2
+    // rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 335, 125, 60},  // spool 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},  // spool 3
+    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200}, // spool 4
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 160, true,  145, 20,  120, 60},  // block 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 160, true,  120, 40,  150, 90},  // block 2
 }};
 // clang-format on
 
@@ -134,39 +137,6 @@ int contact_y(Figure f) {
     return body(f).centre_y + ry(rolling_radius(f));
 }
 
-// Where the label of a point stands, by its place (text top-left).
-Point label_at(Point p, At at) {
-    switch (at) {
-    case At::TOP_OUTER:
-        return {p.x - 3, p.y - 19};
-    case At::TOP_INNER:
-        return {p.x - 11, p.y - 15};
-    case At::BOTTOM_INNER:
-        return {p.x - 11, p.y - 8};
-    case At::BOTTOM_OUTER:
-        return {p.x + 4, p.y - 3};
-    case At::INNER_LEFT:
-        return {p.x - 10, p.y - 17};
-    case At::OUTER_LEFT:
-        return {p.x - 12, p.y - 17};
-    case At::INNER_RIGHT:
-        return {p.x + 2, p.y - 17};
-    case At::OUTER_RIGHT:
-        return {p.x + 4, p.y - 17};
-    case At::CONTACT:
-        return {p.x + 4, p.y - 2};
-    case At::NONE:
-        break;
-    }
-    return p;
-}
-
-// Labels on the body are laid on it; those beside it get a patch where they cross a line.
-bool outside(At at) {
-    return at == At::TOP_OUTER || at == At::BOTTOM_OUTER || at == At::OUTER_LEFT ||
-           at == At::OUTER_RIGHT || at == At::CONTACT;
-}
-
 template <Figure F> MechanismPoints points(int, int k, bool right) {
     const Point o = centre(F, k, right);
     return {o, {}, place(o, body(F).b), {}};
@@ -207,18 +177,47 @@ template <Figure F> void draw_mechanism(int, int k, bool right) {
     draw_line(b, {end, b.y}, 0);
 }
 
+// The point of the outer rim in a direction (true degrees) from the centre, and a little
+// beyond it.
+Point on_rim(Point o, double degrees, int beyond) {
+    const double t = degrees * std::numbers::pi / 180;
+    return {o.x + static_cast<int>(std::lround((OUTER + beyond) * std::cos(t))),
+            o.y - static_cast<int>(
+                      std::lround((OUTER + beyond) * std::sin(t) * app::display.aspect_ratio))};
+}
+
+// The direction of a place from the centre (true degrees).
+int direction(At at) {
+    switch (at) {
+    case At::TOP_OUTER:
+    case At::TOP_INNER:
+        return 90;
+    case At::BOTTOM_INNER:
+    case At::BOTTOM_OUTER:
+    case At::CONTACT:
+        return 270;
+    case At::INNER_LEFT:
+    case At::OUTER_LEFT:
+        return 180;
+    case At::INNER_RIGHT:
+    case At::OUTER_RIGHT:
+    case At::NONE:
+        break;
+    }
+    return 0;
+}
+
+bool on_outer_rim(At at) {
+    return at == At::TOP_OUTER || at == At::BOTTOM_OUTER || at == At::OUTER_LEFT ||
+           at == At::OUTER_RIGHT;
+}
+
 template <Figure F> void draw_annotations(int k, bool right) {
     const Clip clip(area_of(F, right));
     const RollingBody& rb = body(F);
     const Point o = centre(F, k, right);
     const Point b = place(o, rb.b);
     draw_arrow_x(b.x + 3, b.x + 30, b.y);
-    draw_label(b.x + 14, b.y - 22, "V#<B");
-    // the radii of the rims
-    draw_line(o, {o.x + OUTER * 7 / 10, o.y + ry(OUTER) * 7 / 10}, box_ink());
-    draw_label(o.x + OUTER * 7 / 10 + 2, o.y + ry(OUTER) * 7 / 10 - 4, "R");
-    draw_line(o, {o.x - INNER * 7 / 10, o.y - ry(INNER) * 7 / 10}, box_ink());
-    draw_label(o.x - INNER * 7 / 10 - 7, o.y - ry(INNER) * 7 / 10 - 14, "r", false);
     struct Named {
         At at;
         const char* name;
@@ -228,15 +227,43 @@ template <Figure F> void draw_annotations(int k, bool right) {
                                          {rb.c, "C"},
                                          {rb.d, "D"},
                                          {rb.mark_k ? At::CONTACT : At::NONE, "K"}}};
+    // the radii of the rims, and their labels beyond the outer rim
+    const double t = rb.r_dir * std::numbers::pi / 180;
+    const Point inner_r{o.x + static_cast<int>(std::lround(INNER * std::cos(t))),
+                        o.y - static_cast<int>(std::lround(ry(INNER) * std::sin(t)))};
+    const Point rim_big = on_rim(o, rb.big_r_dir, 0), r_end = on_rim(o, rb.r_dir, 3);
+    draw_line(o, inner_r, box_ink());
+    draw_line(inner_r, r_end, box_ink()); // on out of the body
+    draw_line(o, rim_big, box_ink());
+    for (const Named& n : named) {
+        if (n.at == At::NONE) continue;
+        draw_hinge(n.at == At::CONTACT ? o.x : place(o, n.at).x,
+                   n.at == At::CONTACT ? contact_y(F) : place(o, n.at).y);
+    }
+    draw_hinge(o.x, o.y);
+    label_point(r_end, "r", rb.r_dir);
+    label_point(rim_big, "R", rb.big_r_dir);
+    // the velocity along the thread, its label at the arrow's tip
+    label_point({b.x + 39, b.y}, "V#<B", 60);
+    // the points: on the outer rim beside it, inside it by a leader out of the body
     for (const Named& n : named) {
         if (n.at == At::NONE) continue;
         const Point p = n.at == At::CONTACT ? Point{o.x, contact_y(F)} : place(o, n.at);
-        draw_hinge(p.x, p.y);
-        const Point l = label_at(p, n.at);
-        draw_label(l.x, l.y, n.name, outside(n.at));
+        const int d = direction(n.at);
+        if (on_outer_rim(n.at) || (n.at == At::CONTACT && !rb.on_inner)) {
+            label_point(p, n.name, n.at == At::CONTACT ? 320 : d);
+        } else {
+            const int out = n.at == At::CONTACT        ? 300
+                            : n.at == rb.b             ? rb.b_dir
+                            : n.at == At::TOP_INNER    ? 60
+                            : n.at == At::BOTTOM_INNER ? 215
+                            : n.at == At::INNER_RIGHT  ? 15
+                                                       : d;
+            // below the centre the label stands level with the leader's end, off the rail
+            label_leader(p, on_rim(o, out, 3), n.name, out > 180 && out < 270 ? 180 : out);
+        }
     }
-    draw_hinge(o.x, o.y);
-    draw_label(o.x - 11, o.y - 3, "O", false);
+    label_leader(o, on_rim(o, rb.o_dir, 3), "O", rb.o_dir);
 }
 
 template <Figure F> void draw_start(int, bool right) {

@@ -23,7 +23,7 @@ constexpr double DEGREE = std::numbers::pi / 180;
 constexpr double ROD = 100, HALF_WIDTH = 3.5;
 constexpr int ROD_COLOUR = 3, SLIDER_COLOUR = 15;
 constexpr int FACE = 6, HATCH = 5; // a guide's faces from its middle line, its hatching
-constexpr int ARC_RADIUS = 23;
+constexpr int ARC_RADIUS = 30, FAR_ARC_RADIUS = 56;
 
 struct SliderRod {
     double start, step;   // degrees
@@ -101,39 +101,27 @@ template <Figure F> void draw_mechanism(int variant, int k, bool right) {
 template <Figure F> void draw_annotations(int variant, int k, bool right, const char* angle) {
     const Clip clip(area_of(F, right));
     const MechanismPoints p = points<F>(variant, k, right);
-    const FrameTables& t = tables_of(F);
-    const double th = (rod(F).start + k * rod(F).step);
-    // the velocity of B: the way B moves along its guide at this frame
-    const int from = k == 0 ? 0 : k - 1, to = k == 0 ? 1 : k;
-    const bool moves_right = t.entry(A_DX, to) < t.entry(A_DX, from);
-    if (moves_right) {
+    const double th = (rod(F).start + k * rod(F).step) * DEGREE;
+    // the velocity of B the way B moves in this position: B = guide - ROD cos th
+    const bool moves_right = std::sin(th) * rod(F).step > 0;
+    if (moves_right)
         draw_arrow_x(p.b.x + 16, p.b.x + 38, p.b.y);
-        draw_label(p.b.x + 24, p.b.y - 30, "V#<B");
-    } else {
-        draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
-        draw_label(p.b.x - 50, p.b.y - 30, "V#<B");
-    }
-    // the angle between the rod and B's guide
-    const bool a_right = F == FIG_SLIDER_ROD_1;
-    const int start = static_cast<int>(std::lround(th < 0 ? th + 360 : th));
-    if (a_right)
-        draw_arc(p.b, th < 0 ? start : 0, th < 0 ? 360 : start, ARC_RADIUS, box_ink());
     else
-        draw_arc(p.b, th < 180 ? start : 180, th < 180 ? 180 : start, ARC_RADIUS, box_ink());
-    // the label nearer the rod than the guide, clear of the arrow along the guide
-    const double guide = a_right ? 0 : 180;
-    const double mid = (guide + (th - guide) * 0.7) * DEGREE;
-    const double ar = app::display.aspect_ratio;
-    draw_label(p.b.x + static_cast<int>(std::cos(mid) * 42) - 4,
-               p.b.y - static_cast<int>(std::sin(mid) * 42 * ar) - 11, angle);
-    // the points, beside the rod
+        draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
     draw_mark(p.c.x, p.c.y);
-    const int side = a_right ? 1 : -1; // away from the rod
-    draw_label(p.a.x + side * 16 - (side < 0 ? 8 : 0), p.a.y - 11, "A");
-    draw_label(p.b.x - 4, p.b.y + 8, "B");
-    const double nx = -std::sin(th * DEGREE), ny = -std::cos(th * DEGREE) * ar;
-    draw_label(p.c.x + static_cast<int>(nx * 13) - 4, p.c.y + static_cast<int>(ny * 13) - 11, "C");
-    draw_label(p.c.x - static_cast<int>(nx * 13) - 4, p.c.y - static_cast<int>(ny * 13) - 11, "b");
+    // the angle between the rod and B's guide, on the side of A's guide
+    // (where the arrow lies along that side of the guide, the arc passes beyond its tip)
+    const int along_rod = direction_of(p.b, p.a);
+    const int guide_side = p.a.x > p.b.x ? 0 : 180;
+    const bool past_arrow = (moves_right ? 0 : 180) == guide_side;
+    mark_angle(p.b, along_rod, guide_side, past_arrow ? FAR_ARC_RADIUS : ARC_RADIUS, angle);
+    label_point({p.b.x + (moves_right ? 47 : -47), p.b.y}, "V#<B", 90);
+    // the points: A and B beyond the rod's ends, C on one side of the rod, its length on
+    // the other
+    label_point(p.a, "A", along_rod);
+    label_point(p.b, "B", 270);
+    label_point(p.c, "C", along_rod + 90);
+    label_point({(p.c.x + p.a.x) / 2, (p.c.y + p.a.y) / 2}, "b", along_rod - 90);
 }
 
 template <Figure F> void draw_start(int variant, bool right) {

@@ -296,29 +296,24 @@ template <Figure F> void draw_mechanism(int variant, int k, bool right) {
     draw_hinge(p.b.x, p.b.y);
 }
 
-// A label of a point, set off from the rod's middle so that it stays clear of the bars.
-void label_beside(Point p, Point from, int distance, const char* text) {
-    const double dx = p.x - from.x, dy = p.y - from.y, len = std::max(1.0, std::hypot(dx, dy));
-    const int w = text::text_width(text);
-    draw_label(p.x + static_cast<int>(dx / len * distance) - w / 2,
-               p.y + static_cast<int>(dy / len * distance) - 11, text);
-}
-
 template <Figure F> void draw_annotations(int variant, int k, bool right, const Point (&arrow)[2]) {
     const Clip clip(area_of(F, right));
     const MechanismPoints p = points<F>(variant, k, right);
-    const Point mid{(p.a.x + p.b.x) / 2, (p.a.y + p.b.y) / 2};
     const bool given_a = F == FIG_SQUARE_A;
     const Point s = given_a ? p.a : p.b;
     const Point q = add(s, arrow[1]);
     draw_arrow(add(s, arrow[0]), q);
     draw_mark(p.c.x, p.c.y);
-    label_beside(p.a, mid, 16, "A");
-    label_beside(p.b, mid, 16, "B");
-    label_beside(p.c, mid, 12, "C");
-    label_beside({(p.a.x + p.c.x) / 2, (p.a.y + p.c.y) / 2}, mid, 12, "a");
-    label_beside({(p.b.x + p.c.x) / 2, (p.b.y + p.c.y) / 2}, mid, 12, "b");
-    label_beside(q, s, 14, given_a ? "V#<A" : "V#<B");
+    // the points beyond the arms' ends, C outside the bend; the arms' lengths outside them
+    const int ca = direction_of(p.c, p.a), cb = direction_of(p.c, p.b);
+    const int outside =
+        direction_of(p.c, {2 * p.c.x - (p.a.x + p.b.x) / 2, 2 * p.c.y - (p.a.y + p.b.y) / 2});
+    label_point(p.a, "A", ca);
+    label_point(p.b, "B", cb);
+    label_point(p.c, "C", outside);
+    label_point({(p.a.x + p.c.x) / 2, (p.a.y + p.c.y) / 2}, "a", outside);
+    label_point({(p.b.x + p.c.x) / 2, (p.b.y + p.c.y) / 2}, "b", outside);
+    label_point(q, given_a ? "V#<A" : "V#<B", direction_of(s, q));
 }
 
 template <Figure F> void draw_start(int variant, bool right) {

@@ -119,6 +119,7 @@ void draw_statement(Figure figure, const FigureLayout& l) {
 }
 
 void draw_position(const FigureDrawing& d, int variant, int k, bool right) {
+    parts::start_panel(right);
     if (d.draw_fixed_parts) d.draw_fixed_parts(variant, right);
     if (d.draw_mechanism) d.draw_mechanism(variant, k, right);
 }

@@ -7,6 +7,7 @@
 #include "platform/runtime.hpp"
 #include "problems/hints.hpp"
 #include "problems/messages.hpp"
+#include "problems/result_row.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
@@ -382,7 +383,7 @@ void ask_questions(const QuestionSet& set) {
         }
         close_box(question_box);
         video::use_colour(result_colour(set));
-        text::print_rich_text(question.result_x, max_y - set.result_offset, question.result);
+        text::print_rich_text(result_text_x(set, q), max_y - set.result_offset, question.result);
     }
     show_completion(max_y - set.closing_offset);
 }

@@ -206,3 +206,40 @@ TEST_P(ChartDrawing, DownwardRunsAndClipping) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, ChartDrawing, ::testing::Values(false, true),
                          [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
+
+// The grid on the monochrome card: every other pixel of each grid line lit, so that a curve
+// running along a line shows as a solid line on the dotted one. On EGA the lines are solid.
+TEST_P(ChartDrawing, GridDottedOnHerculesOnly) {
+    const bool herc = GetParam();
+    chart_reset();
+    chart_set_x_axis(0, 1.134, 130, 600); // ticks every 39 pixels, last at 598
+    chart_set_y_axis(-1, 1, 26, 306);     // every 27 pixels, the row of 0.2 at 134
+    chart_draw_grid(15, 15);
+    const int row = 134, column = 130 + 39 * 3;
+    int lit_row = 0, lit_column = 0, neighbours = 0;
+    for (int x = 131; x < 598; ++x) {
+        if (x % 39 == 130 % 39) continue; // the crossing vertical lines
+        lit_row += pixel(x, row) != 0;
+        neighbours += pixel(x, row) != 0 && pixel(x + 1, row) != 0;
+    }
+    for (int y = 27; y < 296; ++y) {
+        if ((y - 26) % 27 == 0) continue;
+        lit_column += pixel(column, y) != 0;
+        neighbours += pixel(column, y) != 0 && pixel(column, y + 1) != 0;
+    }
+    const int row_pixels = 598 - 131 - 11, column_pixels = 296 - 27 - 9; // less the crossings
+    if (herc) {
+        EXPECT_NEAR(lit_row, row_pixels / 2, 6);
+        EXPECT_NEAR(lit_column, column_pixels / 2, 6);
+        EXPECT_LE(neighbours, 12); // next to a crossing at most
+    } else {
+        EXPECT_EQ(lit_row, row_pixels);
+        EXPECT_EQ(lit_column, column_pixels);
+    }
+    // a curve along the grid line of 0.2 lights the pixels between the dots
+    chart_enable_curve(0, 15);
+    for (int c = 0; c < chart.columns; ++c) chart_plot_column(c, {0.2});
+    int curve = 0;
+    for (int x = 131; x < 598; ++x) curve += pixel(x, row) != 0;
+    EXPECT_EQ(curve, 598 - 131);
+}

@@ -10,6 +10,7 @@
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -108,8 +109,12 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
     DRange& r = varied_range();
     if (!d_range_active) { // a new range: both ends at the coordinate
         r.lower = r.upper = v;
-        r.lower_min = v - D_RANGE_REACH;
-        r.upper_max = v + D_RANGE_REACH;
+        // Never beyond the reach of a range opened inside the form's own bounds: ranges
+        // opened one after another cannot walk the coordinate further, so every value the
+        // form takes is one a data file may hold.
+        const ParamBounds& b = PARAM_BOUNDS[static_cast<size_t>(varied_field())];
+        r.lower_min = std::max(v - D_RANGE_REACH, b.lower - D_RANGE_REACH);
+        r.upper_max = std::min(v + D_RANGE_REACH, b.upper + D_RANGE_REACH);
     }
     ui::Panel p;
     build_range_panel(p, current_layout.varied_x != 0, r);

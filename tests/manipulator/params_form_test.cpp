@@ -256,6 +256,21 @@ TEST_F(ParamsForm, RangeClosedUneditedStaysInactive) {
     EXPECT_FALSE(d_range_active);
 }
 
+TEST_F(ParamsForm, RangesOpenedAgainCannotWalkTheCoordinateAway) {
+    // x_D0 taken to 5 and then to 9 by a range, the range closed empty at 9: a new range
+    // from there reaches down to 5 but no higher than 9, the widest a data file takes.
+    run(path_to(9) + " Enter \"5\" Enter C-F10 Right Enter \"9\" Enter Right Enter " + path_to(9) +
+        " Enter \"9\" Enter F10");
+    EXPECT_TRUE(d_range_active);
+    EXPECT_EQ(params.x_D0, 9.0);
+    run("C-F10 Enter \"9\" Enter Right Right Enter F10"); // lower = upper: closed empty
+    EXPECT_FALSE(d_range_active);
+    run("C-F10 Right Enter \"9.5\" Enter" + RUB_OUT + "\"9\" Enter Right Enter F10");
+    EXPECT_EQ(d_ranges[0].lower_min, 5.0);
+    EXPECT_EQ(d_ranges[0].upper_max, 9.0);
+    EXPECT_EQ(d_ranges[0].upper, 9.0);
+}
+
 TEST_F(ParamsForm, RangeOfYWhenTheLayoutVariesY) {
     current_layout.varied_x = 0;
     DrawnTexts drawn;

@@ -15,5 +15,5 @@ cmake --build build-san -j"$jobs"
 source scripts/sanitizer_options.sh
 # The window on a virtual X display is left to the plain suite: there the sound and display
 # libraries that SDL loads (D-Bus among them) keep blocks to the end, which the leak checker
-# reports as theirs, not ours.
-cd build-san && ctest --output-on-failure -j"$jobs" -E '^WindowOnDisplay[.]'
+# reports as theirs, not ours. So is the package, which is made of the plain build.
+cd build-san && ctest --output-on-failure -j"$jobs" -E '^(WindowOnDisplay|WindowSignals|package)[.]'

@@ -13,28 +13,41 @@
 
 namespace test_support {
 
+// A member of an object: its name and its value (a record of its own rather than a pair,
+// which some standard libraries cannot hold of a type not yet complete).
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     double number = 0;
     std::string text; // UTF-8
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members; // in the order of the text
+    std::vector<JsonMember> members; // in the order of the text
 
     bool is(Kind k) const { return kind == k; }
     bool has(const std::string& name) const { return find(name) != nullptr; }
-    const JsonValue* find(const std::string& name) const {
-        for (const auto& [n, v] : members)
-            if (n == name) return &v;
-        return nullptr;
-    }
+    const JsonValue* find(const std::string& name) const;
     // The member of that name; a null value when there is none.
-    const JsonValue& operator[](const std::string& name) const {
-        static const JsonValue none;
-        const JsonValue* v = find(name);
-        return v ? *v : none;
-    }
+    const JsonValue& operator[](const std::string& name) const;
 };
+
+struct JsonMember {
+    std::string first;
+    JsonValue second;
+};
+
+inline const JsonValue* JsonValue::find(const std::string& name) const {
+    for (const auto& [n, v] : members)
+        if (n == name) return &v;
+    return nullptr;
+}
+
+inline const JsonValue& JsonValue::operator[](const std::string& name) const {
+    static const JsonValue none;
+    const JsonValue* v = find(name);
+    return v ? *v : none;
+}
 
 namespace json_detail {
 
@@ -195,7 +208,7 @@ struct Reader {
                 if (!take('"')) return fail(), v;
                 std::string name = string_body();
                 if (!take(':')) return fail(), v;
-                v.members.emplace_back(std::move(name), value(depth + 1));
+                v.members.push_back({std::move(name), value(depth + 1)});
                 if (failed) return v;
             } while (take(','));
             if (!take('}')) fail();

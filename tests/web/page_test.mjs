@@ -728,6 +728,10 @@ try {
   const names = await until('the new cache', () => evaluate(`caches.keys().then((n) =>
     n.length == 1 && n[0] == '${NEW_CACHE}' ? n : null)`), 20000).catch(() => null);
   check(names !== null, 'a new build\'s worker replaces the old cache', JSON.stringify(names));
+  const notice = await until('the note of the new version', () => evaluate(`(() => {
+    const t = document.getElementById('status').textContent;
+    return /новая версия/.test(t) && t; })()`), 10000).catch(() => null);
+  check(notice !== null, 'the page says that the new version starts at the next visit', notice);
   await open(`${base}?seed=${SEED}`);
   check(/^\(new build\)/.test(await evaluate('document.title')), 'the next visit shows the new build');
   check(differingPixels(await canvasPicture(), menu) === 0, 'the new build runs the program');

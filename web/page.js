@@ -69,7 +69,8 @@ var TavroPage = (function () {
   // The place of the picture for the canvas's size, and the enlarged canvas for it.
   function layout() {
     if (!opened) return;
-    const out = Module['_web_layout'](canvas.width, canvas.height, source.width, source.height) >> 2;
+    const out =
+      Module['_web_layout'](canvas.width, canvas.height, source.width, source.height) >> 2;
     [area.x, area.y, area.w, area.h, area.factorX, area.factorY] = HEAP32.subarray(out, out + 6);
     const w = source.width * area.factorX, h = source.height * area.factorY;
     if (enlarged.width !== w || enlarged.height !== h || !enlargedContext) {
@@ -92,10 +93,9 @@ var TavroPage = (function () {
   function resize(width, height) {
     width = Math.max(1, width);
     height = Math.max(1, height);
-    if (canvas.width === width && canvas.height === height && screenContext) return;
-    canvas.width = width;
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width; // clears the canvas
     canvas.height = height;
-    screenContext = canvas.getContext('2d', { alpha: false });
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, width, height);
     layout();
@@ -127,8 +127,10 @@ var TavroPage = (function () {
   page.source = source;
   page.area = function () {
     const scale = canvas.clientWidth / canvas.width;
-    return Object.assign({}, area, { cssX: area.x * scale, cssY: area.y * scale, cssW: area.w * scale,
-             cssH: area.h * scale, canvasWidth: canvas.width, canvasHeight: canvas.height });
+    return Object.assign({}, area, {
+      cssX: area.x * scale, cssY: area.y * scale, cssW: area.w * scale, cssH: area.h * scale,
+      canvasWidth: canvas.width, canvasHeight: canvas.height,
+    });
   };
 
   function toggleFullscreen() {
@@ -418,7 +420,9 @@ var TavroPage = (function () {
   // The page's parameters become the program's options: ?hercules gives --hercules,
   // ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it).
   const SEED_MAX = '4294967295';
+  let notice = ''; // what the status line says when the program has started
 
+  // Decimal digits (leading zeros allowed) whose value is at most SEED_MAX.
   function isSeed(text) {
     if (!/^\d+$/.test(text)) return false;
     const digits = text.replace(/^0+(?=\d)/, '');
@@ -431,7 +435,7 @@ var TavroPage = (function () {
     const seed = params.get('seed');
     if (seed !== null) {
       if (isSeed(seed)) args.push('--seed', seed);
-      else page.notice = 'Параметр seed не принят: нужно целое число от 0 до 4294967295.';
+      else notice = 'Параметр seed не принят: нужно целое число от 0 до 4294967295.';
     }
     return args;
   }
@@ -454,14 +458,13 @@ var TavroPage = (function () {
     canvas.focus();
   });
 
-  page.notice = '';
   Module['arguments'] = programArguments();
   watchSize();
   window.addEventListener('load', keepOffline);
   Module['preRun'] = [mountStorage];
   Module['onRuntimeInitialized'] = function () {
     page.state = 'running';
-    say(page.notice);
+    say(notice);
     canvas.focus();
   };
   Module['onAbort'] = function () {

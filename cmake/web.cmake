@@ -41,7 +41,8 @@ target_link_options(tavro PRIVATE
 # icons (drawn from the emblem by the icon maker, run under node), the manifest, and the
 # service worker, whose cache is named after the program's version and the files it keeps,
 # so that every new build replaces the cache of the last.
-add_executable(tavro_icons ${CMAKE_SOURCE_DIR}/data/make_icons.cpp ${CMAKE_SOURCE_DIR}/web/png_file.cpp)
+add_executable(tavro_icons ${CMAKE_SOURCE_DIR}/data/make_icons.cpp
+               ${CMAKE_SOURCE_DIR}/web/png_file.cpp)
 target_link_libraries(tavro_icons PRIVATE tavro_core)
 # Beside the page, not among its files.
 set_target_properties(tavro_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

@@ -502,9 +502,12 @@ try {
           `${icon.width}x${icon.height}`);
   }
 
-  // The picture at three sizes of the page and zoomed: sharp, in the room between the title
+  // The picture at several sizes of the page and zoomed: sharp, in the room between the title
   // and the bar, and what the canvas holds is what the screen shows.
-  const sizes = [[1024, 768, 1], [1366, 700, 1], [760, 900, 1], [512, 384, 2]];
+  // Four sizes of a window (the last a short one, without title and key line), and a window
+  // of 1024x768 zoomed to 200, 150 and 125 %.
+  const sizes = [[1024, 768, 1], [1366, 700, 1], [760, 900, 1], [800, 600, 1],
+                 [512, 384, 2], [683, 512, 1.5], [819, 614, 1.25]];
   const widths = {};
   for (const [w, h, zoom] of sizes) {
     const name = `${w}x${h}${zoom !== 1 ? ' at ' + zoom * 100 + ' %' : ''}`;
@@ -533,8 +536,10 @@ try {
         if (rgbAt(shot, x0 + x, y0 + y) !== rgbAt(scaled, x, y)) unlike++;
     check(unlike === 0, `${name}: the screen shows the canvas pixel for pixel`, `${unlike} pixels differ`);
   }
-  check(widths['512x384 at 200 %'] > widths['1024x768'],
-        'at 200 % the picture is larger than at 100 %', JSON.stringify(widths));
+  console.log('picture widths in screen pixels: ' + JSON.stringify(widths));
+  const zoomed = ['512x384 at 200 %', '683x512 at 150 %', '819x614 at 125 %'];
+  check(zoomed.every((name) => widths[name] > widths['1024x768']),
+        'zoomed in to 200, 150 or 125 %, the picture is larger than at 100 %', JSON.stringify(widths));
   await send('Emulation.clearDeviceMetricsOverride', {}, session);
   await setViewport(1024, 768, 1);
 
@@ -662,14 +667,17 @@ try {
   // Full screen on Alt+Enter, the picture 4:3 as large as the screen allows; Alt+Enter again
   // leaves it.
   await press('Alt+Enter');
-  const full = await until('full screen', () => evaluate(`document.fullscreenElement &&
+  const fullScreen = `document.fullscreenElement &&
     (() => { const a = TavroPage.area();
              return { id: document.fullscreenElement.id, width: a.cssW, height: a.cssH,
-                      screenWidth: innerWidth, screenHeight: innerHeight }; })()`), 5000)
-    .catch(() => null);
-  check(full && full.id === 'screen-box' && Math.abs(full.width * 3 - full.height * 4) <= 4 &&
-          (Math.abs(full.width - full.screenWidth) < 1 || Math.abs(full.height - full.screenHeight) < 1),
-        'Alt+Enter shows the picture full screen, 4:3', JSON.stringify(full));
+                      screenWidth: innerWidth, screenHeight: innerHeight }; })()`;
+  const fills = (f) => f && f.id === 'screen-box' && Math.abs(f.width * 3 - f.height * 4) <= 4 &&
+                       (Math.abs(f.width - f.screenWidth) < 1 || Math.abs(f.height - f.screenHeight) < 1);
+  const full = await until('the picture full screen', async () => {
+    const f = await evaluate(fullScreen);
+    return fills(f) && f;
+  }, 5000).catch(() => evaluate(fullScreen));
+  check(fills(full), 'Alt+Enter shows the picture full screen, 4:3', JSON.stringify(full));
   await screenshot('web_full_screen.png');
   await press('Alt+Enter');
   await until('the end of full screen', () => evaluate('!document.fullscreenElement'), 5000);

@@ -375,11 +375,14 @@ async function idleMeasure() {
 const percent = (share) => (share * 100).toFixed(2) + ' %';
 const idleOk = (m) => m.median < IDLE_CPU_LIMIT && m.wakeups === 0;
 
-// Busy loops beside the page, as on a machine where other work runs.
+// Busy loops beside the page, as on a machine where other work runs; each ends by itself
+// after a while, should this test be ended before it stops them.
 const loadJobs = [];
+const LOAD_SECONDS = 2 * IDLE_WINDOWS * IDLE_WINDOW_MS / 1000 + 10;
 function startLoad() {
+  const busy = `const end = Date.now() + ${LOAD_SECONDS * 1000}; while (Date.now() < end) {}`;
   for (let i = 0; i < LOAD_JOBS; i++)
-    loadJobs.push(spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+    loadJobs.push(spawn(process.execPath, ['-e', busy], { stdio: 'ignore' }));
 }
 function stopLoad() {
   for (const job of loadJobs.splice(0)) job.kill('SIGKILL');

@@ -34,5 +34,46 @@ target_link_options(tavro PRIVATE
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
   -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=[_main,_web_key_text,_web_key_down]"
+  "-sEXPORTED_FUNCTIONS=[_main,_web_key_text,_web_key_down,_web_layout]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS]")
+
+# The page as an installable application that works offline after its first visit: the
+# icons (drawn from the emblem by the icon maker, run under node), the manifest, and the
+# service worker, whose cache is named after the program's version and the files it keeps,
+# so that every new build replaces the cache of the last.
+add_executable(tavro_icons ${CMAKE_SOURCE_DIR}/data/make_icons.cpp
+               ${CMAKE_SOURCE_DIR}/web/png_file.cpp)
+target_link_libraries(tavro_icons PRIVATE tavro_core)
+# Beside the page, not among its files.
+set_target_properties(tavro_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(tavro_icons PRIVATE ${TAVRO_WEB_EXCEPTIONS} -sNODERAWFS=1 -sENVIRONMENT=node
+                    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                    # This emscripten fetches the wasm file when node has fetch: read it instead.
+                    -sWASM_ASYNC_COMPILATION=0)
+# The emulator emcmake names asks node for an option that today's node no longer has.
+find_program(TAVRO_WEB_NODE NAMES node nodejs REQUIRED)
+set(TAVRO_WEB_ICON_SIZES 192 512)
+set(TAVRO_WEB_ICONS)
+foreach(size ${TAVRO_WEB_ICON_SIZES})
+  list(APPEND TAVRO_WEB_ICONS icons/${size}x${size}/tavro.png)
+endforeach()
+list(TRANSFORM TAVRO_WEB_ICONS PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE icon_outputs)
+add_custom_command(OUTPUT ${icon_outputs}
+  COMMAND ${TAVRO_WEB_NODE} $<TARGET_FILE:tavro_icons> ${CMAKE_BINARY_DIR}/icons
+          ${TAVRO_WEB_ICON_SIZES}
+  DEPENDS tavro_icons
+  COMMENT "Drawing the page's icons from the emblem")
+
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/tavro.webmanifest
+               COPYONLY)
+# What the worker keeps, as the page asks for it.
+set(TAVRO_WEB_FILES tavro.html tavro.js tavro.wasm tavro.webmanifest ${TAVRO_WEB_ICONS})
+list(JOIN TAVRO_WEB_FILES "," page_files)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tavro_sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPAGE_DIR=${CMAKE_BINARY_DIR}
+          -DFILES=${page_files} -P ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
+  DEPENDS tavro ${icon_outputs} ${CMAKE_BINARY_DIR}/tavro.webmanifest
+          ${CMAKE_SOURCE_DIR}/web/worker.js ${CMAKE_SOURCE_DIR}/src/platform/options.cpp
+          ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
+  COMMENT "Writing the page's service worker" VERBATIM)
+add_custom_target(tavro_page ALL DEPENDS ${CMAKE_BINARY_DIR}/tavro_sw.js)

@@ -25,6 +25,7 @@ var TavroPage = (function () {
   const page = {
     state: 'loading', // 'running', 'waiting' (for a key), 'ended'
     exitCode: null,
+    wakeups: 0, // how often the program came back from a wait or a pause
   };
 
   function say(text) {
@@ -32,21 +33,104 @@ var TavroPage = (function () {
   }
 
   // ---- the screen ----
+  //
+  // The program draws its page into `source`, one pixel a pixel of the card. The visible
+  // canvas has one canvas pixel to a pixel of the screen, whatever the zoom; the picture
+  // in it is scaled as the window scales it (web_layout): the page is first enlarged by
+  // whole factors, each pixel repeated, into `enlarged`, and that is drawn smoothly into
+  // the 4:3 area. Every pixel of the page so keeps a core of its own colour, with blends
+  // only at the borders between pixels.
 
-  let context = null;
+  const source = document.createElement('canvas');
+  const enlarged = document.createElement('canvas');
+  let sourceContext = null;
+  let enlargedContext = null;
+  let screenContext = null;
   let image = null;
+  let opened = false;
+  const area = { x: 0, y: 0, w: 0, h: 0, factorX: 1, factorY: 1 }; // in canvas pixels
 
   page.openScreen = function (width, height) {
-    canvas.width = width;
-    canvas.height = height;
-    context = canvas.getContext('2d', { alpha: false });
-    image = context.createImageData(width, height);
+    source.width = width;
+    source.height = height;
+    sourceContext = source.getContext('2d', { alpha: false });
+    image = sourceContext.createImageData(width, height);
+    opened = true;
+    layout();
   };
 
   page.draw = function (rgba, width, height) {
-    if (!context || image.width !== width || image.height !== height) page.openScreen(width, height);
+    if (!opened || image.width !== width || image.height !== height) page.openScreen(width, height);
     image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    sourceContext.putImageData(image, 0, 0);
+    show();
+  };
+
+  // The place of the picture for the canvas's size, and the enlarged canvas for it.
+  function layout() {
+    if (!opened) return;
+    const out =
+      Module['_web_layout'](canvas.width, canvas.height, source.width, source.height) >> 2;
+    [area.x, area.y, area.w, area.h, area.factorX, area.factorY] = HEAP32.subarray(out, out + 6);
+    const w = source.width * area.factorX, h = source.height * area.factorY;
+    if (enlarged.width !== w || enlarged.height !== h || !enlargedContext) {
+      enlarged.width = w;
+      enlarged.height = h;
+      enlargedContext = enlarged.getContext('2d', { alpha: false });
+    }
+  }
+
+  function show() {
+    if (!opened || area.w <= 0 || area.h <= 0) return;
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low'; // the linear filter the factors are chosen for
+    screenContext.drawImage(enlarged, area.x, area.y, area.w, area.h);
+  }
+
+  // The canvas takes the size of its box in the screen's own pixels.
+  function resize(width, height) {
+    width = Math.max(1, width);
+    height = Math.max(1, height);
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width; // clears the canvas
+    canvas.height = height;
+    screenContext.fillStyle = '#000';
+    screenContext.fillRect(0, 0, width, height);
+    layout();
+    show();
+  }
+
+  function watchSize() {
+    screenContext = canvas.getContext('2d', { alpha: false });
+    const observer = new ResizeObserver((entries) => {
+      const entry = entries[entries.length - 1];
+      const w = entry.contentRect.width * devicePixelRatio;
+      const h = entry.contentRect.height * devicePixelRatio;
+      // The box as the screen's pixels cut it, where the browser tells it (a browser that
+      // emulates another screen may tell it without the zoom: then the page's own rounding).
+      const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      if (box && Math.abs(box.inlineSize - w) < 2 && Math.abs(box.blockSize - h) < 2)
+        resize(box.inlineSize, box.blockSize);
+      else
+        resize(Math.round(w), Math.round(h));
+    });
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch (error) {
+      observer.observe(canvas);
+    }
+  }
+
+  // The page as the program drew it, and where the picture stands (for the page's test).
+  page.source = source;
+  page.area = function () {
+    const scale = canvas.clientWidth / canvas.width;
+    return Object.assign({}, area, {
+      cssX: area.x * scale, cssY: area.y * scale, cssW: area.w * scale, cssH: area.h * scale,
+      canvasWidth: canvas.width, canvasHeight: canvas.height,
+    });
   };
 
   function toggleFullscreen() {
@@ -69,6 +153,7 @@ var TavroPage = (function () {
         wake = null;
         if (timer !== null) clearTimeout(timer);
         page.state = 'running';
+        page.wakeups++;
         resolve();
       };
       if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
@@ -76,7 +161,10 @@ var TavroPage = (function () {
   };
 
   page.sleep = function (ms) {
-    return new Promise((resolve) => setTimeout(resolve, ms));
+    return new Promise((resolve) => setTimeout(() => {
+      page.wakeups++;
+      resolve();
+    }, ms));
   };
 
   // ---- the keyboard ----
@@ -169,10 +257,10 @@ var TavroPage = (function () {
     page.state = 'ended';
     page.exitCode = code;
     // The program has left graphics mode.
-    if (context) {
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, canvas.width, canvas.height);
-    }
+    opened = false;
+    screenContext.fillStyle = '#000';
+    screenContext.fillRect(0, 0, canvas.width, canvas.height);
+    document.body.classList.add('ended');
     say(code === 5 ? 'Аварийный выход из программы (Ctrl+C). Чтобы начать снова, обновите страницу.'
                    : 'Работа с программой завершена. Чтобы начать снова, обновите страницу.');
   };
@@ -311,14 +399,45 @@ var TavroPage = (function () {
 
   page.storedFiles = storedFiles;
 
+  // ---- working offline ----
+
+  // The service worker keeps the page's files in the browser on the first visit, so that
+  // later visits start without the network (web/worker.js). Browsers have it only on
+  // https pages and on this computer's own (http://localhost).
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const updating = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (updating && page.state !== 'ended')
+        say('Загружена новая версия программы: она начнёт работу, когда страница будет обновлена.');
+    });
+    navigator.serviceWorker.register('tavro_sw.js').catch(() =>
+      say('Браузер не сохранил программу: без сети страница не откроется.'));
+  }
+
   // ---- start ----
+
+  // The page's parameters become the program's options: ?hercules gives --hercules,
+  // ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it).
+  const SEED_MAX = '4294967295';
+  let notice = ''; // what the status line says when the program has started
+
+  // Decimal digits (leading zeros allowed) whose value is at most SEED_MAX.
+  function isSeed(text) {
+    if (!/^\d+$/.test(text)) return false;
+    const digits = text.replace(/^0+(?=\d)/, '');
+    return digits.length < SEED_MAX.length || (digits.length === SEED_MAX.length && digits <= SEED_MAX);
+  }
 
   function programArguments() {
     const args = [];
     if (params.has('hercules')) args.push('--hercules');
     if (params.has('hints')) args.push('--hints');
     const seed = params.get('seed');
-    if (seed !== null && /^\d{1,9}$/.test(seed)) args.push('--seed', seed);
+    if (seed !== null) {
+      if (isSeed(seed)) args.push('--seed', seed);
+      else notice = 'Параметр seed не принят: нужно целое число от 0 до 4294967295.';
+    }
     return args;
   }
 
@@ -350,14 +469,17 @@ var TavroPage = (function () {
   });
 
   Module['arguments'] = programArguments();
+  watchSize();
+  window.addEventListener('load', keepOffline);
   Module['preRun'] = [mountStorage];
   Module['onRuntimeInitialized'] = function () {
     page.state = 'running';
-    say('');
+    say(notice);
     canvas.focus();
   };
   Module['onAbort'] = function () {
     page.state = 'ended';
+    document.body.classList.add('ended');
     say(window.location.protocol === 'file:'
           ? 'Страницу нужно открыть через веб-сервер, например: python3 -m http.server'
           : 'Программа остановилась из-за внутренней ошибки. Обновите страницу.');

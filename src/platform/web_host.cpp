@@ -2,9 +2,11 @@
 
 #include "platform/picture.hpp"
 #include "platform/web_keys.hpp"
+#include "platform/window_layout.hpp"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <vector>
@@ -49,6 +51,12 @@ State state;
 // The `key` and `code` of a key press, written by the page before web_key_down.
 constexpr size_t KEY_TEXT_SIZE = 64;
 char key_text[2][KEY_TEXT_SIZE];
+
+// The picture's place in the canvas and the factors of its sharp scaling, as web_layout
+// gives them to the page: x, y, w, h, factor x, factor y.
+int layout_out[6];
+// The largest side of the page's enlarged canvas.
+constexpr int MAX_ENLARGED_SIDE = 16384;
 
 // Draws the visible page into the canvas if it may have changed.
 void draw_if_dirty() {
@@ -175,6 +183,24 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(unsigned modifiers) {
         break;
     }
     return 0;
+}
+
+// The picture in a canvas of out_w x out_h pixels, scaled as the window scales it: the 4:3
+// area, and the whole factors by which the page (source_w x source_h) is enlarged before
+// the smooth step into that area.
+EMSCRIPTEN_KEEPALIVE int* web_layout(int out_w, int out_h, int source_w, int source_h) {
+    using namespace platform;
+    const window_layout::Rect area = window_layout::picture_area(out_w, out_h);
+    auto limit = [](int side) {
+        return std::min(window_layout::MAX_SHARP_FACTOR, MAX_ENLARGED_SIDE / std::max(1, side));
+    };
+    layout_out[0] = area.x;
+    layout_out[1] = area.y;
+    layout_out[2] = area.w;
+    layout_out[3] = area.h;
+    layout_out[4] = window_layout::sharp_factor(area.w, source_w, limit(source_w));
+    layout_out[5] = window_layout::sharp_factor(area.h, source_h, limit(source_h));
+    return layout_out;
 }
 
 } // extern "C"

@@ -1,10 +1,14 @@
 // The page in headless Chromium: it loads without a console error, draws the main menu
-// pixel for pixel as the headless front end does, takes keys, opens help on F1 without the
-// browser's own help, keeps its files in the browser's storage across a reload, lets the
-// program end, and idles without using the processor.
+// pixel for pixel as the headless front end does and scales it sharply at any size and
+// zoom, takes keys, opens help on F1 without the browser's own help, keeps its files in the
+// browser's storage across a reload, lets the program end, idles without using the
+// processor (also on a busy machine), takes ?seed= as --seed takes it, is an installable
+// application, and after its first visit works without the server, until a new build
+// replaces what the browser keeps.
 //
 // Usage: node page_test.mjs PAGE_DIR TAVRO_BINARY OUT_DIR
-//   PAGE_DIR      the browser build (tavro.html, tavro.js, tavro.wasm)
+//   PAGE_DIR      the browser build (scripts/web.sh: tavro.html, tavro.js, tavro.wasm, the
+//                 manifest, the service worker and the icons)
 //   TAVRO_BINARY  the desktop program, for the headless reference pictures
 //   OUT_DIR       where the review pictures go
 // Exit code 77: skipped (no browser or no browser build); 1: a check failed.
@@ -20,9 +24,17 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 const SKIP = 77;
-const IDLE_SECONDS = 10;
+// The idle page is measured over several windows; their median must stay under the limit,
+// so that a burst of the browser's own work (or of the machine's) in one window does not
+// count, while a page that polls uses the processor in every window.
+const IDLE_WINDOWS = 9;
+const IDLE_WINDOW_MS = 1200;
 const IDLE_CPU_LIMIT = 0.01; // of one core
+// The CPU-bound jobs the idle check runs beside.
+const LOAD_JOBS = Math.max(2, Math.min(4, os.cpus().length - 1));
 const SEED = '1';
+// A seed whose first textbook problem is number 12, whose first answer is u/(2 sin α).
+const ANSWER_SEED = '1227';
 
 const [pageDir, tavroBinary, outDir] = process.argv.slice(2).map((a) => path.resolve(a));
 if (!pageDir || !tavroBinary || !outDir) {
@@ -44,7 +56,10 @@ function findChromium() {
 
 const chromium = findChromium();
 if (!chromium) skip('no Chromium (scripts/deps.sh web installs it)');
-for (const file of ['tavro.html', 'tavro.js', 'tavro.wasm']) {
+// The page's files, as the page asks for them.
+const PAGE_FILES = ['tavro.html', 'tavro.js', 'tavro.wasm', 'tavro.webmanifest', 'tavro_sw.js',
+                    'icons/192x192/tavro.png', 'icons/512x512/tavro.png'];
+for (const file of PAGE_FILES) {
   if (!fs.existsSync(path.join(pageDir, file))) skip(`no ${file} in ${pageDir} (scripts/web.sh)`);
 }
 fs.mkdirSync(outDir, { recursive: true });
@@ -139,23 +154,37 @@ function differingPixels(a, b) {
   return n;
 }
 
-// ---- the page's server: the three files, every request remembered ----
+// ---- the page's server: the page's files, every request remembered ----
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 const requests = [];
+const replaced = new Map(); // name -> the bytes served instead of the file (a "new build")
 const server = http.createServer((request, response) => {
   const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
   requests.push(name);
   const file = path.join(pageDir, name);
-  if (!['tavro.html', 'tavro.js', 'tavro.wasm'].includes(name) || !fs.existsSync(file)) {
+  if (!PAGE_FILES.includes(name) || !fs.existsSync(file)) {
     response.writeHead(404).end();
     return;
   }
   response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)], 'Cache-Control': 'no-store' });
-  response.end(fs.readFileSync(file));
+  response.end(replaced.get(name) ?? fs.readFileSync(file));
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/tavro.html`;
+const port = server.address().port;
+// This computer's own address: a secure context, where the browser allows a service worker.
+const base = `http://127.0.0.1:${port}/tavro.html`;
+
+function stopServer() {
+  return new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+}
+function startServer() {
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+}
 
 // ---- Chromium over the DevTools pipe ----
 
@@ -240,16 +269,51 @@ async function open(url) {
               () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
 }
 
-// The canvas as RGB bytes.
-async function canvasPicture() {
+// A canvas of the page as RGB bytes: the page as the program drew it (TavroPage.source),
+// or the visible canvas with the picture scaled into it.
+async function canvasPicture(which = 'TavroPage.source') {
   const data = await evaluate(`(() => {
-    const c = document.getElementById('screen');
+    const c = ${which};
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const bytes = new Uint8Array(c.width * c.height * 3);
+    for (let i = 0, j = 0; i < d.length; i += 4, j += 3) {
+      bytes[j] = d[i]; bytes[j + 1] = d[i + 1]; bytes[j + 2] = d[i + 2];
+    }
     let s = '';
-    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return { width: c.width, height: c.height, rgb: btoa(s) };
   })()`);
   return { width: data.width, height: data.height, rgb: Buffer.from(data.rgb, 'base64') };
+}
+
+const rgbAt = (p, x, y) => {
+  const i = (y * p.width + x) * 3;
+  return (p.rgb[i] << 16) | (p.rgb[i + 1] << 8) | p.rgb[i + 2];
+};
+
+// The largest 4:3 rectangle centred in w x h, rounded as the window rounds it; the page is
+// checked against this, not against the place the page reports.
+function pictureArea(w, h) {
+  let aw = w, ah = h;
+  if (w * 3 > h * 4) aw = Math.floor((h * 4 + 1) / 3);
+  else ah = Math.floor((w * 3 + 2) / 4);
+  return { x: Math.floor((w - aw) / 2), y: Math.floor((h - ah) / 2), w: aw, h: ah };
+}
+
+// Source pixels whose centre on the scaled picture has not exactly their colour, as the
+// window's test counts them.
+function wrongCentres(scaled, page) {
+  const area = pictureArea(scaled.width, scaled.height);
+  const rx = area.w / page.width, ry = area.h / page.height;
+  let wrong = 0, first = '';
+  for (let sy = 0; sy < page.height; sy++) {
+    for (let sx = 0; sx < page.width; sx++) {
+      const x = area.x + Math.floor((sx + 0.5) * rx), y = area.y + Math.floor((sy + 0.5) * ry);
+      if (rgbAt(scaled, x, y) !== rgbAt(page, sx, sy) && wrong++ === 0) first = ` first at ${sx},${sy}`;
+    }
+  }
+  return { wrong, first, area };
 }
 
 async function screenshot(name) {
@@ -262,6 +326,9 @@ const KEYS = {
   End: { key: 'End', code: 'End', windowsVirtualKeyCode: 35 },
   Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
   Right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
+  Left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
+  Esc: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
+  F3: { key: 'F3', code: 'F3', windowsVirtualKeyCode: 114 },
   'Alt+Enter': { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 },
   'Ctrl+C': { key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
   // Typed characters; the first on a Russian layout.
@@ -269,8 +336,10 @@ const KEYS = {
   ')': { key: ')', code: 'Digit0', windowsVirtualKeyCode: 48, text: ')', modifiers: 8 },
 };
 
+// A key of the table, or a typed character.
 async function press(name) {
-  const k = KEYS[name];
+  const k = KEYS[name] ?? { key: name, code: name === ' ' ? 'Space' : '', text: name,
+                            windowsVirtualKeyCode: name.toUpperCase().charCodeAt(0) };
   await send('Input.dispatchKeyEvent', { type: k.text ? 'keyDown' : 'rawKeyDown', ...k }, session);
   await send('Input.dispatchKeyEvent', { type: 'keyUp', ...k, text: undefined }, session);
 }
@@ -288,6 +357,69 @@ async function rendererCpuSeconds() {
   return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
 }
 
+// The idle page: the renderer's share of a core in each of IDLE_WINDOWS windows (sorted),
+// their median, and how often the program came back from a wait meanwhile.
+async function idleMeasure() {
+  const wakeups = await evaluate('TavroPage.wakeups');
+  const shares = [];
+  for (let i = 0; i < IDLE_WINDOWS; i++) {
+    const cpu = await rendererCpuSeconds();
+    const wall = performance.now();
+    await sleep(IDLE_WINDOW_MS);
+    shares.push(((await rendererCpuSeconds()) - cpu) / ((performance.now() - wall) / 1000));
+  }
+  shares.sort((a, b) => a - b);
+  return { median: shares[Math.floor(shares.length / 2)], shares,
+           wakeups: (await evaluate('TavroPage.wakeups')) - wakeups };
+}
+const percent = (share) => (share * 100).toFixed(2) + ' %';
+const idleOk = (m) => m.median < IDLE_CPU_LIMIT && m.wakeups === 0;
+
+// Busy loops beside the page, as on a machine where other work runs; each ends by itself
+// after a while, should this test be ended before it stops them.
+const loadJobs = [];
+const LOAD_SECONDS = 2 * IDLE_WINDOWS * IDLE_WINDOW_MS / 1000 + 10;
+function startLoad() {
+  const busy = `const end = Date.now() + ${LOAD_SECONDS * 1000}; while (Date.now() < end) {}`;
+  for (let i = 0; i < LOAD_JOBS; i++)
+    loadJobs.push(spawn(process.execPath, ['-e', busy], { stdio: 'ignore' }));
+}
+function stopLoad() {
+  for (const job of loadJobs.splice(0)) job.kill('SIGKILL');
+}
+
+// The page at a size of the viewport in CSS pixels and a zoom (the browser's zoom of z
+// gives the page z device pixels to a CSS pixel, and a viewport z times smaller).
+async function setViewport(width, height, zoom = 1) {
+  await send('Emulation.setDeviceMetricsOverride',
+             { width, height, deviceScaleFactor: zoom, mobile: false }, session);
+  const fits = `(() => {
+    const box = document.getElementById('screen-box').getBoundingClientRect();
+    const a = TavroPage.area();
+    return { ok: devicePixelRatio == ${zoom} && innerWidth == ${width} &&
+                 Math.abs(a.canvasWidth - box.width * ${zoom}) <= 1 &&
+                 Math.abs(a.canvasHeight - box.height * ${zoom}) <= 1,
+             dpr: devicePixelRatio, innerWidth, box: [box.width, box.height],
+             canvas: [a.canvasWidth, a.canvasHeight] };
+  })()`;
+  await until(`the canvas to fit ${width}x${height} at ${zoom}`,
+              async () => (await evaluate(fits)).ok, 10000)
+    .catch(async (error) => { throw new Error(error.message + ': ' + JSON.stringify(await evaluate(fits))); });
+  await sleep(100);
+}
+
+// Where the picture stands against the title, the bar and the canvas.
+async function layoutFacts() {
+  return evaluate(`(() => {
+    const r = (id) => { const e = document.getElementById(id) || document.querySelector(id);
+                        const b = e.getBoundingClientRect();
+                        return { top: b.top, bottom: b.bottom, left: b.left, right: b.right,
+                                 shown: getComputedStyle(e).display != 'none' }; };
+    return { header: r('header'), canvas: r('screen'), bar: r('bar'), area: TavroPage.area(),
+             innerHeight, innerWidth };
+  })()`);
+}
+
 const CONFIG_PANEL_BLUE =
   '// panel colour 1\n1161111114 1121011111\n1161111111 1111111411\n';
 
@@ -299,9 +431,19 @@ try {
   // The individual assignment's first textbook problem: an answer typed with a Russian
   // layout is a syntax error, which the formula parser reports by an exception.
   const DIALOGUE = ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', 'ф', ')', 'Enter'];
-  const syntaxError = headlessPicture('dialogue', [], '', DIALOGUE.map(
-    (k) => (KEYS[k].text && k !== 'Enter' ? `"${k}"` : k)).join(' '));
+  const script = (keys) => keys.map((k) => (KEYS[k] && !KEYS[k].text) || k === 'Enter' ? k : `"${k}"`)
+                               .join(' ');
+  const syntaxError = headlessPicture('dialogue', [], '', script(DIALOGUE));
+  // Problem 12: the first answer, right, confirmed: praise and the next question.
+  const ANSWER = ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', ...'u/(2 sin ', 'F3', 'a', ')',
+                  'Enter', 'Enter'];
+  const answered = headlessPicture('answer', ['--seed', ANSWER_SEED], '', script(ANSWER));
+  // The largest seed --seed takes, as the page's parameter; the problem it draws.
+  const LARGEST_SEED = '4294967295';
+  const PROBLEM = ['Enter', 'Enter'];
+  const largestSeed = headlessPicture('largest_seed', ['--seed', LARGEST_SEED], '', script(PROBLEM));
 
+  let serverStopped = false; // then the browser's failed requests are expected
   const [target] = await pageTargets();
   ({ sessionId: session } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true }));
   listeners.push((m) => {
@@ -311,7 +453,8 @@ try {
     else if (m.method === 'Runtime.exceptionThrown')
       problems.push('exception: ' + (m.params.exceptionDetails.exception?.description ??
                                      m.params.exceptionDetails.text));
-    else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error')
+    else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error' &&
+             !(serverStopped && m.params.entry.source === 'network'))
       problems.push('log: ' + m.params.entry.text);
   });
   await send('Runtime.enable', {}, session);
@@ -321,21 +464,113 @@ try {
   // The main menu, as the headless front end draws it.
   await open(`${base}?seed=${SEED}`);
   let picture = await canvasPicture();
-  check(picture.width === 640 && picture.height === 350, 'the canvas has the size of the EGA page',
+  check(picture.width === 640 && picture.height === 350, 'the page has the size of the EGA page',
         `${picture.width}x${picture.height}`);
   check(differingPixels(picture, menu) === 0, 'the main menu is the headless picture, pixel for pixel',
         `${differingPixels(picture, menu)} pixels differ`);
   await screenshot('web_main_menu.png');
 
-  // Idle at the main menu.
-  await sleep(1000);
-  const cpuBefore = await rendererCpuSeconds();
-  const wallBefore = Date.now();
-  await sleep(IDLE_SECONDS * 1000);
-  const idle = ((await rendererCpuSeconds()) - cpuBefore) / ((Date.now() - wallBefore) / 1000);
-  console.log(`idle CPU of the renderer at the main menu: ${(idle * 100).toFixed(2)} % of a core ` +
-              `over ${IDLE_SECONDS} s`);
-  check(idle < IDLE_CPU_LIMIT, 'the idle page uses under 1 % of a core', `${(idle * 100).toFixed(2)} %`);
+  // The browser keeps the page's files after the first visit.
+  const kept = await until('the service worker to keep the files', () => evaluate(`(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    if (!registration.active || !navigator.serviceWorker.controller) return null;
+    const names = await caches.keys();
+    if (names.length !== 1) return null;
+    const cache = await caches.open(names[0]);
+    const files = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+    return { names, files };
+  })()`), 20000).catch((error) => ({ error: String(error) }));
+  const expectedCached = PAGE_FILES.filter((f) => f !== 'tavro_sw.js').sort();
+  const worker = fs.readFileSync(path.join(pageDir, 'tavro_sw.js'), 'utf8');
+  const version = spawnSync(tavroBinary, ['--version'], { encoding: 'utf8' }).stdout.trim().split(' ')[1];
+  check(JSON.stringify(kept.files) === JSON.stringify(expectedCached),
+        'the service worker keeps the page, script, wasm, manifest and icons', JSON.stringify(kept));
+  check(kept.names && kept.names[0].startsWith(`tavro-${version}-`) && worker.includes(`'${kept.names[0]}'`),
+        `the cache is named after the program's version (${version})`, JSON.stringify(kept.names));
+
+  // Installable: no errors of Chromium's check, and the manifest as written.
+  const { installabilityErrors } = await send('Page.getInstallabilityErrors', {}, session);
+  check(installabilityErrors.length === 0, 'Chromium finds the page installable',
+        JSON.stringify(installabilityErrors));
+  const manifest = await send('Page.getAppManifest', {}, session);
+  const parsed = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && /кинематика/.test(parsed.name) && parsed.display === 'standalone' &&
+          /^#[0-9a-f]{6}$/i.test(parsed.theme_color) && parsed.lang === 'ru' && /[а-я]/.test(parsed.description) &&
+          JSON.stringify(parsed.icons.map((i) => i.sizes)) === '["192x192","512x512"]',
+        'the manifest: a Russian name and description, standalone, a theme colour, two icons',
+        JSON.stringify(manifest.errors) + ' ' + manifest.data);
+  for (const size of [192, 512]) {
+    const icon = readPng(path.join(pageDir, `icons/${size}x${size}/tavro.png`));
+    check(icon.width === size && icon.height === size, `the ${size} px icon is ${size}x${size}`,
+          `${icon.width}x${icon.height}`);
+  }
+
+  // The picture at several sizes of the page and zoomed: sharp, in the room between the title
+  // and the bar, and what the canvas holds is what the screen shows.
+  // Four sizes of a window (the last a short one, without title and key line), and a window
+  // of 1024x768 zoomed to 200, 150 and 125 %.
+  const sizes = [[1024, 768, 1], [1366, 700, 1], [760, 900, 1], [800, 600, 1],
+                 [512, 384, 2], [683, 512, 1.5], [819, 614, 1.25]];
+  const widths = {};
+  for (const [w, h, zoom] of sizes) {
+    const name = `${w}x${h}${zoom !== 1 ? ' at ' + zoom * 100 + ' %' : ''}`;
+    await setViewport(w, h, zoom);
+    const scaled = await canvasPicture(`document.getElementById('screen')`);
+    const { wrong, first, area } = wrongCentres(scaled, menu);
+    const facts = await layoutFacts();
+    widths[name] = area.w;
+    check(wrong === 0 && area.w >= 640, `${name}: every pixel's centre has its exact colour`,
+          `${wrong} wrong of ${menu.width * menu.height},${first}; area ${JSON.stringify(area)}`);
+    const page = facts.area;
+    check(page.x === area.x && page.y === area.y && page.w === area.w && page.h === area.h &&
+            (area.w === scaled.width || area.h === scaled.height),
+          `${name}: the picture is the largest 4:3 in the canvas`, JSON.stringify(page));
+    const top = facts.header.shown ? facts.header.bottom : 0;
+    check(Math.abs(facts.canvas.top - top) < 1 && Math.abs(facts.canvas.bottom - facts.bar.top) < 1 &&
+            facts.canvas.left === 0 && Math.abs(facts.canvas.right - facts.innerWidth) < 1,
+          `${name}: the canvas fills the room between the title and the bar`, JSON.stringify(facts));
+    const file = `web_size_${w}x${h}_${zoom}.png`;
+    await screenshot(file);
+    const shot = readPng(path.join(outDir, file));
+    const x0 = Math.round(facts.canvas.left * zoom), y0 = Math.round(facts.canvas.top * zoom);
+    let unlike = 0;
+    for (let y = 0; y < scaled.height; y += 3)
+      for (let x = 0; x < scaled.width; x += 3)
+        if (rgbAt(shot, x0 + x, y0 + y) !== rgbAt(scaled, x, y)) unlike++;
+    check(unlike === 0, `${name}: the screen shows the canvas pixel for pixel`, `${unlike} pixels differ`);
+  }
+  console.log('picture widths in screen pixels: ' + JSON.stringify(widths));
+  const zoomed = ['512x384 at 200 %', '683x512 at 150 %', '819x614 at 125 %'];
+  check(zoomed.every((name) => widths[name] > widths['1024x768']),
+        'zoomed in to 200, 150 or 125 %, the picture is larger than at 100 %', JSON.stringify(widths));
+  await send('Emulation.clearDeviceMetricsOverride', {}, session);
+  await setViewport(1024, 768, 1);
+
+  // Idle at the main menu, with the machine busy beside it.
+  startLoad();
+  let idle;
+  try {
+    await sleep(1000);
+    idle = await idleMeasure();
+  } finally {
+    stopLoad();
+  }
+  console.log(`idle at the main menu beside ${LOAD_JOBS} busy jobs: median ${percent(idle.median)} ` +
+              `of a core (windows ${idle.shares.map(percent).join(', ')}), ${idle.wakeups} wakeups`);
+  check(idleOk(idle), 'the idle page uses under 1 % of a core and does not wake, on a busy machine',
+        `${percent(idle.median)}, ${idle.wakeups} wakeups`);
+  // The same measure sees a wait that polls (the page's key wait given a short timeout).
+  await evaluate(`window.tavroWaitKey = TavroPage.waitKey;
+    TavroPage.waitKey = (ms) => tavroWaitKey(ms < 0 || ms > 4 ? 4 : ms); true`);
+  await pressAndWait('Right');
+  const polling = await idleMeasure();
+  console.log(`a polling wait: median ${percent(polling.median)} of a core, ${polling.wakeups} wakeups`);
+  check(polling.median >= IDLE_CPU_LIMIT && polling.wakeups > 0,
+        'the idle measure catches a polling wait, by the processor and by the wakeups',
+        `${percent(polling.median)}, ${polling.wakeups} wakeups`);
+  await evaluate(`TavroPage.waitKey = tavroWaitKey; true`);
+  await pressAndWait('Left');
+  check(differingPixels(await canvasPicture(), menu) === 0, 'the main menu again after Right, Left');
 
   // F1: help, the browser's own action prevented, no other page opened.
   await evaluate(`window.tavroPrevented = [];
@@ -348,6 +583,12 @@ try {
         'the page keeps F1 from the browser', JSON.stringify(await evaluate('tavroPrevented')));
   check((await pageTargets()).length === 1, 'no page of the browser opened on F1');
   await screenshot('web_help.png');
+  // Esc does not leave help, and the key line does not say it does.
+  await pressAndWait('Esc');
+  check(differingPixels(await canvasPicture(), picture) === 0, 'Esc does not leave help');
+  const keyLine = await evaluate(`document.getElementById('keys').textContent.replace(/\\s+/g, ' ')`);
+  check(!/Esc/.test(keyLine) && /F1 — справка/.test(keyLine) && /Выход из подсистемы/.test(keyLine),
+        'the key line names no Esc and says how help is left', keyLine);
   // The last topic leaves help with a farewell page.
   await pressAndWait('End');
   await pressAndWait('Enter');
@@ -399,6 +640,8 @@ try {
   picture = await canvasPicture();
   check(differingPixels(picture, herculesMenu) === 0, 'with ?hercules the page is the headless Hercules picture',
         `${differingPixels(picture, herculesMenu)} pixels differ`);
+  const hercules = wrongCentres(await canvasPicture(`document.getElementById('screen')`), herculesMenu);
+  check(hercules.wrong === 0, 'the Hercules picture is scaled sharply too', `${hercules.wrong} wrong${hercules.first}`);
   await screenshot('web_main_menu_hercules.png');
 
   // The hints, chosen by ?hints or by the check box, which starts the page again.
@@ -411,6 +654,16 @@ try {
               () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
   check(await evaluate(`document.getElementById('hints').checked && Module.arguments.includes('--hints')`),
         'the check box starts the program with --hints, and stays ticked');
+
+  // ?seed= takes every seed --seed takes, and says so when it cannot take one.
+  await open(`${base}?seed=${LARGEST_SEED}`);
+  for (const k of PROBLEM) await pressAndWait(k);
+  picture = await canvasPicture();
+  check(differingPixels(picture, largestSeed) === 0, `?seed=${LARGEST_SEED} draws the problem --seed ${LARGEST_SEED} draws`,
+        `${differingPixels(picture, largestSeed)} pixels differ`);
+  await open(`${base}?seed=4294967296`);
+  check(/seed не принят/.test(await evaluate(`document.getElementById('status').textContent`)),
+        '?seed=4294967296 is refused with a note');
 
   // A textbook problem and a formula typed into it, as in the headless run.
   await open(`${base}?seed=${SEED}`);
@@ -425,14 +678,20 @@ try {
   check(differingPixels(await canvasPicture(), syntaxError) === 0,
         'help from the formula editor comes back to the same screen');
 
-  // Full screen on Alt+Enter, the picture still 4:3; Alt+Enter again leaves it.
+  // Full screen on Alt+Enter, the picture 4:3 as large as the screen allows; Alt+Enter again
+  // leaves it.
   await press('Alt+Enter');
-  const full = await until('full screen', () => evaluate(`document.fullscreenElement &&
-    (() => { const r = document.getElementById('screen').getBoundingClientRect();
-             return { id: document.fullscreenElement.id, width: r.width, height: r.height }; })()`), 5000)
-    .catch(() => null);
-  check(full && full.id === 'screen-box' && Math.abs(full.width * 3 - full.height * 4) <= 4,
-        'Alt+Enter shows the picture full screen, 4:3', JSON.stringify(full));
+  const fullScreen = `document.fullscreenElement &&
+    (() => { const a = TavroPage.area();
+             return { id: document.fullscreenElement.id, width: a.cssW, height: a.cssH,
+                      screenWidth: innerWidth, screenHeight: innerHeight }; })()`;
+  const fills = (f) => f && f.id === 'screen-box' && Math.abs(f.width * 3 - f.height * 4) <= 4 &&
+                       (Math.abs(f.width - f.screenWidth) < 1 || Math.abs(f.height - f.screenHeight) < 1);
+  const full = await until('the picture full screen', async () => {
+    const f = await evaluate(fullScreen);
+    return fills(f) && f;
+  }, 5000).catch(() => evaluate(fullScreen));
+  check(fills(full), 'Alt+Enter shows the picture full screen, 4:3', JSON.stringify(full));
   await screenshot('web_full_screen.png');
   await press('Alt+Enter');
   await until('the end of full screen', () => evaluate('!document.fullscreenElement'), 5000);
@@ -458,11 +717,50 @@ try {
   await press('Enter');
   await until('the program to end', () => evaluate(`TavroPage.state == 'ended'`), 10000);
   check((await evaluate('TavroPage.exitCode')) === 0, 'Right, Right, Enter end the program with code 0');
+  check(await evaluate(`getComputedStyle(document.getElementById('keys')).visibility == 'hidden'`),
+        'the key line is gone when the program has ended');
   await screenshot('web_ended.png');
 
+  // Without the server: the page starts from what the browser kept, a problem is answered,
+  // and a file is saved and read back.
+  await stopServer();
+  serverStopped = true;
+  const asked = requests.length;
+  await open(`${base}?seed=${ANSWER_SEED}`);
+  for (const k of ANSWER) await pressAndWait(k);
+  picture = await canvasPicture();
+  check(differingPixels(picture, answered) === 0, 'without the server the page starts and a problem is answered',
+        `${differingPixels(picture, answered)} pixels differ`);
+  await screenshot('web_offline_answer.png');
+  await evaluate(`FS.writeFile('/tavro/offline.dat', new Uint8Array([1, 2, 3, 250])); TavroPage.whenStored()`);
+  await open(`${base}?seed=${SEED}`);
+  check(JSON.stringify(await evaluate(`Array.from(FS.readFile('/tavro/offline.dat'))`)) === '[1,2,3,250]',
+        'without the server a saved file is read back after a reload');
+  check(requests.length === asked, 'the server was not reached', requests.slice(asked).join(', '));
+
+  // A new build: its worker (a new cache name) and a changed page. The next visit installs
+  // it and drops the old cache; the visit after that shows the new page.
+  await startServer();
+  serverStopped = false;
+  const NEW_CACHE = `tavro-${version}-newbuild`;
+  replaced.set('tavro_sw.js', worker.replace(kept.names[0], NEW_CACHE));
+  replaced.set('tavro.html', fs.readFileSync(path.join(pageDir, 'tavro.html'), 'utf8')
+    .replace('<title>', '<title>(new build) '));
+  await open(`${base}?seed=${SEED}`);
+  const names = await until('the new cache', () => evaluate(`caches.keys().then((n) =>
+    n.length == 1 && n[0] == '${NEW_CACHE}' ? n : null)`), 20000).catch(() => null);
+  check(names !== null, 'a new build\'s worker replaces the old cache', JSON.stringify(names));
+  const notice = await until('the note of the new version', () => evaluate(`(() => {
+    const t = document.getElementById('status').textContent;
+    return /новая версия/.test(t) && t; })()`), 10000).catch(() => null);
+  check(notice !== null, 'the page says that the new version starts at the next visit', notice);
+  await open(`${base}?seed=${SEED}`);
+  check(/^\(new build\)/.test(await evaluate('document.title')), 'the next visit shows the new build');
+  check(differingPixels(await canvasPicture(), menu) === 0, 'the new build runs the program');
+
   check(problems.length === 0, 'no console error', problems.join('; '));
-  const others = requests.filter((r) => !['tavro.html', 'tavro.js', 'tavro.wasm'].includes(r));
-  check(others.length === 0, 'the page asks the server for nothing but its three files', others.join(', '));
+  const others = requests.filter((r) => !PAGE_FILES.includes(r));
+  check(others.length === 0, 'the page asks the server for nothing but its own files', others.join(', '));
 
   console.log(`\n${passed} passed, ${failed} failed`);
   exitCode = failed === 0 ? 0 : 1;
@@ -471,6 +769,7 @@ try {
   if (problems.length) console.log('console: ' + problems.join('; '));
   console.log(`\n${passed} passed, ${failed + 1} failed`);
 } finally {
+  stopLoad();
   // Chromium writes its profile until it has ended.
   const ended = new Promise((resolve) => {
     if (browser.exitCode !== null || browser.signalCode !== null) resolve();

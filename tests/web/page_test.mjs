@@ -929,6 +929,16 @@ try {
   const others = requests.filter((r) => !PAGE_FILES.includes(r));
   check(others.length === 0, 'the page asks the server for nothing but its own files', others.join(', '));
 
+  // A record that cannot be opened (a folder in its place) is told in the status line, and
+  // the program goes on. (The program also tells it on standard error, the console.)
+  await evaluate(`FS.unlink('/tavro/tavro-record.jsonl'); FS.mkdir('/tavro/tavro-record.jsonl');
+    FS.writeFile('/tavro/marker.dat', new Uint8Array([1])); TavroPage.whenStored()`);
+  await open(`${base}?seed=${SEED}`);
+  const told = await evaluate(`document.getElementById('status').textContent`);
+  check(told === 'Протокол не ведётся: /tavro/tavro-record.jsonl' &&
+          differingPixels(await canvasPicture(), menu) === 0,
+        'a record that cannot be opened is told in the status line, and the program goes on', told);
+
   console.log(`\n${passed} passed, ${failed} failed`);
   exitCode = failed === 0 ? 0 : 1;
 } catch (error) {

@@ -757,6 +757,7 @@ try {
         'F11 on the graph menu downloads one variant31-DATE-TIME.csv', csv.name);
   const statusText = await evaluate(`document.getElementById('status').textContent`);
   check(statusText === 'Результаты сохранены: ' + csv.name, 'the status line names the file', statusText);
+  await screenshot('web_results_saved.png');
   check(JSON.stringify((await evaluate('tavroPrevented')).slice(-1)) === '["F11:true"]',
         'the page keeps F11 from the browser on the graph menu');
   await sleep(300);

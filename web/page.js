@@ -1,6 +1,7 @@
 // The page's side of the browser front end (src/platform/web_host.cpp): the canvas, the
 // key presses, the speaker, full screen, and the files of the program in the browser's
-// persistent storage with the bar that uploads and downloads them.
+// persistent storage with the bar that uploads and downloads them, the session record kept
+// there and downloaded from the bar, and the results of a simulation downloaded on F11.
 //
 // The program runs on the page's own thread. It waits for keys and pauses by returning to
 // the browser (waitKey, sleep) and going on when the promise settles, so an idle page does
@@ -12,6 +13,9 @@ var TavroPage = (function () {
   // The program's current folder: tavro.cfg and the students' .dat files.
   const STORAGE = '/tavro';
   const O_ACCMODE = 3; // the access bits of an open file's flags: non-zero when written
+  // The session record (--record), kept with the files and appended to at every visit.
+  const RECORD_NAME = 'tavro-record.jsonl';
+  const RECORD = STORAGE + '/' + RECORD_NAME;
 
   const params = new URLSearchParams(window.location.search);
   const canvas = document.getElementById('screen');
@@ -21,6 +25,7 @@ var TavroPage = (function () {
   const uploadButton = document.getElementById('upload');
   const uploadInput = document.getElementById('upload-file');
   const downloadButton = document.getElementById('download');
+  const recordButton = document.getElementById('record');
 
   const page = {
     state: 'loading', // 'running', 'waiting' (for a key), 'ended'
@@ -31,6 +36,7 @@ var TavroPage = (function () {
   function say(text) {
     statusLine.textContent = text;
   }
+  page.say = say;
 
   // ---- the screen ----
   //
@@ -170,7 +176,7 @@ var TavroPage = (function () {
   // ---- the keyboard ----
 
   const KEY_TEXT_SIZE = 64; // as in web_host.cpp
-  const KEY_NONE = 0, KEY_TAKEN = 1, KEY_FULLSCREEN = 2;
+  const KEY_NONE = 0, KEY_TAKEN = 1, KEY_FULLSCREEN = 2, KEY_DONE = 3;
 
   function onKeyDown(event) {
     if (page.state === 'loading' || page.state === 'ended') return;
@@ -187,6 +193,8 @@ var TavroPage = (function () {
     openAudio();
     if (action === KEY_FULLSCREEN) {
       if (!event.repeat) toggleFullscreen();
+    } else if (action === KEY_DONE) {
+      // done by the front end (F11's download); the program goes on waiting
     } else if (wake) {
       wake();
     }
@@ -319,9 +327,16 @@ var TavroPage = (function () {
   };
 
   // Every file the program (or the bar) writes, removes or renames in its folder is copied
-  // into the storage at once: the program itself knows nothing of the storage.
+  // into the storage at once: the program itself knows nothing of the storage. A file that
+  // stays open, as the session record does, is copied at every write.
   function watchWrites() {
     const inStorage = (path) => typeof path === 'string' && path.startsWith(STORAGE + '/');
+    const write = FS.write;
+    FS.write = function (stream) {
+      const result = write.apply(this, arguments);
+      if (inStorage(stream.path)) store();
+      return result;
+    };
     const close = FS.close;
     FS.close = function (stream) {
       const written = inStorage(stream.path) && (stream.flags & O_ACCMODE) !== 0;
@@ -375,16 +390,14 @@ var TavroPage = (function () {
     canvas.focus();
   }
 
-  function download() {
-    const name = storedList.value;
-    if (!name) return;
+  // The browser downloads a file of the program's file system under name; false when it
+  // cannot be read.
+  page.downloadFile = function (path, name) {
     let bytes;
     try {
-      bytes = FS.readFile(STORAGE + '/' + name);
+      bytes = FS.readFile(path);
     } catch (error) {
-      say('Файла «' + name + '» больше нет в хранилище браузера.');
-      showStoredFiles();
-      return;
+      return false;
     }
     const blob = new Blob([bytes], { type: 'application/octet-stream' });
     const link = document.createElement('a');
@@ -394,6 +407,24 @@ var TavroPage = (function () {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    return true;
+  };
+
+  function download() {
+    const name = storedList.value;
+    if (!name) return;
+    if (!page.downloadFile(STORAGE + '/' + name, name)) {
+      say('Файла «' + name + '» больше нет в хранилище браузера.');
+      showStoredFiles();
+      return;
+    }
+    canvas.focus();
+  }
+
+  // The session record of every visit so far.
+  function downloadRecord() {
+    if (!page.downloadFile(RECORD, RECORD_NAME))
+      say('Журнал пуст: программа ещё ничего не записала.');
     canvas.focus();
   }
 
@@ -417,8 +448,9 @@ var TavroPage = (function () {
 
   // ---- start ----
 
-  // The page's parameters become the program's options: ?hercules gives --hercules,
-  // ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it).
+  // The page's parameters become the program's options: ?hercules gives --hercules, ?hints
+  // gives --hints, ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it).
+  // The session record is always kept, in the browser's storage.
   const SEED_MAX = '4294967295';
   let notice = ''; // what the status line says when the program has started
 
@@ -430,7 +462,7 @@ var TavroPage = (function () {
   }
 
   function programArguments() {
-    const args = [];
+    const args = ['--record', RECORD];
     if (params.has('hercules')) args.push('--hercules');
     if (params.has('hints')) args.push('--hints');
     const seed = params.get('seed');
@@ -441,18 +473,28 @@ var TavroPage = (function () {
     return args;
   }
 
+  // The page's parameters with one switch (hercules, hints) on or off and the others kept,
+  // as a query: "?hercules&seed=5".
+  function querySwitched(name, on) {
+    const next = new URLSearchParams(params);
+    if (on) next.set(name, ''); else next.delete(name);
+    return '?' + next.toString().replace(/(^|&)(hercules|hints)=(?=&|$)/g, '$1$2');
+  }
+
   // The hints are a start option: the check box starts the page again with or without them.
   const hintsBox = document.getElementById('hints');
   hintsBox.checked = params.has('hints');
   hintsBox.addEventListener('change', () => {
-    const next = new URLSearchParams(params);
-    if (hintsBox.checked) next.set('hints', ''); else next.delete('hints');
-    location.search = next.toString().replace(/hints=(&|$)/, 'hints$1');
+    location.search = querySwitched('hints', hintsBox.checked);
   });
 
+  // The card too: its links start the page again with the other parameters kept.
   const hercules = params.has('hercules');
-  document.getElementById(hercules ? 'adapter-hercules' : 'adapter-ega')
-    .setAttribute('aria-current', 'true');
+  const egaLink = document.getElementById('adapter-ega');
+  const herculesLink = document.getElementById('adapter-hercules');
+  egaLink.href = querySwitched('hercules', false);
+  herculesLink.href = querySwitched('hercules', true);
+  (hercules ? herculesLink : egaLink).setAttribute('aria-current', 'true');
 
   window.addEventListener('keydown', onKeyDown);
   // The program's end unwinds its stack with an ExitStatus from inside a resumed wait,
@@ -463,6 +505,7 @@ var TavroPage = (function () {
   uploadButton.addEventListener('click', () => uploadInput.click());
   uploadInput.addEventListener('change', upload);
   downloadButton.addEventListener('click', download);
+  recordButton.addEventListener('click', downloadRecord);
   document.getElementById('fullscreen').addEventListener('click', () => {
     toggleFullscreen();
     canvas.focus();

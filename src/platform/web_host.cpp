@@ -1,6 +1,8 @@
 #include "platform/web_host.hpp"
 
+#include "platform/notices.hpp"
 #include "platform/picture.hpp"
+#include "platform/results_file.hpp"
 #include "platform/web_keys.hpp"
 #include "platform/window_layout.hpp"
 
@@ -8,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -27,6 +31,11 @@ EM_ASYNC_JS(void, page_wait_key, (int timeout_ms), { await TavroPage.waitKey(tim
 EM_ASYNC_JS(void, page_sleep, (int ms), { await TavroPage.sleep(ms); });
 EM_JS(void, page_tone, (int hz), { TavroPage.tone(hz); });
 EM_JS(void, page_end, (int code), { TavroPage.end(code); });
+// The page's status line says text (UTF-8): what the window's title tells on the desktop.
+EM_JS(void, page_say, (const char* text), { TavroPage.say(UTF8ToString(text)); });
+// The browser downloads the file at path under name; false when it cannot be read.
+EM_JS(bool, page_download, (const char* path, const char* name),
+      { return TavroPage.downloadFile(UTF8ToString(path), UTF8ToString(name)); });
 
 namespace {
 
@@ -57,6 +66,15 @@ char key_text[2][KEY_TEXT_SIZE];
 int layout_out[6];
 // The largest side of the page's enlarged canvas.
 constexpr int MAX_ENLARGED_SIDE = 16384;
+
+// F11's results are written here, outside the kept folder, downloaded and removed.
+constexpr const char* DOWNLOAD_FOLDER = "/tmp";
+
+// A notice of the port's features (a record that cannot be written) goes to the status line.
+void show_waiting_notice() {
+    const std::string notice = take_title_notice();
+    if (!notice.empty()) page_say(notice.c_str());
+}
 
 // Draws the visible page into the canvas if it may have changed.
 void draw_if_dirty() {
@@ -103,6 +121,7 @@ WaitResult wait_event(int timeout_ms, bool /*blocking*/, KeyEvent* key) {
         return WaitResult::Key;
     };
     if (!state.keys.empty()) return take();
+    show_waiting_notice();
     if (timeout_ms == 0) {
         if (Clock::now() - state.last_yield < FRAME_INTERVAL) return WaitResult::Timeout;
         draw_if_dirty();
@@ -130,6 +149,7 @@ void sleep_ms(int ms) {
     if (std::chrono::milliseconds(ms) >= FRAME_INTERVAL ||
         Clock::now() - state.last_draw >= FRAME_INTERVAL)
         draw_if_dirty();
+    show_waiting_notice();
     page_sleep(ms > 0 ? ms : 0);
     state.last_yield = Clock::now();
 }
@@ -146,6 +166,16 @@ double clock_seconds() {
 void shutdown(int code) {
     page_tone(0);
     page_end(code);
+}
+
+// F11 on the results screens: the samples of the simulation downloaded under a name of their
+// own; the status line says what became of them. Called within the key press, where the
+// browser allows a download.
+void save_results_download() {
+    const SavedResults r = save_results(DOWNLOAD_FOLDER);
+    const bool saved = r.saved && page_download(r.path.c_str(), r.name.c_str());
+    if (!r.path.empty()) std::remove(r.path.c_str());
+    page_say(((saved ? "Результаты сохранены: " : "Результаты не сохранены: ") + r.name).c_str());
 }
 
 } // namespace
@@ -168,7 +198,8 @@ EMSCRIPTEN_KEEPALIVE char* web_key_text() {
 
 // A key press: 0 when it is not a key of the machine (the browser may act on it), 1 when
 // it became a key (the page stops the browser's own action and wakes the program), 2 for
-// the full-screen switch.
+// the full-screen switch, 3 when the front end has acted on it itself (the page stops the
+// browser's action and leaves the program waiting).
 EMSCRIPTEN_KEEPALIVE int web_key_down(unsigned modifiers) {
     using namespace platform;
     key_text[0][KEY_TEXT_SIZE - 1] = key_text[1][KEY_TEXT_SIZE - 1] = '\0';
@@ -179,6 +210,11 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(unsigned modifiers) {
         return 1;
     case web_keys::Action::ToggleFullscreen:
         return 2;
+    case web_keys::Action::SaveResults:
+        // Away from the results screens F11 is the browser's own (its full screen).
+        if (!results_ready()) return 0;
+        save_results_download();
+        return 3;
     case web_keys::Action::None:
         break;
     }

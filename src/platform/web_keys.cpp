@@ -77,6 +77,10 @@ KeyDown map_key_down(std::string_view name, std::string_view code, unsigned modi
         if (alt) return {};
         return key(ctrl ? 0x7F : 8);
     }
+    if (name == "F11") {
+        if (shift || ctrl || alt) return {};
+        return {Action::SaveResults, KeyEvent{}};
+    }
     if (const int n = function_key_number(name)) {
         const uint8_t base = alt     ? SCAN_ALT_F1
                              : ctrl  ? SCAN_CTRL_F1

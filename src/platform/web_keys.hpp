@@ -20,6 +20,7 @@ enum class Action {
     None,             // not a key of the machine: the browser may act on it (Ctrl+R, F5, F12)
     Key,              // a key of the machine: the page keeps the browser from acting on it
     ToggleFullscreen, // Alt+Enter
+    SaveResults,      // F11: the results' download on the results screens, else the browser's
 };
 
 struct KeyDown {

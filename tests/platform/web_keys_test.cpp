@@ -59,10 +59,20 @@ TEST(WebKeys, FunctionKeysWithTheirModifiers) {
         {"F2", "F2", MOD_ALT, 0, 0x69},
     };
     for (const Case& c : cases) expect_key(c);
-    // F11 and F12 stay the browser's (its full screen, its tools).
-    expect_browser_keeps("F11", "F11", 0);
+    // F12 stays the browser's (its tools); F11 is the port's, below.
     expect_browser_keeps("F12", "F12", 0);
     expect_browser_keeps("F0", "F0", 0);
+}
+
+// F11 alone asks for the results' download (the front end gives it back to the browser
+// away from the results screens); with a modifier it is the browser's.
+TEST(WebKeys, F11IsTheResultsDownload) {
+    const KeyDown down = map_key_down("F11", "F11", 0);
+    EXPECT_EQ(down.action, Action::SaveResults);
+    EXPECT_EQ(down.key.character, 0);
+    EXPECT_EQ(down.key.scan, 0);
+    for (const unsigned mods : {MOD_SHIFT, MOD_CTRL, MOD_ALT, MOD_META})
+        expect_browser_keeps("F11", "F11", mods);
 }
 
 TEST(WebKeys, CursorKeysAndTheKeypadWithoutNumLock) {

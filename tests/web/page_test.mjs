@@ -2,7 +2,9 @@
 // pixel for pixel as the headless front end does and scales it sharply at any size and
 // zoom, takes keys, opens help on F1 without the browser's own help, keeps its files in the
 // browser's storage across a reload, lets the program end, idles without using the
-// processor (also on a busy machine), takes ?seed= as --seed takes it, is an installable
+// processor (also on a busy machine), takes ?seed= as --seed takes it, keeps the other
+// parameters when the card is switched, downloads the results of the demonstration on F11
+// and the session record it keeps across visits from the bar, is an installable
 // application, and after its first visit works without the server, until a new build
 // replaces what the browser keeps.
 //
@@ -329,6 +331,7 @@ const KEYS = {
   Left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
   Esc: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
   F3: { key: 'F3', code: 'F3', windowsVirtualKeyCode: 114 },
+  F11: { key: 'F11', code: 'F11', windowsVirtualKeyCode: 122 },
   'Alt+Enter': { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 },
   'Ctrl+C': { key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
   // Typed characters; the first on a Russian layout.
@@ -420,6 +423,50 @@ async function layoutFacts() {
   })()`);
 }
 
+// The demonstration's samples as the headless program writes them with --results-csv: its
+// frame-0 key box, no graphs, no numbers, the end of work.
+function headlessResults() {
+  const dir = path.join(work, 'results');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'keys.txt'),
+                   'Right Enter Enter "x" "n" "n" Right Right Enter Right Enter');
+  const run = spawnSync(tavroBinary, ['--headless', '--keys', 'keys.txt', '--results-csv', 'out'],
+                        { cwd: dir, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${tavroBinary} ended with ${run.status}: ${run.stderr}`);
+  const [name] = fs.readdirSync(path.join(dir, 'out'));
+  return fs.readFileSync(path.join(dir, 'out', name), 'utf8');
+}
+
+// The rows of a CSV text (lines ended by \n) as arrays of cells.
+const csvRows = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line)
+                              .map((line) => line.split(','));
+
+// The lines of a JSON Lines text, each parsed; a line that does not parse counts as bad.
+function jsonLines(text) {
+  const events = [];
+  let bad = 0, firstBad = '';
+  for (const line of text.split('\n')) {
+    if (line === '') continue;
+    try {
+      events.push(JSON.parse(line));
+    } catch (error) {
+      if (bad++ === 0) firstBad = line;
+    }
+  }
+  return { events, bad, firstBad, endsWithNewline: text.endsWith('\n') };
+}
+
+// The browser's downloads, in the order they began: the name the page gave, and the file
+// under the download's own id once it is complete.
+const downloadsBegun = [];
+const downloadsDone = new Set();
+listeners.push((m) => {
+  if (m.method === 'Browser.downloadWillBegin')
+    downloadsBegun.push({ guid: m.params.guid, name: m.params.suggestedFilename });
+  else if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed')
+    downloadsDone.add(m.params.guid);
+});
+
 const CONFIG_PANEL_BLUE =
   '// panel colour 1\n1161111114 1121011111\n1161111111 1111111411\n';
 
@@ -442,6 +489,7 @@ try {
   const LARGEST_SEED = '4294967295';
   const PROBLEM = ['Enter', 'Enter'];
   const largestSeed = headlessPicture('largest_seed', ['--seed', LARGEST_SEED], '', script(PROBLEM));
+  const results = headlessResults();
 
   let serverStopped = false; // then the browser's failed requests are expected
   const [target] = await pageTargets();
@@ -634,6 +682,18 @@ try {
   check(fs.readFileSync(path.join(downloads, 'zadanie.dat')).equals(uploadBytes),
         '"Сохранить .dat" downloads the stored file');
   await evaluate(`FS.unlink('/tavro/tavro.cfg'); TavroPage.whenStored()`);
+  // From here on every download is saved under its own id, and read from there.
+  await send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads,
+                                              eventsEnabled: true });
+  const downloadOf = async (what, action) => {
+    const count = downloadsBegun.length;
+    await action();
+    const begun = await until(what, () => downloadsBegun.length > count &&
+                                          downloadsDone.has(downloadsBegun[count].guid) &&
+                                          downloadsBegun[count], 10000);
+    return { name: begun.name, text: fs.readFileSync(path.join(downloads, begun.guid), 'utf8'),
+             count: downloadsBegun.length - count };
+  };
 
   // Hercules, chosen before the start.
   await open(`${base}?hercules&seed=${SEED}`);
@@ -654,6 +714,81 @@ try {
               () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
   check(await evaluate(`document.getElementById('hints').checked && Module.arguments.includes('--hints')`),
         'the check box starts the program with --hints, and stays ticked');
+
+  // The card's links start the page again with the other parameters kept.
+  const linkSearch = (id) => evaluate(`new URL(document.getElementById('${id}').href).search`);
+  const herculesSearch = await linkSearch('adapter-hercules');
+  check(herculesSearch === `?seed=${SEED}&hints&hercules`, 'the Hercules link keeps ?hints and ?seed=',
+        herculesSearch);
+  await evaluate(`document.getElementById('adapter-hercules').click()`);
+  await until('the page to start again with ?hercules', () => evaluate(`location.search.includes('hercules')`));
+  await until('the program to wait for a key',
+              () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
+  const started = await evaluate(`Module.arguments.join(' ')`);
+  check(/--hercules/.test(started) && /--hints/.test(started) && new RegExp(`--seed ${SEED}\\b`).test(started) &&
+          (await evaluate(`document.getElementById('hints').checked`)),
+        'the Hercules link starts the program with --hercules, --hints and --seed', started);
+  check(differingPixels(await canvasPicture(), herculesMenu) === 0, 'and with the Hercules card');
+  const egaSearch = await linkSearch('adapter-ega');
+  check(egaSearch === `?seed=${SEED}&hints`, 'the EGA link leaves out only ?hercules', egaSearch);
+
+  // F11: the browser's own away from the results screens; on the demonstration's graph
+  // menu, the download of its samples, the file the headless program writes.
+  await open(`${base}?seed=${SEED}`);
+  await evaluate(`window.tavroPrevented = [];
+    window.addEventListener('keydown', (e) => tavroPrevented.push(e.key + ':' + e.defaultPrevented));
+    true`);
+  for (const k of ['Right', 'Enter', 'Enter']) await pressAndWait(k); // the key box of frame 0
+  await evaluate(`tavroPrevented = []; TavroPage.state = 'sent'`);
+  await press('x'); // the animation, 100 frames of 100 ms
+  await sleep(500);
+  const begunBefore = downloadsBegun.length;
+  await press('F11');
+  await until('the question after the animation', () => evaluate(`TavroPage.state == 'waiting'`), 30000);
+  check(downloadsBegun.length === begunBefore &&
+          JSON.stringify(await evaluate('tavroPrevented')) === '["x:true","F11:false"]',
+        'F11 while the demonstration animates downloads nothing and is left to the browser',
+        JSON.stringify(await evaluate('tavroPrevented')));
+  await pressAndWait('y'); // the graphs: the graph menu
+  const graphMenu = await canvasPicture();
+  const wakeupsBefore = await evaluate('TavroPage.wakeups');
+  const csv = await downloadOf('the results download', () => press('F11'));
+  check(/^variant31-\d{8}-\d{6}\.csv$/.test(csv.name) && csv.count === 1,
+        'F11 on the graph menu downloads one variant31-DATE-TIME.csv', csv.name);
+  const statusText = await evaluate(`document.getElementById('status').textContent`);
+  check(statusText === 'Результаты сохранены: ' + csv.name, 'the status line names the file', statusText);
+  await screenshot('web_results_saved.png');
+  check(JSON.stringify((await evaluate('tavroPrevented')).slice(-1)) === '["F11:true"]',
+        'the page keeps F11 from the browser on the graph menu');
+  await sleep(300);
+  check(differingPixels(await canvasPicture(), graphMenu) === 0 &&
+          (await evaluate('TavroPage.wakeups')) === wakeupsBefore &&
+          (await evaluate(`TavroPage.state`)) === 'waiting',
+        'the program never sees F11: the graph menu waits as it was');
+  const rows = csvRows(csv.text), expectedRows = csvRows(results);
+  check(rows.length === 102 && rows.every((r) => r.length === 14) && rows[0].join(',') === expectedRows[0].join(','),
+        'the results: a header and 101 rows of 14 cells', `${rows.length} rows; header ${rows[0]}`);
+  // The page's wasm and the desktop program compute with different mathematical libraries:
+  // the same numbers to within their last digits.
+  let unlike = 0, exact = 0, firstUnlike = '';
+  for (let i = 1; i < Math.max(rows.length, expectedRows.length); i++) {
+    for (let j = 0; j < 14; j++) {
+      const a = rows[i]?.[j], b = expectedRows[i]?.[j];
+      if (a === b) exact++;
+      const same = a === b || (a !== '' && b !== '' && a !== undefined && b !== undefined &&
+                               Math.abs(Number(a) - Number(b)) <= 1e-9 * Math.max(1, Math.abs(Number(b))));
+      if (!same && unlike++ === 0) firstUnlike = `row ${i} cell ${j}: ${a} against ${b}`;
+    }
+  }
+  console.log(`the results: ${exact} of ${101 * 14} cells the same text as the headless program's`);
+  check(unlike === 0, 'the results are the samples the headless program writes', `${unlike} cells differ, ${firstUnlike}`);
+  try {
+    const stored = await evaluate(`FS.readdir('/tmp').filter((n) => n.endsWith('.csv')).length +
+                                   TavroPage.storedFiles().filter((n) => n.endsWith('.csv')).length`);
+    check(stored === 0, 'the results are not left in the browser\'s storage', String(stored));
+  } catch (error) {
+    check(false, 'the results are not left in the browser\'s storage', String(error));
+  }
 
   // ?seed= takes every seed --seed takes, and says so when it cannot take one.
   await open(`${base}?seed=${LARGEST_SEED}`);
@@ -732,6 +867,39 @@ try {
   check(differingPixels(picture, answered) === 0, 'without the server the page starts and a problem is answered',
         `${differingPixels(picture, answered)} pixels differ`);
   await screenshot('web_offline_answer.png');
+
+  // The session record of every visit, downloaded from the bar: JSON Lines, with this visit's
+  // start and its answer; kept across a reload and appended to.
+  const record = await downloadOf('the record download',
+                                  () => evaluate(`document.getElementById('record').click(); true`));
+  const lines = jsonLines(record.text);
+  check(record.name === 'tavro-record.jsonl' && lines.bad === 0 && lines.endsWithNewline && lines.events.length > 0,
+        '"Журнал" downloads tavro-record.jsonl, every line JSON',
+        `${record.name}, ${lines.bad} bad lines, first: ${lines.firstBad}`);
+  const visit = lines.events.slice(lines.events.map((e) => e.event).lastIndexOf('start'));
+  const versionLine = spawnSync(tavroBinary, ['--version'], { encoding: 'utf8' }).stdout.trim();
+  check(visit[0] && visit[0].event === 'start' && visit[0].seed === Number(ANSWER_SEED) && visit[0].card === 'EGA' &&
+          visit[0].version === versionLine && visit[0].configuration === null &&
+          /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$/.test(visit[0].time),
+        'the record: this visit\'s start, with its seed, card and version', JSON.stringify(visit[0]));
+  const answers = visit.filter((e) => e.event === 'answer');
+  check(visit.some((e) => e.event === 'problem' && e.problem === 12) && answers.length === 1 &&
+          answers[0].problem === 12 && answers[0].question === 1 && answers[0].text === 'u/(2 sin α)' &&
+          answers[0].verdict === 'right' && typeof answers[0].seconds === 'number',
+        'the record: problem 12 and its answer u/(2 sin α), right', JSON.stringify(visit.slice(1)));
+  const ends = lines.events.filter((e) => e.event === 'end').map((e) => e.code);
+  check(ends.includes(5) && ends.includes(0), 'the record keeps the ends of earlier visits (codes 5 and 0)',
+        JSON.stringify(ends));
+  await evaluate('TavroPage.whenStored()');
+  await open(`${base}?seed=${SEED}`);
+  const again = await downloadOf('the record download after a reload',
+                                 () => evaluate(`document.getElementById('record').click(); true`));
+  const more = jsonLines(again.text.slice(record.text.length));
+  check(again.text.startsWith(record.text) && more.bad === 0 && more.events.length === 1 &&
+          more.events[0].event === 'start' && more.events[0].seed === Number(SEED),
+        'after a reload the record holds the last visit and the new start after it',
+        JSON.stringify(more.events));
+
   await evaluate(`FS.writeFile('/tavro/offline.dat', new Uint8Array([1, 2, 3, 250])); TavroPage.whenStored()`);
   await open(`${base}?seed=${SEED}`);
   check(JSON.stringify(await evaluate(`Array.from(FS.readFile('/tavro/offline.dat'))`)) === '[1,2,3,250]',
@@ -761,6 +929,16 @@ try {
   check(problems.length === 0, 'no console error', problems.join('; '));
   const others = requests.filter((r) => !PAGE_FILES.includes(r));
   check(others.length === 0, 'the page asks the server for nothing but its own files', others.join(', '));
+
+  // A record that cannot be opened (a folder in its place) is told in the status line, and
+  // the program goes on. (The program also tells it on standard error, the console.)
+  await evaluate(`FS.unlink('/tavro/tavro-record.jsonl'); FS.mkdir('/tavro/tavro-record.jsonl');
+    FS.writeFile('/tavro/marker.dat', new Uint8Array([1])); TavroPage.whenStored()`);
+  await open(`${base}?seed=${SEED}`);
+  const told = await evaluate(`document.getElementById('status').textContent`);
+  check(told === 'Протокол не ведётся: /tavro/tavro-record.jsonl' &&
+          differingPixels(await canvasPicture(), menu) === 0,
+        'a record that cannot be opened is told in the status line, and the program goes on', told);
 
   console.log(`\n${passed} passed, ${failed} failed`);
   exitCode = failed === 0 ? 0 : 1;

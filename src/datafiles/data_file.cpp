@@ -283,10 +283,7 @@ void install_task_data(const TaskData& d) {
     for (size_t s = 0; s < d.formulas.size(); ++s) {
         manipulator::ControlFormula& f = manipulator::control_formulas[s];
         const FormulaBlock& b = d.formulas[s];
-        f.code.reset();
-        f.code_length = 0;
-        f.value_count = MIN_VALUE_COUNT;
-        f.constants.clear();
+        manipulator::empty_formula(f);
         f.empty = b.empty;
         if (b.empty) continue; // the text stays as the start of the next entry
         f.text = ui::dup_text(b.text.c_str());

@@ -170,13 +170,8 @@ long leading_number(const char* text) {
 
 // Every formula slot without a formula; the texts stay as the start of the next entry.
 void mark_formulas_empty() {
-    for (manipulator::ControlFormula& f : manipulator::control_formulas) {
-        f.code.reset();
-        f.code_length = 0;
-        f.value_count = manipulator::TASK_VARIABLES;
-        f.constants.clear();
-        f.empty = true;
-    }
+    for (manipulator::ControlFormula& f : manipulator::control_formulas)
+        manipulator::empty_formula(f);
 }
 
 // The label "Вариант ..." centred between y 54 and 89, drawn over the screen.

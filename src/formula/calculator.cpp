@@ -8,7 +8,7 @@
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
-#include "ui/menus.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/video_state.hpp"
@@ -177,19 +177,7 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::draw_panel(panel, x1, y1);
-    for (;;) {
-        int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(panel, choice);
-        if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
-            continue;
-        }
-        if (choice == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-            continue;
-        }
+    ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {
         if (choice == 1) {
             video::frame_light_colour = 15;
             Accepted expression;
@@ -202,10 +190,9 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
             } else {
                 ui::read_key_with_help();
             }
-            continue;
         }
-        if (choice == 2) break;
-    }
+        return choice == 2;
+    });
     video::frame_light_colour = 15;
     ui::release_panel(panel);
     for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)

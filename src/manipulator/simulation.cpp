@@ -20,11 +20,6 @@ SimulationRecord simulation_record;
 
 namespace {
 
-// Slots of the formula variables the simulation writes and reads.
-constexpr int SLOT_PHI1 = 5;
-constexpr int SLOT_V_MX = 8, SLOT_V_MY = 9;
-constexpr int SLOT_OMEGA1 = 10, SLOT_V_C = 13;
-
 // Wheel heights Rh in pixels.
 constexpr int WHEEL_HEIGHT_EGA = 13, WHEEL_HEIGHT_HERCULES = 12;
 
@@ -87,9 +82,9 @@ double demonstration_results(formula::ValueTable& v, const std::array<double, 4>
         (omega3 * r3 * std::cos(phi3 - phi2) + v_C * c[2]) / (r1 * std::sin(phi2 - phi1));
     const double omega2 =
         (omega3 * r3 * std::cos(phi3 - phi1) + v_C * c[1]) / (r2 * std::sin(phi1 - phi2));
-    v[SLOT_OMEGA1] = omega1;
-    v[SLOT_OMEGA1 + 1] = omega2;
-    v[SLOT_OMEGA1 + 2] = omega3;
+    v[SLOT_OMEGA1Z] = omega1;
+    v[SLOT_OMEGA2Z] = omega2;
+    v[SLOT_OMEGA3Z] = omega3;
     v[SLOT_V_C] = v_C;
     return -v_C / WHEEL_RADIUS;
 }
@@ -119,7 +114,7 @@ void record_sample(int k, const State& st, const std::array<double, 4>& c,
     const formula::ValueTable& v = task_values;
     Sample& out = simulation_record.samples[static_cast<size_t>(k)];
     for (int r = 0; r < RESULT_COUNT; ++r)
-        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(SLOT_OMEGA1 + r)];
+        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(SLOT_OMEGA1Z + r)];
     if (k % SAMPLES_PER_ROW == 0)
         simulation_record.rows[static_cast<size_t>(k / SAMPLES_PER_ROW)] = {
             st.clock.t,   st.x_M,    st.y_M,    v[SLOT_V_MX],
@@ -246,7 +241,7 @@ void simulate_motion() {
     const State st{p.x_M0, p.y_M0, p.x_D0, p.y_D0, phi, simulation_clock};
     double psi_dot = 0;
     // A result that no formula assigns carries nothing over from earlier work.
-    for (int slot = SLOT_OMEGA1; slot <= SLOT_V_C; ++slot) v[static_cast<size_t>(slot)] = 0;
+    for (size_t slot = SLOT_OMEGA1Z; slot <= SLOT_V_C; ++slot) v[slot] = 0;
     // One program, 201 steps: prepared once for the evaluator's fast form.
     formula::FastProgram program;
     if (control_program.built)
@@ -280,7 +275,7 @@ void simulate_motion() {
         st.y_M += v[SLOT_V_MY] * h;
         st.x_D += p.v_Dx * h;
         st.y_D += p.v_Dy * h;
-        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(SLOT_OMEGA1 + k)] * h;
+        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(SLOT_OMEGA1Z + k)] * h;
         st.clock.psi += psi_dot * h;
         st.clock.t += h;
         while (i >= progress_threshold()) progress_step();

@@ -1,4 +1,4 @@
-#include "manipulator/value_entry.hpp"
+#include "formula/value_entry.hpp"
 
 #include "formula/editor.hpp"
 #include "text/markup.hpp"
@@ -6,7 +6,7 @@
 #include "ui/popups.hpp"
 #include "ui/settings.hpp"
 
-namespace manipulator {
+namespace formula {
 
 namespace {
 
@@ -97,4 +97,4 @@ double enter_value(const ValueEntry& entry) {
     }
 }
 
-} // namespace manipulator
+} // namespace formula

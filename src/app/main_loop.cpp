@@ -9,6 +9,7 @@
 #include "manipulator/task.hpp"
 #include "platform/graphics.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
@@ -58,9 +59,10 @@ void clear_screen() {
 int draw_and_choose(ui::Panel& panel, int x, int y) {
     video::frame_light_colour = display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true;
-    ui::draw_panel(panel, x, y);
-    text::SenFona = false;
+    {
+        const platform::ScopedValue see_through(text::SenFona, true);
+        ui::draw_panel(panel, x, y);
+    }
     int result = 0;
     for (;;) {
         ui::choose_entry(panel, result);

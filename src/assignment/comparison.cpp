@@ -3,6 +3,7 @@
 #include "assignment/assignment_data.hpp"
 #include "assignment/solver.hpp"
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -65,9 +66,11 @@ void show_comparison() {
                       13, 9, app::display.accent_colour, 8);
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true; // the plaque shows through the boxes of its own colour
-    ui::draw_panel(panel, 0, PANEL_Y);
-    text::SenFona = false;
+    {
+        // the plaque shows through the boxes of its own colour
+        const platform::ScopedValue see_through(text::SenFona, true);
+        ui::draw_panel(panel, 0, PANEL_Y);
+    }
     video::frame_light_colour = 15;
 
     const int header_y = PANEL_Y + at.header_y;

@@ -8,6 +8,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/cp866.hpp"
 #include "platform/record.hpp"
+#include "platform/scoped_value.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -257,10 +258,11 @@ void enter_variant(int y) {
 void offer_save(int variant, const char* name, int y) {
     const std::string question =
         name != nullptr ? quoted(SAVE_NAMED_HEAD, name, SAVE_NAMED_TAIL) : SAVE_UNNAMED;
-    const bool esc_was_no = ui::esc_means_no;
-    ui::esc_means_no = false; // a letter or Enter must answer here
-    const bool wanted = ask_centred(question, y);
-    ui::esc_means_no = esc_was_no;
+    bool wanted = false;
+    {
+        const platform::ScopedValue letter_or_enter(ui::esc_means_no, false); // must answer here
+        wanted = ask_centred(question, y);
+    }
     if (!wanted) return;
 
     NameDialog dialog(y);

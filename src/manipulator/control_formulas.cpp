@@ -7,6 +7,7 @@
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -343,9 +344,11 @@ void edit_control_formulas(ui::Panel& panel) {
                           app::display.accent_colour, 8);
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true; // the plaques show through the boxes of their colour
-    ui::draw_panel(panel, MENU_X, MENU_Y);
-    text::SenFona = false;
+    {
+        // the plaques show through the boxes of their colour
+        const platform::ScopedValue see_through(text::SenFona, true);
+        ui::draw_panel(panel, MENU_X, MENU_Y);
+    }
     ui::run_menu(panel, ui::MenuLight::White, [&](int choice) {
         if (choice == MENU_NEXT) {
             next_formula(panel);

@@ -1,6 +1,7 @@
 #include "ui/data_form.hpp"
 
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -64,9 +65,9 @@ void draw_form(Panel& form, int x, int y, int height) {
                       app::display.accent_colour, 8);
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true; // the plaque shows through the boxes of its own colour
+    // the plaque shows through the boxes of its own colour
+    const platform::ScopedValue see_through(text::SenFona, true);
     draw_panel(form, x, y);
-    text::SenFona = false;
 }
 
 void run_form(Panel& form, const FormActions& actions) {

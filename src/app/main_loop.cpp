@@ -6,6 +6,7 @@
 #include "app/menu_pages.hpp"
 #include "assignment/assignment.hpp"
 #include "datafiles/variants.hpp"
+#include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "platform/graphics.hpp"
 #include "platform/runtime.hpp"
@@ -187,7 +188,7 @@ void run_main_loop() {
                 if (task_aborted) continue;
                 clear_screen();
             }
-            manipulator::simulate_motion();
+            manipulator::simulate_motion(manipulator::params);
             manipulator::show_simulation_results();
         } else if (state == STATE_END) {
             break;

@@ -31,7 +31,6 @@ void reset_manipulator_params();
 void load_variant_layout();
 void edit_manipulator_params(ui::Panel& panel);
 void edit_control_formulas(ui::Panel& panel);
-void simulate_motion();
 void show_simulation_results();
 
 } // namespace manipulator

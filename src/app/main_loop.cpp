@@ -45,8 +45,7 @@ void screws_at(int x1, int x2, int y) {
 }
 
 void full_width_plaque(int y1, int y2) {
-    text::draw_plaque(0, y1, display.max_x, y2, 7, 0, display.panel_colour, 0, 13, 9,
-                      display.accent_colour, 8);
+    ui::draw_screen_plaque({0, y1, display.max_x, y2});
 }
 
 void clear_screen() {

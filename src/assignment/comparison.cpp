@@ -62,8 +62,7 @@ void show_comparison() {
     const int w = text::text_width(COMPARISON_HEADER);
     ui::Panel panel;
     const ComparisonPositions at = build_comparison_panel(panel, PANEL_HEIGHT, w);
-    text::draw_plaque(0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT, 7, 0, app::display.panel_colour, 0,
-                      13, 9, app::display.accent_colour, 8);
+    ui::draw_screen_plaque({0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT});
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     {

@@ -63,7 +63,7 @@ constexpr long DEMONSTRATION_NUMBER = 31;
 // The colours of every dialog box here: frame style 2, text 0, fill 10, frame 0.
 void open_dialog_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
                      ui::SavedArea& slot) {
-    ui::open_popup(x1, y1, x2, y2, text_x, text_y, text, 2, 0, 10, 0, slot);
+    ui::open_popup({x1, y1, x2, y2}, {text_x, text_y}, text, ui::MESSAGE_STYLE, slot);
 }
 
 void close_box(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
@@ -179,8 +179,9 @@ void mark_formulas_empty() {
 void draw_variant_label() {
     const int w = ui::variant_label_width;
     const int left = app::display.centre_x - w / 2 - 20;
-    text::EligiKampon(left, 54, app::display.max_x - left, 89, app::display.centre_x - w / 2, 62,
-                      ui::variant_label.get(), 2, 0, 10, 0);
+    text::EligiKampon({left, 54, app::display.max_x - left, 89},
+                      {app::display.centre_x - w / 2, 62}, ui::variant_label.get(),
+                      ui::MESSAGE_STYLE);
 }
 
 // Reads a variant number from 1 to 31, confirmed; returns the text as typed.

@@ -52,9 +52,9 @@ struct Messages {
                            : entry.kind == NumberKind::Integer ? app::integer_error_text
                                                                : app::real_error_text;
         const MessageBox b = message_box(entry, text);
-        ui::open_popup(b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM,
-                       b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y, text, 2,
-                       0, 10, 0, slot);
+        ui::open_popup({b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM},
+                       {b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y}, text,
+                       ui::MESSAGE_STYLE, slot);
         shown_left = ui::clamp_to_screen(b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM).x1;
     }
 };

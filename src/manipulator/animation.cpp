@@ -247,14 +247,16 @@ void draw_label_box() {
     const int b = app::display.centre_x - ui::variant_label_width / 2; // the title's left
     const int top = f.top - 29, bottom = f.top - 1, text_y = f.top - 26;
     if (app::display.is_hercules) {
-        text::EligiKampon(b - 20, top, max_x - b + 20, bottom, b, text_y, ui::variant_label.get(),
-                          2, 1, 11, 12);
+        constexpr text::BoxStyle HERCULES_LABEL = {2, 1, 11, 12};
+        text::EligiKampon({b - 20, top, max_x - b + 20, bottom}, {b, text_y},
+                          ui::variant_label.get(), HERCULES_LABEL);
         return;
     }
     const int16_t light = video::frame_light_colour;
     video::frame_light_colour = 6; // shows in the accent colour under the overlay palette
-    text::EligiKampon(b - 36, top, max_x - b + 36, bottom, b, text_y, ui::variant_label.get(), 5, 0,
-                      5, 0);
+    constexpr text::BoxStyle EGA_LABEL = {5, 0, 5, 0};
+    text::EligiKampon({b - 36, top, max_x - b + 36, bottom}, {b, text_y}, ui::variant_label.get(),
+                      EGA_LABEL);
     video::frame_light_colour = light;
     video::draw_screw(b - 19, f.top - 15, 6, 0, 0, 3);
     video::draw_screw(max_x - b + 20, f.top - 15, 6, 0, 0, 3);
@@ -333,7 +335,8 @@ ui::Box open_centred_box(const char* text, int y1, int y2, int text_y, int text_
                          int frame_colour, ui::SavedArea& slot) {
     const int w = text::text_width(text), cx = app::display.centre_x;
     const int x1 = cx - w / 2 - 20, x2 = cx + w / 2 + 20;
-    ui::open_popup(x1, y1, x2, y2, x1 + 20, text_y, text, 2, text_colour, fill, frame_colour, slot);
+    ui::open_popup({x1, y1, x2, y2}, {x1 + 20, text_y}, text, {2, text_colour, fill, frame_colour},
+                   slot);
     return ui::clamp_to_screen(x1, y1, x2, y2);
 }
 

@@ -184,8 +184,8 @@ void tell_all_entered() {
     const int top = prompt_top();
     const int left = app::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
     ui::SavedArea under;
-    ui::open_popup(left, top, app::display.max_x - left, top + 35, left + 20, top + 8, ALL_ENTERED,
-                   2, 0, 10, 0, under);
+    ui::open_popup({left, top, app::display.max_x - left, top + 35}, {left + 20, top + 8},
+                   ALL_ENTERED, ui::MESSAGE_STYLE, under);
     ui::read_key_with_help();
     const ui::Box b = ui::clamp_to_screen(left, top, app::display.max_x - left, top + 35);
     ui::close_popup(b.x1, b.y1, under);
@@ -227,16 +227,18 @@ bool finish_formulas() {
 void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
     const int top = prompt_top(), max_x = app::display.max_x;
     if (under)
-        ui::open_popup(20, top, max_x - 20, top + 66, 40, top + 4, prompt, 2, 0, 10, 0, *under);
+        ui::open_popup({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt, ui::MESSAGE_STYLE,
+                       *under);
     else
-        text::EligiKampon(20, top, max_x - 20, top + 66, 40, top + 4, prompt, 2, 0, 10, 0);
+        text::EligiKampon({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt,
+                          ui::MESSAGE_STYLE);
 }
 
 // Asks "Вы уверены?" in the confirmation box.
 bool confirmed() {
     ui::SavedArea under;
-    ui::open_popup(app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM,
-                   app::confirm_left + 20, 58, app::confirm_text, 2, 0, 10, 0, under);
+    ui::open_popup({app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM},
+                   {app::confirm_left + 20, 58}, app::confirm_text, ui::MESSAGE_STYLE, under);
     const bool yes = ui::ask_yes_no();
     const ui::Box b =
         ui::clamp_to_screen(app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM);
@@ -259,8 +261,8 @@ std::string formula_menu_line(int s) {
 
 void show_formula_error(int code, const char* name, ui::SavedArea& slot) {
     const std::string message = formula::parse_error_text(code, name, formula::FORMULA_NOUN);
-    ui::open_popup(20, ERROR_TOP, app::display.max_x - 20, ERROR_BOTTOM, ERROR_TEXT_X, ERROR_TEXT_Y,
-                   message.c_str(), 2, 0, 10, 0, slot);
+    ui::open_popup({20, ERROR_TOP, app::display.max_x - 20, ERROR_BOTTOM},
+                   {ERROR_TEXT_X, ERROR_TEXT_Y}, message.c_str(), ui::MESSAGE_STYLE, slot);
 }
 
 void close_formula_error(const ui::SavedArea& slot) {
@@ -340,8 +342,7 @@ void edit_control_formulas(ui::Panel& panel) {
     build_formula_menu(panel, v_c_letter());
     bgi::cleardevice();
     for (const auto& [y1, y2] : {std::pair{5, 235}, std::pair{236, 344}})
-        text::draw_plaque(0, y1, max_x, y2, 7, 0, app::display.panel_colour, 0, 13, 9,
-                          app::display.accent_colour, 8);
+        ui::draw_screen_plaque({0, y1, max_x, y2});
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     {

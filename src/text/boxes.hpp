@@ -42,6 +42,27 @@ constexpr FillColours split_fill(int fill_colours) {
 
 void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
                  int frame_style, int text_colour, int fill_colours, int frame_colour);
+
+// A box's corners on the screen, both included.
+struct Box {
+    int x1, y1, x2, y2;
+};
+// Where a box's text starts.
+struct TextAt {
+    int x, y;
+};
+// How a box is drawn: its frame style, the colours of its text and frame, its fill (the
+// solid colour in the low nibble, the dither's in the high one).
+struct BoxStyle {
+    int frame_style, text_colour, fill_colours, frame_colour;
+};
+// The messages, prompts and questions of the dialogues: frame style 2, black on light green.
+inline constexpr BoxStyle MESSAGE_STYLE = {2, 0, 10, 0};
+
+inline void EligiKampon(const Box& box, TextAt at, const char* text, const BoxStyle& style) {
+    EligiKampon(box.x1, box.y1, box.x2, box.y2, at.x, at.y, text, style.frame_style,
+                style.text_colour, style.fill_colours, style.frame_colour);
+}
 void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
                          const char* const lines[], int line_step, int frame_style, int text_colour,
                          int fill_colours, int frame_colour);

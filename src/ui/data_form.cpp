@@ -61,8 +61,7 @@ void style_form_items(Panel& form, int introduction_item, int f10_item) {
 
 void draw_form(Panel& form, int x, int y, int height) {
     bgi::cleardevice();
-    text::draw_plaque(x, y, x + 599, y + height, 7, 0, app::display.panel_colour, 0, 13, 9,
-                      app::display.accent_colour, 8);
+    draw_screen_plaque({x, y, x + 599, y + height});
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     // the plaque shows through the boxes of its own colour

@@ -116,9 +116,9 @@ void draw_panel_item(const Panel& panel, int index, bool highlighted) {
     const platform::ScopedValue mask(video::vs.mono_mask);
     if (video::vs.is_hercules) video::vs.mono_mask = readable_mask(panel, item, highlighted);
     video::vs.remap_on = highlighted ? 1 : 0;
-    text::EligiKampon(x + item.x1, y + item.y1, x + item.x2, y + item.y2, x + item.text_x,
-                      y + item.text_y, item.text ? item.text.get() : "", item.frame_style,
-                      item.text_colour, item.fill_colours, item.frame_colour);
+    text::EligiKampon({x + item.x1, y + item.y1, x + item.x2, y + item.y2},
+                      {x + item.text_x, y + item.text_y}, item.text ? item.text.get() : "",
+                      {item.frame_style, item.text_colour, item.fill_colours, item.frame_colour});
     video::vs.remap_on = 0;
 }
 
@@ -132,6 +132,11 @@ void draw_panel(Panel& panel, int x, int y) {
         if (i == 0 || i > panel.entry_count) draw_panel_item(panel, i, false);
     for (int i = 1; i <= panel.entry_count && i <= panel.last_item; ++i)
         draw_panel_item(panel, i, i == panel.current);
+}
+
+void draw_screen_plaque(const Box& box) {
+    text::draw_plaque(box.x1, box.y1, box.x2, box.y2, 7, 0, app::display.panel_colour, 0, 13, 9,
+                      app::display.accent_colour, 8);
 }
 
 void redraw_panel_item(Panel& panel, int index) {

@@ -2,6 +2,7 @@
 // the dialogs.
 #pragma once
 
+#include "text/boxes.hpp"
 #include "video/shapes.hpp"
 
 #include <memory>
@@ -14,12 +15,17 @@ struct Panel;
 // slot after the area is put back and is reused by the next box of the same size.
 using SavedArea = video::ImageBuffer;
 
+using text::Box;
+using text::BoxStyle;
+using text::MESSAGE_STYLE;
+using text::TextAt;
+
 // The box as the saving operations clamp it to the screen.
-struct Box {
-    int x1, y1, x2, y2;
-};
 Box clamp_to_screen(int x1, int y1, int x2, int y2);
 
+// The area under the box saved into slot, then the box drawn.
+void open_popup(const Box& box, TextAt at, const char* text, const BoxStyle& style,
+                SavedArea& slot);
 void open_popup(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
                 int frame_style, int text_colour, int fill_colours, int frame_colour,
                 SavedArea& slot);

@@ -15,6 +15,7 @@
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/menus.hpp"
 #include "video/frames.hpp"
 #include "video/raster.hpp"
@@ -64,17 +65,10 @@ int draw_and_choose(ui::Panel& panel, int x, int y) {
         ui::draw_panel(panel, x, y);
     }
     int result = 0;
-    for (;;) {
-        ui::choose_entry(panel, result);
-        if (result > 0) break;
-        if (result == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
-        } else if (result == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-            video::frame_light_colour = display.accent_colour;
-        }
-    }
+    ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {
+        result = choice;
+        return choice > 0;
+    });
     video::frame_light_colour = 15;
     return result;
 }

@@ -252,12 +252,13 @@ void draw_label_box() {
                           ui::variant_label.get(), HERCULES_LABEL);
         return;
     }
-    const int16_t light = video::frame_light_colour;
-    video::frame_light_colour = 6; // shows in the accent colour under the overlay palette
     constexpr text::BoxStyle EGA_LABEL = {5, 0, 5, 0};
-    text::EligiKampon({b - 36, top, max_x - b + 36, bottom}, {b, text_y}, ui::variant_label.get(),
-                      EGA_LABEL);
-    video::frame_light_colour = light;
+    {
+        // colour 6 shows in the accent colour under the overlay palette
+        const platform::ScopedValue light(video::frame_light_colour, int16_t{6});
+        text::EligiKampon({b - 36, top, max_x - b + 36, bottom}, {b, text_y},
+                          ui::variant_label.get(), EGA_LABEL);
+    }
     video::draw_screw(b - 19, f.top - 15, 6, 0, 0, 3);
     video::draw_screw(max_x - b + 20, f.top - 15, 6, 0, 0, 3);
 }

@@ -272,10 +272,11 @@ bool apply_key(Editor& e, ui::KeyEvent key, int& outcome) {
         return true;
     case KEY_CTRL_ENTER: // the level codes shown as arrows until the next key
         e.mode = Prefix::None;
-        text::show_level_markers = true;
-        redraw(e);
-        ui::read_key_event();
-        text::show_level_markers = false;
+        {
+            const platform::ScopedValue markers(text::show_level_markers, true);
+            redraw(e);
+            ui::read_key_event();
+        }
         redraw(e);
         return true;
     default:

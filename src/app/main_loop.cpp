@@ -75,11 +75,11 @@ int draw_and_choose(ui::Panel& panel, int x, int y) {
 
 void draw_title_plaques() {
     const int max_x = display.max_x;
-    text::draw_text_lines_box(0, 0, 255, 37, 30, 1, 2, TITLE_LINES, 14, 7, 0, display.panel_colour,
-                              0);
+    const text::BoxStyle plaque = text::plaque_style(display.panel_colour);
+    text::draw_text_lines_box({0, 0, 255, 37}, {30, 1}, 2, TITLE_LINES, 14, plaque);
     screws_at(0, 255, 18);
-    text::draw_text_lines_box(max_x - 360, 0, max_x, 37, max_x - 308, 7, 1, CREDITS_LINE, 14, 7, 0,
-                              display.panel_colour, 0);
+    text::draw_text_lines_box({max_x - 360, 0, max_x, 37}, {max_x - 308, 7}, 1, CREDITS_LINE, 14,
+                              plaque);
     video::set_draw_colour(0);
     video::draw_bit_sprite(max_x - 338, 18, EMBLEM_DX.data(), EMBLEM_DY.data(), EMBLEM_BITS.data(),
                            static_cast<int>(EMBLEM_BITS.size()));

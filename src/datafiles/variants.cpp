@@ -126,16 +126,17 @@ struct NameDialog {
     void open(const char* prompt) {
         video::frame_light_colour = app::display.accent_colour;
         video::frame_dark_colour = 8;
-        ui::open_field_box(40, y, right(), y + 80, 60, y + 8, prompt, 7, 0,
-                           app::display.panel_colour, 0, 60, y + 42, field_right(), y + 68, true,
-                           slot);
+        ui::open_field_box({40, y, right(), y + 80}, {60, y + 8}, prompt,
+                           text::plaque_style(app::display.panel_colour),
+                           {60, y + 42, field_right(), y + 68}, true, slot);
         video::frame_light_colour = 15;
     }
     void show_prompt(const char* prompt) {
         video::frame_light_colour = app::display.accent_colour;
         video::frame_dark_colour = 8;
-        ui::draw_field_box(40, y, right(), y + 80, 60, y + 8, prompt, 7, 0,
-                           app::display.panel_colour, 0, 60, y + 42, field_right(), y + 68, true);
+        ui::draw_field_box({40, y, right(), y + 80}, {60, y + 8}, prompt,
+                           text::plaque_style(app::display.panel_colour),
+                           {60, y + 42, field_right(), y + 68}, true);
         video::frame_light_colour = 15;
     }
     void close() const { close_box(40, y, right(), y + 80, slot); }
@@ -190,9 +191,9 @@ ui::HeapText read_variant_number(int y, long& number) {
     ui::SavedArea slot;
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    ui::open_field_box(cx - 176, y, cx + 176, y + 50, cx - 156, y + 15, VARIANT_PROMPT, 7, 0,
-                       app::display.panel_colour, 0, cx + 113, y + 12, cx + 161, y + 38, true,
-                       slot);
+    ui::open_field_box({cx - 176, y, cx + 176, y + 50}, {cx - 156, y + 15}, VARIANT_PROMPT,
+                       text::plaque_style(app::display.panel_colour),
+                       {cx + 113, y + 12, cx + 161, y + 38}, true, slot);
     video::frame_light_colour = 15;
     for (;;) {
         ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty field

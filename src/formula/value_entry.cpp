@@ -77,9 +77,11 @@ Verdict test_text(const ValueEntry& entry, const char* text, double& value) {
 double enter_value(const ValueEntry& entry) {
     const int fx1 = entry.x1 + FIELD_DX, fy1 = entry.y1 + FIELD_TOP;
     const int fx2 = entry.x2 - FIELD_DX, fy2 = entry.y2 - FIELD_BOTTOM;
-    ui::draw_field_box(entry.x1, entry.y1, entry.x2, entry.y2, entry.x1 + PROMPT_DX,
-                       entry.y1 + PROMPT_DY, app::value_prompt, 2, app::box_ink_colour,
-                       app::box_fill_colour, app::box_ink_colour, fx1, fy1, fx2, fy2, true);
+    constexpr ui::BoxStyle ENTRY_STYLE = {2, app::box_ink_colour, app::box_fill_colour,
+                                          app::box_ink_colour};
+    ui::draw_field_box({entry.x1, entry.y1, entry.x2, entry.y2},
+                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, app::value_prompt, ENTRY_STYLE,
+                       {fx1, fy1, fx2, fy2}, true);
     Messages messages(entry);
     ui::HeapText text = ui::dup_text(""); // the field starts empty
     for (;;) {

@@ -74,9 +74,10 @@ void clear_help_page() {
 }
 
 void draw_topic_page(const HelpTopic& topic) {
-    text::draw_text_lines_box(45, 0, 594, topic.y2, topic.text_x, topic.text_y,
-                              static_cast<int>(topic.lines.size()), topic.lines.data(), 13, 2,
-                              app::box_ink_colour, 11, app::box_ink_colour);
+    constexpr BoxStyle PAGE_STYLE = {2, app::box_ink_colour, 11, app::box_ink_colour};
+    text::draw_text_lines_box({45, 0, 594, topic.y2}, {topic.text_x, topic.text_y},
+                              static_cast<int>(topic.lines.size()), topic.lines.data(), 13,
+                              PAGE_STYLE);
 }
 
 } // namespace

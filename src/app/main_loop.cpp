@@ -6,13 +6,16 @@
 #include "app/menu_pages.hpp"
 #include "assignment/assignment.hpp"
 #include "datafiles/variants.hpp"
+#include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "platform/graphics.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/menus.hpp"
 #include "video/frames.hpp"
 #include "video/raster.hpp"
@@ -43,8 +46,7 @@ void screws_at(int x1, int x2, int y) {
 }
 
 void full_width_plaque(int y1, int y2) {
-    text::draw_plaque(0, y1, display.max_x, y2, 7, 0, display.panel_colour, 0, 13, 9,
-                      display.accent_colour, 8);
+    ui::draw_screen_plaque({0, y1, display.max_x, y2});
 }
 
 void clear_screen() {
@@ -58,32 +60,26 @@ void clear_screen() {
 int draw_and_choose(ui::Panel& panel, int x, int y) {
     video::frame_light_colour = display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true;
-    ui::draw_panel(panel, x, y);
-    text::SenFona = false;
-    int result = 0;
-    for (;;) {
-        ui::choose_entry(panel, result);
-        if (result > 0) break;
-        if (result == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
-        } else if (result == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-            video::frame_light_colour = display.accent_colour;
-        }
+    {
+        const platform::ScopedValue see_through(text::SenFona, true);
+        ui::draw_panel(panel, x, y);
     }
+    int result = 0;
+    ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {
+        result = choice;
+        return choice > 0;
+    });
     video::frame_light_colour = 15;
     return result;
 }
 
 void draw_title_plaques() {
     const int max_x = display.max_x;
-    text::draw_text_lines_box(0, 0, 255, 37, 30, 1, 2, TITLE_LINES, 14, 7, 0, display.panel_colour,
-                              0);
+    const text::BoxStyle plaque = text::plaque_style(display.panel_colour);
+    text::draw_text_lines_box({0, 0, 255, 37}, {30, 1}, 2, TITLE_LINES, 14, plaque);
     screws_at(0, 255, 18);
-    text::draw_text_lines_box(max_x - 360, 0, max_x, 37, max_x - 308, 7, 1, CREDITS_LINE, 14, 7, 0,
-                              display.panel_colour, 0);
+    text::draw_text_lines_box({max_x - 360, 0, max_x, 37}, {max_x - 308, 7}, 1, CREDITS_LINE, 14,
+                              plaque);
     video::set_draw_colour(0);
     video::draw_bit_sprite(max_x - 338, 18, EMBLEM_DX.data(), EMBLEM_DY.data(), EMBLEM_BITS.data(),
                            static_cast<int>(EMBLEM_BITS.size()));
@@ -185,7 +181,7 @@ void run_main_loop() {
                 if (task_aborted) continue;
                 clear_screen();
             }
-            manipulator::simulate_motion();
+            manipulator::simulate_motion(manipulator::params);
             manipulator::show_simulation_results();
         } else if (state == STATE_END) {
             break;

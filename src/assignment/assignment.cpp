@@ -26,8 +26,8 @@ bool checking_finished() {
     const int cx = app::display.centre_x, v = text::text_width(FINISHED_QUESTION);
     const int x1 = cx - v / 2 - 20;
     ui::SavedArea slot;
-    ui::open_popup(x1, 40, app::display.max_x - x1, 75, cx - v / 2, 48, FINISHED_QUESTION, 2, 0, 10,
-                   0, slot);
+    ui::open_popup({x1, 40, app::display.max_x - x1, 75}, {cx - v / 2, 48}, FINISHED_QUESTION,
+                   ui::MESSAGE_STYLE, slot);
     const bool yes = ui::ask_yes_no();
     ui::close_popup(ui::clamp_to_screen(x1, 40, app::display.max_x - x1, 75).x1, 40, slot);
     return yes;

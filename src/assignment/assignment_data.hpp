@@ -2,6 +2,8 @@
 // angular velocity of the driving link, two rod lengths and two radii.
 #pragma once
 
+#include "ui/data_form.hpp"
+
 #include <array>
 #include <cstddef>
 
@@ -21,9 +23,7 @@ extern AssignmentData data;
 inline constexpr int ASSIGNMENT_FIELDS = 9;
 inline constexpr int GROUP_A = 1, GROUP_B = 2; // the two integer fields
 
-struct FieldBounds {
-    double default_value, lower, upper; // inclusive bounds
-};
+using FieldBounds = ui::FieldBounds;
 // Indexed by field number; entry 0 unused.
 inline constexpr std::array<FieldBounds, ASSIGNMENT_FIELDS + 1> ASSIGNMENT_BOUNDS = {{
     {0, 0, 0},

@@ -1,14 +1,14 @@
 #include "assignment/assignment_form.hpp"
 
 #include "assignment/assignment_data.hpp"
-#include "manipulator/params_form.hpp"
-#include "manipulator/value_entry.hpp"
+#include "formula/value_entry.hpp"
+#include "manipulator/form_calculator.hpp"
 #include "platform/graphics.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "ui/data_form.hpp"
 #include "ui/help.hpp"
-#include "ui/menus.hpp"
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 
@@ -23,21 +23,14 @@ namespace {
 
 // ---- The form's items ---------------------------------------------------------------
 
-// Where a text line of an item starts. A box centres its 22-row text line; the
-// introduction starts at its box's top as the parameter form's does.
-struct ItemRow {
-    int index;
-    int16_t x1, y1, x2, y2;
-    int16_t text_x, text_y;
-    const char* text; // labels and values are filled in from their own tables
-};
-
+// A box centres its 22-row text line; the introduction starts at its box's top as the
+// parameter form's does.
 constexpr const char* INTRODUCTION =
     "\tВыбирая соот^1ветст^1ву^1ющие поля меню, введите параметры\nдля Вашей задачи.^12Если "
     "заданное по умолчанию значение Вас\nустраивает, то заменять его не нужно.\n"_cp;
 
 // Item 17 (the F10 note) is placed from its text's width.
-constexpr std::array<ItemRow, 26> ITEM_ROWS = {{
+constexpr std::array<ui::ItemRow, 26> ITEM_ROWS = {{
     {0, 0, 0, 599, 300, 70, 0, ""},
     {10, 49, 16, 550, 65, 69, 16, INTRODUCTION},
     {11, 40, 72, 170, 91, 40, 71, "Группы тел^2:"_cp},
@@ -90,12 +83,12 @@ constexpr std::array<int8_t, FORM_ENTRIES> NAV_DOWN = {3, 4, 6, 6, 7, 8, 9, 1, 2
 // ---- The form's loop ----------------------------------------------------------------
 
 void enter_field(ui::Panel& panel, int n) {
-    const FieldBounds& b = ASSIGNMENT_BOUNDS[static_cast<size_t>(n)];
-    const ui::Box area = manipulator::panel_item_box(panel, ENTRY_AREA_ITEM);
-    const auto kind = n == GROUP_A || n == GROUP_B ? manipulator::NumberKind::Integer
-                                                   : manipulator::NumberKind::Real;
-    const double value = manipulator::enter_value(
-        {area.x1, area.y1, area.x2, area.y2, b.lower, b.upper, kind, manipulator::MESSAGES_FITTED});
+    const ui::FieldBounds& b = ASSIGNMENT_BOUNDS[static_cast<size_t>(n)];
+    const ui::Box area = ui::panel_item_box(panel, ENTRY_AREA_ITEM);
+    const auto kind =
+        n == GROUP_A || n == GROUP_B ? formula::NumberKind::Integer : formula::NumberKind::Real;
+    const double value = formula::enter_value(
+        {area.x1, area.y1, area.x2, area.y2, b.lower, b.upper, kind, formula::MESSAGES_FITTED});
     ui::redraw_panel_item(panel, ENTRY_AREA_ITEM);
     set_assignment_value(panel, n, value);
 }
@@ -108,13 +101,9 @@ int assignment_form_x() {
 
 void build_assignment_panel(ui::Panel& panel) {
     ui::create_panel(panel, FORM_ENTRIES, FORM_ITEMS);
-    manipulator::use_menu_highlight(panel);
-    for (const ItemRow& row : ITEM_ROWS) {
-        ui::set_panel_item(panel, row.index, row.x1, row.y1, row.x2, row.y2, row.text_x,
-                           row.text_y);
-        if (row.text) panel.items[static_cast<size_t>(row.index)].text = ui::dup_text(row.text);
-    }
-    manipulator::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
+    ui::use_menu_highlight(panel);
+    ui::set_item_rows(panel, ITEM_ROWS);
+    ui::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =
             ui::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
@@ -126,7 +115,7 @@ void build_assignment_panel(ui::Panel& panel) {
         panel.nav_right[k] = NAV_RIGHT[k];
         panel.nav_down[k] = NAV_DOWN[k];
     }
-    manipulator::style_form_items(panel, CALCULATOR_ITEM, F10_NOTE_ITEM);
+    ui::style_form_items(panel, CALCULATOR_ITEM, F10_NOTE_ITEM);
 }
 
 std::string format_assignment_field(int n, double value) {
@@ -148,9 +137,9 @@ void set_assignment_value(ui::Panel& panel, int n, double value) {
 
 void edit_assignment_data(ui::Panel& panel) {
     build_assignment_panel(panel);
-    manipulator::draw_form(panel, assignment_form_x(), ASSIGNMENT_FORM_Y, 300);
+    ui::draw_form(panel, assignment_form_x(), ASSIGNMENT_FORM_Y, 300);
     // Ctrl+F10 means nothing here
-    manipulator::run_form(panel, CALCULATOR_ITEM, enter_field, nullptr);
+    ui::run_form(panel, {CALCULATOR_ITEM, enter_field, manipulator::run_form_calculator});
 }
 
 } // namespace assignment

@@ -3,6 +3,7 @@
 #include "assignment/assignment_data.hpp"
 #include "assignment/solver.hpp"
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -61,13 +62,14 @@ void show_comparison() {
     const int w = text::text_width(COMPARISON_HEADER);
     ui::Panel panel;
     const ComparisonPositions at = build_comparison_panel(panel, PANEL_HEIGHT, w);
-    text::draw_plaque(0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT, 7, 0, app::display.panel_colour, 0,
-                      13, 9, app::display.accent_colour, 8);
+    ui::draw_screen_plaque({0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT});
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true; // the plaque shows through the boxes of its own colour
-    ui::draw_panel(panel, 0, PANEL_Y);
-    text::SenFona = false;
+    {
+        // the plaque shows through the boxes of its own colour
+        const platform::ScopedValue see_through(text::SenFona, true);
+        ui::draw_panel(panel, 0, PANEL_Y);
+    }
     video::frame_light_colour = 15;
 
     const int header_y = PANEL_Y + at.header_y;

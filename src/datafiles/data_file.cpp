@@ -35,12 +35,15 @@
 #include "platform/files.hpp"
 #include "ui/settings.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,10 +286,7 @@ void install_task_data(const TaskData& d) {
     for (size_t s = 0; s < d.formulas.size(); ++s) {
         manipulator::ControlFormula& f = manipulator::control_formulas[s];
         const FormulaBlock& b = d.formulas[s];
-        f.code.reset();
-        f.code_length = 0;
-        f.value_count = MIN_VALUE_COUNT;
-        f.constants.clear();
+        manipulator::empty_formula(f);
         f.empty = b.empty;
         if (b.empty) continue; // the text stays as the start of the next entry
         f.text = ui::dup_text(b.text.c_str());
@@ -298,11 +298,19 @@ void install_task_data(const TaskData& d) {
     }
 }
 
+namespace {
+// The header text padded with zero bytes, as every file starts.
+std::array<char, HEADER_SIZE> header_bytes() {
+    std::array<char, HEADER_SIZE> header{};
+    const std::string_view text = app::data_file_header;
+    std::copy_n(text.begin(), std::min(text.size(), HEADER_SIZE - 1), header.begin());
+    return header;
+}
+} // namespace
+
 std::vector<uint8_t> encode_task_data(const TaskData& d) {
     std::vector<uint8_t> out;
-    char header[HEADER_SIZE] = {};
-    std::strncpy(header, app::data_file_header, HEADER_SIZE - 1);
-    put_bytes(out, header, HEADER_SIZE);
+    put_bytes(out, header_bytes().data(), HEADER_SIZE);
     put_i16(out, d.variant);
     for (double v : d.values) put_f64(out, v);
     for (const FormulaBlock& f : d.formulas) {
@@ -324,11 +332,9 @@ std::vector<uint8_t> encode_task_data(const TaskData& d) {
 bool decode_task_data(std::span<const uint8_t> bytes, int16_t variant, TaskData& data,
                       int& status) {
     Reader in{bytes};
-    char header[HEADER_SIZE] = {};
-    std::strncpy(header, app::data_file_header, HEADER_SIZE - 1);
     const auto head = in.span(HEADER_SIZE);
     const int16_t file_variant = in.i16();
-    if (in.short_read || std::memcmp(head.data(), header, HEADER_SIZE) != 0 ||
+    if (in.short_read || std::memcmp(head.data(), header_bytes().data(), HEADER_SIZE) != 0 ||
         file_variant != variant) {
         status = STATUS_NOT_YOURS;
         return false;

@@ -8,6 +8,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/cp866.hpp"
 #include "platform/record.hpp"
+#include "platform/scoped_value.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -62,7 +63,7 @@ constexpr long DEMONSTRATION_NUMBER = 31;
 // The colours of every dialog box here: frame style 2, text 0, fill 10, frame 0.
 void open_dialog_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
                      ui::SavedArea& slot) {
-    ui::open_popup(x1, y1, x2, y2, text_x, text_y, text, 2, 0, 10, 0, slot);
+    ui::open_popup({x1, y1, x2, y2}, {text_x, text_y}, text, ui::MESSAGE_STYLE, slot);
 }
 
 void close_box(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
@@ -125,16 +126,17 @@ struct NameDialog {
     void open(const char* prompt) {
         video::frame_light_colour = app::display.accent_colour;
         video::frame_dark_colour = 8;
-        ui::open_field_box(40, y, right(), y + 80, 60, y + 8, prompt, 7, 0,
-                           app::display.panel_colour, 0, 60, y + 42, field_right(), y + 68, true,
-                           slot);
+        ui::open_field_box({40, y, right(), y + 80}, {60, y + 8}, prompt,
+                           text::plaque_style(app::display.panel_colour),
+                           {60, y + 42, field_right(), y + 68}, true, slot);
         video::frame_light_colour = 15;
     }
     void show_prompt(const char* prompt) {
         video::frame_light_colour = app::display.accent_colour;
         video::frame_dark_colour = 8;
-        ui::draw_field_box(40, y, right(), y + 80, 60, y + 8, prompt, 7, 0,
-                           app::display.panel_colour, 0, 60, y + 42, field_right(), y + 68, true);
+        ui::draw_field_box({40, y, right(), y + 80}, {60, y + 8}, prompt,
+                           text::plaque_style(app::display.panel_colour),
+                           {60, y + 42, field_right(), y + 68}, true);
         video::frame_light_colour = 15;
     }
     void close() const { close_box(40, y, right(), y + 80, slot); }
@@ -170,21 +172,17 @@ long leading_number(const char* text) {
 
 // Every formula slot without a formula; the texts stay as the start of the next entry.
 void mark_formulas_empty() {
-    for (manipulator::ControlFormula& f : manipulator::control_formulas) {
-        f.code.reset();
-        f.code_length = 0;
-        f.value_count = manipulator::TASK_VARIABLES;
-        f.constants.clear();
-        f.empty = true;
-    }
+    for (manipulator::ControlFormula& f : manipulator::control_formulas)
+        manipulator::empty_formula(f);
 }
 
 // The label "Вариант ..." centred between y 54 and 89, drawn over the screen.
 void draw_variant_label() {
     const int w = ui::variant_label_width;
     const int left = app::display.centre_x - w / 2 - 20;
-    text::EligiKampon(left, 54, app::display.max_x - left, 89, app::display.centre_x - w / 2, 62,
-                      ui::variant_label.get(), 2, 0, 10, 0);
+    text::EligiKampon({left, 54, app::display.max_x - left, 89},
+                      {app::display.centre_x - w / 2, 62}, ui::variant_label.get(),
+                      ui::MESSAGE_STYLE);
 }
 
 // Reads a variant number from 1 to 31, confirmed; returns the text as typed.
@@ -193,9 +191,9 @@ ui::HeapText read_variant_number(int y, long& number) {
     ui::SavedArea slot;
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    ui::open_field_box(cx - 176, y, cx + 176, y + 50, cx - 156, y + 15, VARIANT_PROMPT, 7, 0,
-                       app::display.panel_colour, 0, cx + 113, y + 12, cx + 161, y + 38, true,
-                       slot);
+    ui::open_field_box({cx - 176, y, cx + 176, y + 50}, {cx - 156, y + 15}, VARIANT_PROMPT,
+                       text::plaque_style(app::display.panel_colour),
+                       {cx + 113, y + 12, cx + 161, y + 38}, true, slot);
     video::frame_light_colour = 15;
     for (;;) {
         ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty field
@@ -262,10 +260,11 @@ void enter_variant(int y) {
 void offer_save(int variant, const char* name, int y) {
     const std::string question =
         name != nullptr ? quoted(SAVE_NAMED_HEAD, name, SAVE_NAMED_TAIL) : SAVE_UNNAMED;
-    const bool esc_was_no = ui::esc_means_no;
-    ui::esc_means_no = false; // a letter or Enter must answer here
-    const bool wanted = ask_centred(question, y);
-    ui::esc_means_no = esc_was_no;
+    bool wanted = false;
+    {
+        const platform::ScopedValue letter_or_enter(ui::esc_means_no, false); // must answer here
+        wanted = ask_centred(question, y);
+    }
     if (!wanted) return;
 
     NameDialog dialog(y);

@@ -8,7 +8,7 @@
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
-#include "ui/menus.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 #include "video/video_state.hpp"
@@ -91,10 +91,11 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
     for (;;) {
         const char* prompt = first_round ? FIRST_PROMPT : SECOND_PROMPT;
         if (first_round)
-            ui::open_popup(110, y, max_x - 110, y + 66, 130, y + 4, prompt, 2, 0, 10, 0,
+            ui::open_popup({110, y, max_x - 110, y + 66}, {130, y + 4}, prompt, ui::MESSAGE_STYLE,
                            prompt_slot);
         else
-            text::EligiKampon(110, y, max_x - 110, y + 66, 130, y + 4, prompt, 2, 0, 10, 0);
+            text::EligiKampon({110, y, max_x - 110, y + 66}, {130, y + 4}, prompt,
+                              ui::MESSAGE_STYLE);
         first_round = false;
         ui::HeapText edited, error_name;
         int first_free = FIRST_FREE;
@@ -117,7 +118,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
         if (result == PARSE_ESC) break;
         if (result != PARSE_OK) {
             const std::string message = calculator_error_text(result, error_name.get());
-            ui::open_popup(20, 50, max_x - 20, 85, 40, 57, message.c_str(), 2, 0, 10, 0,
+            ui::open_popup({20, 50, max_x - 20, 85}, {40, 57}, message.c_str(), ui::MESSAGE_STYLE,
                            error_slot);
             error_shown = true;
             continue;
@@ -125,8 +126,8 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
         app::confirm_text = CONFIRMATION; // for the rest of the run
         const int t = text::text_width(app::confirm_text);
         const int left = cx - t / 2 - 20;
-        ui::open_popup(left, 50, max_x - left, 85, cx - t / 2, 58, app::confirm_text, 2, 0, 10, 0,
-                       confirm_slot);
+        ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, app::confirm_text,
+                       ui::MESSAGE_STYLE, confirm_slot);
         const bool yes = ui::ask_yes_no();
         ui::close_popup(ui::clamp_to_screen(left, 50, max_x - left, 85).x1, 50, confirm_slot);
         if (yes) {
@@ -145,7 +146,8 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
 void show_result(double value) {
     const int cx = app::display.centre_x;
     ui::SavedArea slot;
-    ui::open_popup(cx - 200, 10, cx + 200, 55, cx - 180, 22, RESULT_LABEL, 2, 0, 11, 0, slot);
+    constexpr ui::BoxStyle RESULT_STYLE = {2, 0, 11, 0}; // black on light cyan
+    ui::open_popup({cx - 200, 10, cx + 200, 55}, {cx - 180, 22}, RESULT_LABEL, RESULT_STYLE, slot);
     const std::string shown = format_calculator_result(value);
     text::print_rich_textf(cx - 170 + text::text_width(RESULT_LABEL), 22, "%s", shown.c_str());
     ui::read_key_with_help();
@@ -177,19 +179,7 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::draw_panel(panel, x1, y1);
-    for (;;) {
-        int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(panel, choice);
-        if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
-            continue;
-        }
-        if (choice == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-            continue;
-        }
+    ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {
         if (choice == 1) {
             video::frame_light_colour = 15;
             Accepted expression;
@@ -202,10 +192,9 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
             } else {
                 ui::read_key_with_help();
             }
-            continue;
         }
-        if (choice == 2) break;
-    }
+        return choice == 2;
+    });
     video::frame_light_colour = 15;
     ui::release_panel(panel);
     for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)

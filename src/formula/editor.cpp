@@ -3,6 +3,7 @@
 #include "formula/edit_buffer.hpp"
 #include "platform/graphics.hpp"
 #include "platform/keys.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/char_classes.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
@@ -271,10 +272,11 @@ bool apply_key(Editor& e, ui::KeyEvent key, int& outcome) {
         return true;
     case KEY_CTRL_ENTER: // the level codes shown as arrows until the next key
         e.mode = Prefix::None;
-        text::show_level_markers = true;
-        redraw(e);
-        ui::read_key_event();
-        text::show_level_markers = false;
+        {
+            const platform::ScopedValue markers(text::show_level_markers, true);
+            redraw(e);
+            ui::read_key_event();
+        }
         redraw(e);
         return true;
     default:
@@ -298,11 +300,11 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     e.buffer = edit_buffer.get();
     build_cursor_images();
 
-    const text::TextArea area_was = text::text_area;
-    text::text_area.left = static_cast<int16_t>(x1);
-    text::text_area.top = static_cast<int16_t>(y1);
-    text::text_area.right = static_cast<int16_t>(x2);
-    text::text_area.bottom = static_cast<int16_t>(y2);
+    // the text area's rectangle, as it was at the end (its pen and line step are the caller's)
+    const platform::ScopedValue left(text::text_area.left, static_cast<int16_t>(x1));
+    const platform::ScopedValue top(text::text_area.top, static_cast<int16_t>(y1));
+    const platform::ScopedValue right(text::text_area.right, static_cast<int16_t>(x2));
+    const platform::ScopedValue bottom(text::text_area.bottom, static_cast<int16_t>(y2));
     const int colour_was = video::vs.draw_colour;
     video::set_draw_colour(15);
 
@@ -325,11 +327,6 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     std::memcpy(result_text.get(), e.buffer, n);
     hide_cursor(e);
     video::use_colour(colour_was);
-    // the text area's rectangle as it was (its pen and line step are the caller's)
-    text::text_area.left = area_was.left;
-    text::text_area.top = area_was.top;
-    text::text_area.right = area_was.right;
-    text::text_area.bottom = area_was.bottom;
     return outcome;
 }
 

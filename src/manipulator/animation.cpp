@@ -4,6 +4,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -246,15 +247,18 @@ void draw_label_box() {
     const int b = app::display.centre_x - ui::variant_label_width / 2; // the title's left
     const int top = f.top - 29, bottom = f.top - 1, text_y = f.top - 26;
     if (app::display.is_hercules) {
-        text::EligiKampon(b - 20, top, max_x - b + 20, bottom, b, text_y, ui::variant_label.get(),
-                          2, 1, 11, 12);
+        constexpr text::BoxStyle HERCULES_LABEL = {2, 1, 11, 12};
+        text::EligiKampon({b - 20, top, max_x - b + 20, bottom}, {b, text_y},
+                          ui::variant_label.get(), HERCULES_LABEL);
         return;
     }
-    const int16_t light = video::frame_light_colour;
-    video::frame_light_colour = 6; // shows in the accent colour under the overlay palette
-    text::EligiKampon(b - 36, top, max_x - b + 36, bottom, b, text_y, ui::variant_label.get(), 5, 0,
-                      5, 0);
-    video::frame_light_colour = light;
+    constexpr text::BoxStyle EGA_LABEL = {5, 0, 5, 0};
+    {
+        // colour 6 shows in the accent colour under the overlay palette
+        const platform::ScopedValue light(video::frame_light_colour, int16_t{6});
+        text::EligiKampon({b - 36, top, max_x - b + 36, bottom}, {b, text_y},
+                          ui::variant_label.get(), EGA_LABEL);
+    }
     video::draw_screw(b - 19, f.top - 15, 6, 0, 0, 3);
     video::draw_screw(max_x - b + 20, f.top - 15, 6, 0, 0, 3);
 }
@@ -303,19 +307,19 @@ DrawingModes current_modes() {
     const video::VideoState& v = video::vs;
     return {v.clip_left, v.clip_top, v.clip_right, v.clip_bottom, v.write_mode};
 }
-void set_modes(const DrawingModes& m) {
-    video::vs.clip_left = m.clip_left;
-    video::vs.clip_top = m.clip_top;
-    video::vs.clip_right = m.clip_right;
-    video::vs.clip_bottom = m.clip_bottom;
-    video::vs.write_mode = m.write_mode;
-}
+// The modes m for the time of a scope; those before it at its end.
+struct ScopedModes {
+    explicit ScopedModes(const DrawingModes& m)
+        : left(video::vs.clip_left, m.clip_left), top(video::vs.clip_top, m.clip_top),
+          right(video::vs.clip_right, m.clip_right), bottom(video::vs.clip_bottom, m.clip_bottom),
+          write_mode(video::vs.write_mode, m.write_mode) {}
+    const platform::ScopedValue<int16_t> left, top, right, bottom, write_mode;
+};
 
 // Frame 0 stays until a key, under a box that asks for one; the box is drawn in the
 // modes of the rest of the screen.
 void wait_under_key_box(const DrawingModes& normal) {
-    const DrawingModes frames = current_modes();
-    set_modes(normal);
+    const ScopedModes normal_modes(normal); // the frames' modes again at the end
     const bool herc = app::display.is_hercules;
     const int bottom = app::animation_window.frame.bottom;
     ui::SavedArea under;
@@ -324,7 +328,6 @@ void wait_under_key_box(const DrawingModes& normal) {
                          herc ? 1 : 0, herc ? 10 : 4, herc ? 1 : 0, under);
     ui::wait_key();
     ui::close_popup(b.x1, b.y1, under);
-    set_modes(frames);
 }
 
 } // namespace
@@ -333,7 +336,8 @@ ui::Box open_centred_box(const char* text, int y1, int y2, int text_y, int text_
                          int frame_colour, ui::SavedArea& slot) {
     const int w = text::text_width(text), cx = app::display.centre_x;
     const int x1 = cx - w / 2 - 20, x2 = cx + w / 2 + 20;
-    ui::open_popup(x1, y1, x2, y2, x1 + 20, text_y, text, 2, text_colour, fill, frame_colour, slot);
+    ui::open_popup({x1, y1, x2, y2}, {x1 + 20, text_y}, text, {2, text_colour, fill, frame_colour},
+                   slot);
     return ui::clamp_to_screen(x1, y1, x2, y2);
 }
 
@@ -360,7 +364,7 @@ void run_animation() {
     const DrawingModes normal = current_modes();
     const app::Rect& in = app::animation_window.inner;
     const int16_t frames_mode = herc ? int16_t{video::WRITE_XOR} : normal.write_mode;
-    set_modes({in.left, in.top, in.right, in.bottom, frames_mode});
+    const ScopedModes frame_modes({in.left, in.top, in.right, in.bottom, frames_mode});
     if (!herc) video::set_plane_mask(7);
 
     draw_animation_frame(0);
@@ -371,7 +375,6 @@ void run_animation() {
         bgi::setvisualpage(k % 2);
         if (!herc) platform::delay(FRAME_PAUSE_MS);
     }
-    set_modes(normal);
 }
 
 void release_scene_images() {

@@ -110,8 +110,8 @@ void show_catch_box() {
     // stands, so that its text is dark over the window too, and puts all four back.
     if (!herc) video::set_plane_mask(15);
     ui::SavedArea under;
-    ui::open_popup_lines(x1, y1, x2, y2, x1 + 20, y1 + 12, n, texts.data(), LINE_STEP, 2, ink, fill,
-                         ink, under);
+    ui::open_popup_lines({x1, y1, x2, y2}, {x1 + 20, y1 + 12}, n, texts.data(), LINE_STEP,
+                         {2, ink, fill, ink}, under);
     ui::wait_key();
     const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
     ui::close_popup(b.x1, b.y1, under);

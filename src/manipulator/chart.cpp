@@ -1,5 +1,6 @@
 #include "manipulator/chart.hpp"
 
+#include "platform/scoped_value.hpp"
 #include "text/markup.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
@@ -336,22 +337,17 @@ void chart_plot_column(int column, const std::array<double, CHART_CURVES>& value
     chart.plotting = true;
     const bool after_gap = column > chart.next_column;
     video::VideoState& vs = video::vs;
-    const std::array<int16_t, 4> clip = {vs.clip_left, vs.clip_top, vs.clip_right, vs.clip_bottom};
     const int previous = vs.draw_colour;
-    vs.clip_left = static_cast<int16_t>(chart.x.px_first);
-    vs.clip_right = static_cast<int16_t>(chart.x.px_last);
-    vs.clip_top = static_cast<int16_t>(chart.y.px_first);
-    vs.clip_bottom = static_cast<int16_t>(chart.y.px_last);
+    const platform::ScopedValue left(vs.clip_left, static_cast<int16_t>(chart.x.px_first));
+    const platform::ScopedValue right(vs.clip_right, static_cast<int16_t>(chart.x.px_last));
+    const platform::ScopedValue top(vs.clip_top, static_cast<int16_t>(chart.y.px_first));
+    const platform::ScopedValue bottom(vs.clip_bottom, static_cast<int16_t>(chart.y.px_last));
     for (size_t i = 0; i < chart.curves.size(); ++i) {
         ChartCurve& curve = chart.curves[i];
         if (!curve.enabled) continue;
         if (after_gap || !std::isfinite(values[i])) curve.has_previous = false;
         if (std::isfinite(values[i])) plot_curve(curve, column, values[i]);
     }
-    vs.clip_left = clip[0];
-    vs.clip_top = clip[1];
-    vs.clip_right = clip[2];
-    vs.clip_bottom = clip[3];
     video::set_draw_colour(previous);
     chart.next_column = column + 1;
 }

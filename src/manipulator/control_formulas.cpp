@@ -4,16 +4,17 @@
 #include "formula/parser.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
-#include "manipulator/params_form.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "ui/data_form.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
-#include "ui/menus.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 
@@ -75,7 +76,7 @@ void style(ui::PanelItem& item, int frame_style, int text_colour) {
 void build_formula_menu(ui::Panel& p, char guide_letter) {
     const int max_x = app::display.max_x;
     ui::create_panel(p, MENU_ENTRIES, MENU_ITEMS);
-    use_menu_highlight(p);
+    ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, max_x, 230, 79, 0);
     style(p.items[0], 7, 0);
     ui::set_panel_item(p, INSTRUCTION_ITEM, 59, 12, max_x - 59, 125, 90, 18);
@@ -112,7 +113,7 @@ int choose_formula_number() {
     }
     ui::Panel p;
     ui::create_panel(p, SLOT_COUNT, SLOT_COUNT + 1);
-    use_menu_highlight(p);
+    ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, w, CHOOSER_HEIGHT, 30, 9);
     style(p.items[0], 7, 0);
     p.items[0].text = ui::dup_text(CHOOSER_TITLE);
@@ -129,17 +130,10 @@ int choose_formula_number() {
     ui::SavedArea under;
     ui::open_panel(p, x, CHOOSER_Y, under);
     int n = 0;
-    for (;;) {
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(p, n);
-        if (n >= 1) break;
-        if (n == ui::CHOICE_ESC) {
-            ui::restore_highlight(p);
-        } else if (n == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-        }
-    }
+    ui::run_menu(p, ui::MenuLight::Accent, [&](int choice) {
+        n = choice;
+        return choice >= 1;
+    });
     const ui::Box b = ui::clamp_to_screen(x, CHOOSER_Y, x + w, CHOOSER_Y + CHOOSER_HEIGHT);
     ui::close_popup(b.x1, b.y1, under);
     ui::release_panel(p);
@@ -173,11 +167,7 @@ void empty_slot(ui::Panel& menu, int s) {
     ControlFormula& f = slot_of(s);
     if (f.empty) return;
     if (f.code) set_defined(f.code[0], false);
-    f.code.reset();
-    f.code_length = 0;
-    f.value_count = TASK_VARIABLES;
-    f.constants.clear();
-    f.empty = true;
+    empty_formula(f);
     const int item = s + FORMULA_LINE_OFFSET;
     menu.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
     ui::redraw_panel_item(menu, item);
@@ -194,8 +184,8 @@ void tell_all_entered() {
     const int top = prompt_top();
     const int left = app::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
     ui::SavedArea under;
-    ui::open_popup(left, top, app::display.max_x - left, top + 35, left + 20, top + 8, ALL_ENTERED,
-                   2, 0, 10, 0, under);
+    ui::open_popup({left, top, app::display.max_x - left, top + 35}, {left + 20, top + 8},
+                   ALL_ENTERED, ui::MESSAGE_STYLE, under);
     ui::read_key_with_help();
     const ui::Box b = ui::clamp_to_screen(left, top, app::display.max_x - left, top + 35);
     ui::close_popup(b.x1, b.y1, under);
@@ -237,16 +227,18 @@ bool finish_formulas() {
 void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
     const int top = prompt_top(), max_x = app::display.max_x;
     if (under)
-        ui::open_popup(20, top, max_x - 20, top + 66, 40, top + 4, prompt, 2, 0, 10, 0, *under);
+        ui::open_popup({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt, ui::MESSAGE_STYLE,
+                       *under);
     else
-        text::EligiKampon(20, top, max_x - 20, top + 66, 40, top + 4, prompt, 2, 0, 10, 0);
+        text::EligiKampon({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt,
+                          ui::MESSAGE_STYLE);
 }
 
 // Asks "Вы уверены?" in the confirmation box.
 bool confirmed() {
     ui::SavedArea under;
-    ui::open_popup(app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM,
-                   app::confirm_left + 20, 58, app::confirm_text, 2, 0, 10, 0, under);
+    ui::open_popup({app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM},
+                   {app::confirm_left + 20, 58}, app::confirm_text, ui::MESSAGE_STYLE, under);
     const bool yes = ui::ask_yes_no();
     const ui::Box b =
         ui::clamp_to_screen(app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM);
@@ -269,8 +261,8 @@ std::string formula_menu_line(int s) {
 
 void show_formula_error(int code, const char* name, ui::SavedArea& slot) {
     const std::string message = formula::parse_error_text(code, name, formula::FORMULA_NOUN);
-    ui::open_popup(20, ERROR_TOP, app::display.max_x - 20, ERROR_BOTTOM, ERROR_TEXT_X, ERROR_TEXT_Y,
-                   message.c_str(), 2, 0, 10, 0, slot);
+    ui::open_popup({20, ERROR_TOP, app::display.max_x - 20, ERROR_BOTTOM},
+                   {ERROR_TEXT_X, ERROR_TEXT_Y}, message.c_str(), ui::MESSAGE_STYLE, slot);
 }
 
 void close_formula_error(const ui::SavedArea& slot) {
@@ -327,12 +319,9 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
 
     ControlFormula& f = slot_of(s);
     f.text = std::move(text);
-    f.code.reset();
-    f.constants.clear();
-    f.code_length = 0;
-    f.value_count = TASK_VARIABLES;
-    f.empty = !accepted;
+    empty_formula(f);
     if (accepted) {
+        f.empty = false;
         f.code = std::move(code);
         f.code_length = code_length;
         f.value_count = value_count;
@@ -350,33 +339,27 @@ void edit_control_formulas(ui::Panel& panel) {
     if (task_variables.size() < TASK_VARIABLES)
         init_formula_variables(guide_letter(current_layout));
     const int max_x = app::display.max_x;
-    build_formula_menu(panel, task_variables[13].name[4]); // the letter of v_C
+    build_formula_menu(panel, v_c_letter());
     bgi::cleardevice();
     for (const auto& [y1, y2] : {std::pair{5, 235}, std::pair{236, 344}})
-        text::draw_plaque(0, y1, max_x, y2, 7, 0, app::display.panel_colour, 0, 13, 9,
-                          app::display.accent_colour, 8);
+        ui::draw_screen_plaque({0, y1, max_x, y2});
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::SenFona = true; // the plaques show through the boxes of their colour
-    ui::draw_panel(panel, MENU_X, MENU_Y);
-    text::SenFona = false;
-    for (;;) {
-        int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(panel, choice);
-        video::frame_light_colour = 15;
-        if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(panel);
-        } else if (choice == ui::CHOICE_F1) {
-            ui::open_help();
-        } else if (choice == MENU_NEXT) {
+    {
+        // the plaques show through the boxes of their colour
+        const platform::ScopedValue see_through(text::SenFona, true);
+        ui::draw_panel(panel, MENU_X, MENU_Y);
+    }
+    ui::run_menu(panel, ui::MenuLight::White, [&](int choice) {
+        if (choice == MENU_NEXT) {
             next_formula(panel);
         } else if (choice == MENU_CORRECT) {
             correct_formula(panel);
         } else if (choice == MENU_FINISH) {
-            if (finish_formulas()) break;
+            return finish_formulas();
         }
-    }
+        return false;
+    });
     ui::release_panel(panel);
 }
 

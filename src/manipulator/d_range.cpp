@@ -1,12 +1,12 @@
 #include "manipulator/d_range.hpp"
 
+#include "formula/value_entry.hpp"
+#include "manipulator/form_calculator.hpp"
 #include "manipulator/params.hpp"
-#include "manipulator/params_form.hpp"
-#include "manipulator/value_entry.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "text/strings.hpp"
-#include "ui/help.hpp"
-#include "ui/menus.hpp"
+#include "ui/data_form.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 
@@ -58,7 +58,7 @@ void set_range_value(ui::Panel& p, int item, double value) {
 
 void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
     ui::create_panel(p, RANGE_ENTRIES, RANGE_ITEMS);
-    use_menu_highlight(p);
+    ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, app::display.max_x, RANGE_HEIGHT, 0, 0);
     p.items[0].frame_style = 7;
     for (const RangeRow& row : RANGE_ROWS) {
@@ -86,9 +86,9 @@ void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
 // One bound typed in the parameter form's entry area; the value item shows it.
 void enter_bound(ui::Panel& form, int entry_item, ui::Panel& p, int value_item, double& bound,
                  double lower, double upper) {
-    const ui::Box area = panel_item_box(form, entry_item);
-    bound = enter_value(
-        {area.x1, area.y1, area.x2, area.y2, lower, upper, NumberKind::Real, RANGE_MESSAGE_HALF});
+    const ui::Box area = ui::panel_item_box(form, entry_item);
+    bound = formula::enter_value({area.x1, area.y1, area.x2, area.y2, lower, upper,
+                                  formula::NumberKind::Real, RANGE_MESSAGE_HALF});
     ui::redraw_panel_item(form, entry_item);
     set_range_value(p, value_item, bound);
     ui::redraw_panel_item(p, value_item);
@@ -123,25 +123,16 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::open_panel(p, 0, top, under);
-    for (;;) {
-        int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(p, choice);
-        if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(p);
-        } else if (choice == ui::CHOICE_F1) {
-            video::frame_light_colour = 15;
-            ui::open_help();
-        } else if (choice == CHOICE_F2) {
+    ui::run_menu(p, ui::MenuLight::Accent, [&](int choice) {
+        if (choice == CHOICE_F2) {
             run_form_calculator(form, calculator_item);
         } else if (choice == LOWER_ITEM) {
             enter_bound(form, entry_item, p, LOWER_VALUE_ITEM, r.lower, r.lower_min, v);
         } else if (choice == UPPER_ITEM) {
             enter_bound(form, entry_item, p, UPPER_VALUE_ITEM, r.upper, v, r.upper_max);
-        } else if (choice == EXIT_ITEM) {
-            break;
         }
-    }
+        return choice == EXIT_ITEM;
+    });
     ui::close_popup(0, ui::clamp_to_screen(0, top, app::display.max_x, top + RANGE_HEIGHT).y1,
                     under);
     ui::release_panel(p);

@@ -8,16 +8,6 @@
 
 namespace manipulator {
 
-// pi, one degree, and the defaults of r1 .. phi3_0 until the first reset.
-formula::ValueTable task_values = [] {
-    formula::ValueTable v{};
-    v[0] = std::numbers::pi;
-    v[1] = std::numbers::pi / 180;
-    for (int n = 1; n <= 6; ++n)
-        v[static_cast<size_t>(n + 1)] = PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
-    return v;
-}();
-formula::VariableTable task_variables;
 ManipulatorParams params;
 
 namespace {
@@ -101,13 +91,13 @@ void init_formula_variables(char guide_letter) {
         task_variables[static_cast<size_t>(i)].flags =
             TASK_VARIABLE_TABLE[static_cast<size_t>(i)].defined ? formula::VARIABLE_DEFINED : 0;
     }
-    task_variables[13].name[4] = guide_letter; // "v#<Cx#=" or "v#<Cy#="
+    set_v_c_letter(guide_letter);
     // the targets of the accepted control formulas have their values
     for (const ControlFormula& f : control_formulas)
         if (!f.empty && f.code && f.code[0] >= 0 && f.code[0] < TASK_VARIABLES)
             task_variables[static_cast<size_t>(f.code[0])].flags |= formula::VARIABLE_DEFINED;
-    task_values[0] = std::numbers::pi;
-    task_values[1] = std::numbers::pi / 180;
+    task_values[SLOT_PI] = std::numbers::pi;
+    task_values[SLOT_DEGREE] = std::numbers::pi / 180;
 }
 
 } // namespace manipulator

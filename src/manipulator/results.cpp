@@ -4,7 +4,6 @@
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/chart.hpp"
 #include "manipulator/params.hpp"
-#include "manipulator/params_form.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
@@ -13,9 +12,10 @@
 #include "platform/scoped_value.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "ui/data_form.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
-#include "ui/menus.hpp"
+#include "ui/menu_loop.hpp"
 #include "ui/panels.hpp"
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
@@ -78,7 +78,7 @@ void release_graph_strings() {
 
 void build_graph_menu(ui::Panel& p) {
     ui::create_panel(p, GRAPH_ENTRIES, GRAPH_MENU_ITEMS);
-    use_menu_highlight(p);
+    ui::use_menu_highlight(p);
     auto style = [](ui::PanelItem& item, int frame_style) {
         item.frame_style = static_cast<uint8_t>(frame_style);
         item.text_colour = 0;
@@ -310,26 +310,15 @@ void show_graph_menu() {
     build_graph_strings();
     ui::Panel menu;
     build_graph_menu(menu);
-    bool redraw = true;
-    for (;;) {
-        if (redraw) draw_graph_menu(menu);
-        redraw = false;
-        int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
-        ui::choose_entry(menu, choice);
-        video::frame_light_colour = 15;
-        if (choice == ui::CHOICE_ESC) {
-            ui::restore_highlight(menu);
-        } else if (choice == ui::CHOICE_F1) {
-            ui::open_help();
-        } else if (choice >= 1 && choice < GRAPH_ENTRIES) {
+    draw_graph_menu(menu);
+    ui::run_menu(menu, ui::MenuLight::White, [&](int choice) {
+        if (choice >= 1 && choice < GRAPH_ENTRIES) {
             plot_result_graph(choice - 1);
             menu.current = static_cast<int8_t>(choice + 1); // on to the next graph
-            redraw = true;
-        } else if (choice == GRAPH_ENTRIES) {
-            break;
+            draw_graph_menu(menu);
         }
-    }
+        return choice == GRAPH_ENTRIES;
+    });
     ui::release_panel(menu);
     release_graph_strings();
 }

@@ -8,6 +8,7 @@
 #include "manipulator/run_record.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/graphics.hpp"
+#include "platform/scoped_value.hpp"
 #include "ui/settings.hpp"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ namespace manipulator {
 SimulationRecord simulation_record;
 
 namespace {
-
-// Slots of the formula variables the simulation writes and reads.
-constexpr int SLOT_PHI1 = 5;
-constexpr int SLOT_V_MX = 8, SLOT_V_MY = 9;
-constexpr int SLOT_OMEGA1 = 10, SLOT_V_C = 13;
 
 // Wheel heights Rh in pixels.
 constexpr int WHEEL_HEIGHT_EGA = 13, WHEEL_HEIGHT_HERCULES = 12;
@@ -69,9 +65,9 @@ ScreenPoint screen_point(Vec p, const Scale& scale) {
 // The state one step works on: the positions of M and D, the link angles (the formula
 // variables, so that the formulas read them), the wheel angle and the time.
 struct State {
-    double &x_M, &y_M, &x_D, &y_D;
+    double x_M, y_M, x_D, y_D;
     double* phi; // phi[0..2]
-    SimulationClock& clock;
+    SimulationClock clock;
 };
 
 // The demonstration's own formulas for its layout, with ci = cos phi_i, si = sin phi_i.
@@ -87,9 +83,9 @@ double demonstration_results(formula::ValueTable& v, const std::array<double, 4>
         (omega3 * r3 * std::cos(phi3 - phi2) + v_C * c[2]) / (r1 * std::sin(phi2 - phi1));
     const double omega2 =
         (omega3 * r3 * std::cos(phi3 - phi1) + v_C * c[1]) / (r2 * std::sin(phi1 - phi2));
-    v[SLOT_OMEGA1] = omega1;
-    v[SLOT_OMEGA1 + 1] = omega2;
-    v[SLOT_OMEGA1 + 2] = omega3;
+    v[SLOT_OMEGA1Z] = omega1;
+    v[SLOT_OMEGA2Z] = omega2;
+    v[SLOT_OMEGA3Z] = omega3;
     v[SLOT_V_C] = v_C;
     return -v_C / WHEEL_RADIUS;
 }
@@ -119,7 +115,7 @@ void record_sample(int k, const State& st, const std::array<double, 4>& c,
     const formula::ValueTable& v = task_values;
     Sample& out = simulation_record.samples[static_cast<size_t>(k)];
     for (int r = 0; r < RESULT_COUNT; ++r)
-        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(SLOT_OMEGA1 + r)];
+        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(SLOT_OMEGA1Z + r)];
     if (k % SAMPLES_PER_ROW == 0)
         simulation_record.rows[static_cast<size_t>(k / SAMPLES_PER_ROW)] = {
             st.clock.t,   st.x_M,    st.y_M,    v[SLOT_V_MX],
@@ -198,8 +194,8 @@ GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
     return g;
 }
 
-double time_constant() {
-    return -params.tau / std::log(params.delta);
+double time_constant(const ManipulatorParams& p) {
+    return -p.tau / std::log(p.delta);
 }
 
 std::array<WorldPoint, 5> link_joints(const double phi[3], const std::array<double, 4>& lengths) {
@@ -211,8 +207,11 @@ std::array<WorldPoint, 5> link_joints(const double phi[3], const std::array<doub
     return joints_of(c, s, lengths);
 }
 
-void simulate_motion() {
-    ManipulatorParams& p = params;
+namespace {
+
+// The 201 steps from the parameters p, in a state of their own; only the demonstration
+// changes p (its velocity of D). The record is filled.
+void run_steps(ManipulatorParams& p) {
     formula::ValueTable& v = task_values;
     SimulationRecord& rec = simulation_record;
     const bool demonstration = app::current_variant == 0;
@@ -227,26 +226,18 @@ void simulate_motion() {
     rec.guide_kind = guide_kind;
     rec.wheel_height = app::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
     rec.scale_y = scale.sy;
-    const double T = time_constant();
+    const double T = time_constant(p);
 
-    const RunInput input = run_input();
     progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
     const std::array<double, 4> lengths = compute_link_lengths();
     catch_measure_start(p.r1 + p.r2 + p.r3, guide_kind);
+    // The start angles come out as they went in: the formulas read the angles in their slots.
+    const platform::ScopedValue phi1_0(v[SLOT_PHI1]), phi2_0(v[SLOT_PHI2]), phi3_0(v[SLOT_PHI3]);
     double* const phi = &v[SLOT_PHI1];
-    const std::array<double, 9> saved = {p.x_M0,
-                                         p.y_M0,
-                                         p.x_D0,
-                                         p.y_D0,
-                                         phi[0],
-                                         phi[1],
-                                         phi[2],
-                                         simulation_clock.psi,
-                                         simulation_clock.t};
-    const State st{p.x_M0, p.y_M0, p.x_D0, p.y_D0, phi, simulation_clock};
+    State st{p.x_M0, p.y_M0, p.x_D0, p.y_D0, phi, simulation_clock};
     double psi_dot = 0;
     // A result that no formula assigns carries nothing over from earlier work.
-    for (int slot = SLOT_OMEGA1; slot <= SLOT_V_C; ++slot) v[static_cast<size_t>(slot)] = 0;
+    for (size_t slot = SLOT_OMEGA1Z; slot <= SLOT_V_C; ++slot) v[slot] = 0;
     // One program, 201 steps: prepared once for the evaluator's fast form.
     formula::FastProgram program;
     if (control_program.built)
@@ -280,20 +271,19 @@ void simulate_motion() {
         st.y_M += v[SLOT_V_MY] * h;
         st.x_D += p.v_Dx * h;
         st.y_D += p.v_Dy * h;
-        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(SLOT_OMEGA1 + k)] * h;
+        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(SLOT_OMEGA1Z + k)] * h;
         st.clock.psi += psi_dot * h;
         st.clock.t += h;
         while (i >= progress_threshold()) progress_step();
     }
     rec.guide = guide_geometry(guide_kind, rec.samples[0].joints[3], rec.wheel_height);
+}
 
-    // The parameters come out as they went in (the demonstration's velocity of D apart).
-    p.x_M0 = saved[0];
-    p.y_M0 = saved[1];
-    p.x_D0 = saved[2];
-    p.y_D0 = saved[3];
-    for (int k = 0; k < 3; ++k) phi[k] = saved[static_cast<size_t>(4 + k)];
-    simulation_clock = {saved[7], saved[8]};
+} // namespace
+
+void simulate_motion(ManipulatorParams& p) {
+    const RunInput input = run_input();
+    run_steps(p);
     progress_finish();
     finish_run(input);
 }

@@ -4,6 +4,8 @@
 // samples recorded for the animation, the graphs and the table.
 #pragma once
 
+#include "manipulator/params.hpp"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -78,12 +80,14 @@ struct SimulationRecord {
 };
 extern SimulationRecord simulation_record;
 
-// The run: 201 steps whatever the values, the record filled, the state put back.
-void simulate_motion();
+// The run from the parameters p: 201 steps whatever the values, the record filled. The
+// moving state is the run's own: p and the start angles in the value table come out as
+// they went in, but for the demonstration, which leaves its last velocity of D in p.
+void simulate_motion(ManipulatorParams& p = params);
 
 // The time constant of the steering law, T = -tau / ln delta: the gain 1/T brings the
 // relative distance from M to D down to delta in the time tau.
-double time_constant();
+double time_constant(const ManipulatorParams& p = params);
 
 // The joints J0 .. J4 in metres (y up) of the current layout for the link angles
 // phi[0..2] and the drawing lengths of the links.

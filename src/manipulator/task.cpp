@@ -1,17 +1,23 @@
 #include "manipulator/task.hpp"
 
+#include "task/values.hpp"
+
 namespace manipulator {
 
 std::array<ControlFormula, 4> control_formulas;
 
+void empty_formula(ControlFormula& f) {
+    f.code.reset();
+    f.code_length = 0;
+    f.value_count = TASK_VARIABLES;
+    f.constants.clear();
+    f.empty = true;
+}
+
 void init_control_formulas() {
     for (ControlFormula& f : control_formulas) {
         f.text = ui::dup_text("");
-        f.code.reset();
-        f.code_length = 0;
-        f.value_count = 14;
-        f.constants.clear();
-        f.empty = true;
+        empty_formula(f);
     }
 }
 

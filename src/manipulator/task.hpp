@@ -21,6 +21,9 @@ struct ControlFormula {
     bool empty = true;
 };
 extern std::array<ControlFormula, 4> control_formulas;
+// The slot without a formula: no code, no constants, the value count of the variables alone,
+// empty; its text stays as the start of the next entry.
+void empty_formula(ControlFormula& f);
 // Each slot: an empty text of its own, no code, no constants, empty.
 void init_control_formulas();
 
@@ -28,7 +31,6 @@ void reset_manipulator_params();
 void load_variant_layout();
 void edit_manipulator_params(ui::Panel& panel);
 void edit_control_formulas(ui::Panel& panel);
-void simulate_motion();
 void show_simulation_results();
 
 } // namespace manipulator

@@ -1,6 +1,6 @@
 #include "manipulator/variant_layout.hpp"
 
-#include "manipulator/params.hpp"
+#include "task/values.hpp"
 #include "ui/settings.hpp"
 
 namespace manipulator {
@@ -93,7 +93,7 @@ constexpr bool rows_valid() {
 static_assert(rows_valid());
 
 double angle_length(int angle_no) {
-    return angle_no == 1 ? params.r1 : angle_no == 2 ? params.r2 : params.r3;
+    return task_values[angle_no == 1 ? SLOT_R1 : angle_no == 2 ? SLOT_R2 : SLOT_R3];
 }
 
 } // namespace
@@ -113,8 +113,7 @@ ManipulatorVariant variant_row(int variant) {
 
 void use_layout(const ManipulatorVariant& layout) {
     current_layout = layout;
-    if (task_variables.size() >= TASK_VARIABLES)
-        task_variables[13].name[4] = guide_letter(layout); // "v#<Cx#=" or "v#<Cy#="
+    set_v_c_letter(guide_letter(layout));
     pivot_position = {static_cast<int16_t>(app::display.centre_x + layout.pivot_dx),
                       static_cast<int16_t>(app::display.centre_y + layout.pivot_dy)};
 }
@@ -126,7 +125,7 @@ void load_variant_layout() {
 
 std::array<double, 4> compute_link_lengths() {
     const ManipulatorVariant& l = current_layout;
-    return {l.len_factor1 * params.r1, l.len_factor2 * angle_length(l.angle_no2),
+    return {l.len_factor1 * task_values[SLOT_R1], l.len_factor2 * angle_length(l.angle_no2),
             l.len_factor3 * angle_length(l.angle_no3), l.len_factor4 * angle_length(l.angle_no4)};
 }
 

@@ -2,12 +2,12 @@
 
 #include "formula/fast_evaluator.hpp"
 #include "formula/parser.hpp"
-#include "manipulator/params.hpp"
 #include "platform/keys.hpp"
 #include "platform/runtime.hpp"
 #include "problems/hints.hpp"
 #include "problems/messages.hpp"
 #include "problems/result_row.hpp"
+#include "task/values.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"

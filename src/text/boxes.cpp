@@ -75,10 +75,11 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
     const int d_cmp = remap_was ? remap(d) : d;
     const auto [bs, bd] = split_fill(background_colours);
 
+    // a bevelled frame and its fill are drawn without the remap table
+    const int16_t remap_bevelled = bevelled(frame_style) ? int16_t{0} : remap_was;
     auto solid_fill = [&] {
-        if (bevelled(frame_style)) vs.remap_on = 0;
+        const platform::ScopedValue remap_off(vs.remap_on, remap_bevelled);
         video::fill_rect(rx1, ry1, rx2, ry2, s);
-        vs.remap_on = remap_was;
     };
     if (SenFona) {
         if (s_cmp != bs) {
@@ -94,12 +95,11 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
 
     if (frame_style != 0) {
         if (bevelled(frame_style)) {
-            vs.remap_on = 0;
             video::flash_solid = static_cast<int16_t>(s_cmp);
             video::flash_dither = static_cast<int16_t>(d_cmp);
         }
+        const platform::ScopedValue remap_off(vs.remap_on, remap_bevelled);
         video::draw_frame(x1, y1, x2, y2, frame_style, frame_colour);
-        vs.remap_on = remap_was;
     }
 
     if (text && *text) {

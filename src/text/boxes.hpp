@@ -42,10 +42,43 @@ constexpr FillColours split_fill(int fill_colours) {
 
 void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
                  int frame_style, int text_colour, int fill_colours, int frame_colour);
+
 void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
                          const char* const lines[], int line_step, int frame_style, int text_colour,
                          int fill_colours, int frame_colour);
 void draw_plaque(int x1, int y1, int x2, int y2, int frame_style, int text_colour, int fill_colours,
                  int frame_colour, int inset_x, int inset_y, int rim_colour, int shadow_colour);
+
+// A box's corners on the screen, both included.
+struct Box {
+    int x1, y1, x2, y2;
+};
+// Where a box's text starts.
+struct TextAt {
+    int x, y;
+};
+// How a box is drawn: its frame style, the colours of its text and frame, its fill (the
+// solid colour in the low nibble, the dither's in the high one).
+struct BoxStyle {
+    int frame_style, text_colour, fill_colours, frame_colour;
+};
+// The messages, prompts and questions of the dialogues: frame style 2, black on light green.
+inline constexpr BoxStyle MESSAGE_STYLE = {2, 0, 10, 0};
+
+inline void EligiKampon(const Box& box, TextAt at, const char* text, const BoxStyle& style) {
+    EligiKampon(box.x1, box.y1, box.x2, box.y2, at.x, at.y, text, style.frame_style,
+                style.text_colour, style.fill_colours, style.frame_colour);
+}
+// The lines one under the other, line_step rows apart, from at.
+inline void draw_text_lines_box(const Box& box, TextAt at, int count, const char* const lines[],
+                                int line_step, const BoxStyle& style) {
+    draw_text_lines_box(box.x1, box.y1, box.x2, box.y2, at.x, at.y, count, lines, line_step,
+                        style.frame_style, style.text_colour, style.fill_colours,
+                        style.frame_colour);
+}
+// The plaques of the screens: frame style 7 in the panel colour, black text and frame.
+constexpr BoxStyle plaque_style(int panel_colour) {
+    return {7, 0, panel_colour, 0};
+}
 
 } // namespace text

@@ -74,9 +74,10 @@ void clear_help_page() {
 }
 
 void draw_topic_page(const HelpTopic& topic) {
-    text::draw_text_lines_box(45, 0, 594, topic.y2, topic.text_x, topic.text_y,
-                              static_cast<int>(topic.lines.size()), topic.lines.data(), 13, 2,
-                              app::box_ink_colour, 11, app::box_ink_colour);
+    constexpr BoxStyle PAGE_STYLE = {2, app::box_ink_colour, 11, app::box_ink_colour};
+    text::draw_text_lines_box({45, 0, 594, topic.y2}, {topic.text_x, topic.text_y},
+                              static_cast<int>(topic.lines.size()), topic.lines.data(), 13,
+                              PAGE_STYLE);
 }
 
 } // namespace
@@ -98,8 +99,9 @@ void open_help() {
         } while (result <= 0);
         if (result == EXIT_ENTRY) {
             const int b = video::vs.max_x / 2 - text::text_width(FAREWELL) / 2;
-            text::EligiKampon(b - 20, 155, video::vs.max_x - (b - 20), 230, b, 170, FAREWELL, 2,
-                              app::box_ink_colour, 10, app::box_ink_colour);
+            constexpr BoxStyle FAREWELL_STYLE = {2, app::box_ink_colour, 10, app::box_ink_colour};
+            text::EligiKampon({b - 20, 155, video::vs.max_x - (b - 20), 230}, {b, 170}, FAREWELL,
+                              FAREWELL_STYLE);
             release_panel(panel);
             video::set_draw_colour(colour_was);
             wait_key();

@@ -19,23 +19,15 @@ int variant_label_width = 0;
 
 namespace {
 
-// The settings a panel changes while it is drawn.
-struct SavedSettings {
-    uint16_t mono_mask;
-    text::TextArea area;
+// The settings a panel changes while it is drawn: its mono mask and the text area (the
+// line step with it) are put back at the end, its remap table stays.
+struct PanelSettings {
+    explicit PanelSettings(const Panel& panel) : mask(video::vs.mono_mask, panel.mono_mask) {
+        video::vs.remap_table = panel.remap_table;
+    }
+    const platform::ScopedValue<uint16_t> mask;
+    const platform::ScopedValue<text::TextArea> area{text::text_area};
 };
-
-SavedSettings install(const Panel& panel) {
-    const SavedSettings saved{video::vs.mono_mask, text::text_area};
-    video::vs.mono_mask = panel.mono_mask;
-    video::vs.remap_table = panel.remap_table;
-    return saved;
-}
-
-void restore(const SavedSettings& saved) {
-    video::vs.mono_mask = saved.mono_mask;
-    text::text_area = saved.area; // the line step with it
-}
 
 // --- Hercules: every colour is lit or dark by the mono mask ---
 
@@ -124,14 +116,14 @@ void draw_panel_item(const Panel& panel, int index, bool highlighted) {
     const platform::ScopedValue mask(video::vs.mono_mask);
     if (video::vs.is_hercules) video::vs.mono_mask = readable_mask(panel, item, highlighted);
     video::vs.remap_on = highlighted ? 1 : 0;
-    text::EligiKampon(x + item.x1, y + item.y1, x + item.x2, y + item.y2, x + item.text_x,
-                      y + item.text_y, item.text ? item.text.get() : "", item.frame_style,
-                      item.text_colour, item.fill_colours, item.frame_colour);
+    text::EligiKampon({x + item.x1, y + item.y1, x + item.x2, y + item.y2},
+                      {x + item.text_x, y + item.text_y}, item.text ? item.text.get() : "",
+                      {item.frame_style, item.text_colour, item.fill_colours, item.frame_colour});
     video::vs.remap_on = 0;
 }
 
 void draw_panel(Panel& panel, int x, int y) {
-    const SavedSettings saved = install(panel);
+    const PanelSettings settings(panel);
     panel.origin_x = static_cast<int16_t>(x);
     panel.origin_y = static_cast<int16_t>(y);
     text::background_colours = panel.items[0].fill_colours;
@@ -140,14 +132,17 @@ void draw_panel(Panel& panel, int x, int y) {
         if (i == 0 || i > panel.entry_count) draw_panel_item(panel, i, false);
     for (int i = 1; i <= panel.entry_count && i <= panel.last_item; ++i)
         draw_panel_item(panel, i, i == panel.current);
-    restore(saved);
+}
+
+void draw_screen_plaque(const Box& box) {
+    text::draw_plaque(box.x1, box.y1, box.x2, box.y2, 7, 0, app::display.panel_colour, 0, 13, 9,
+                      app::display.accent_colour, 8);
 }
 
 void redraw_panel_item(Panel& panel, int index) {
     if (index < 1 || index > panel.last_item) return;
-    const SavedSettings saved = install(panel);
+    const PanelSettings settings(panel);
     draw_panel_item(panel, index, index == panel.current);
-    restore(saved);
 }
 
 void release_panel(Panel& panel) {

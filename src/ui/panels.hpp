@@ -38,6 +38,9 @@ void create_panel(Panel& panel, int entry_count, int item_count);
 void set_panel_item(Panel& panel, int index, int x1, int y1, int x2, int y2, int text_x,
                     int text_y);
 void draw_panel(Panel& panel, int x, int y);
+// The plaque the panels of the menus and forms stand on: frame style 7 in the panel colour,
+// its screw heads 13 and 9 in from the corners in the accent colour, their shadows dark grey.
+void draw_screen_plaque(const Box& box);
 void redraw_panel_item(Panel& panel, int index);
 void release_panel(Panel& panel);
 

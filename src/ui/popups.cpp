@@ -44,13 +44,18 @@ void draw_field_edge(int fx1, int fy1, int fx2, int fy2) {
 }
 } // namespace
 
+void open_popup(const Box& box, TextAt at, const char* text, const BoxStyle& style,
+                SavedArea& slot) {
+    const Box b = clamp_to_screen(box.x1, box.y1, box.x2, box.y2);
+    save_area(b, slot);
+    text::EligiKampon(b, at, text, style);
+}
+
 void open_popup(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
                 int frame_style, int text_colour, int fill_colours, int frame_colour,
                 SavedArea& slot) {
-    const Box b = clamp_to_screen(x1, y1, x2, y2);
-    save_area(b, slot);
-    text::EligiKampon(b.x1, b.y1, b.x2, b.y2, text_x, text_y, text, frame_style, text_colour,
-                      fill_colours, frame_colour);
+    open_popup({x1, y1, x2, y2}, {text_x, text_y}, text,
+               {frame_style, text_colour, fill_colours, frame_colour}, slot);
 }
 
 void open_popup_lines(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
@@ -58,8 +63,8 @@ void open_popup_lines(int x1, int y1, int x2, int y2, int text_x, int text_y, in
                       int fill_colours, int frame_colour, SavedArea& slot) {
     const Box b = clamp_to_screen(x1, y1, x2, y2);
     save_area(b, slot);
-    text::EligiKampon(b.x1, b.y1, b.x2, b.y2, text_x, text_y, "", frame_style, text_colour,
-                      fill_colours, frame_colour);
+    text::EligiKampon(b, {text_x, text_y}, "",
+                      {frame_style, text_colour, fill_colours, frame_colour});
     if (count < 1) return;
     const platform::ScopedValue area(text::text_area);
     text::text_area.left = static_cast<int16_t>(text_x);

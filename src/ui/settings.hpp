@@ -3,10 +3,14 @@
 // every reader; the start of the program and of the main loop (app/) fill them.
 #pragma once
 
+#include "text/strings.hpp"
+
 #include <cstdint>
 #include <memory>
 
 namespace app {
+
+using namespace text::literals;
 
 struct DisplaySettings {
     bool is_hercules = false;
@@ -24,27 +28,30 @@ struct DisplaySettings {
 
 extern DisplaySettings display;
 
-// Dialog colours and rows.
-extern int16_t box_ink_colour;
-extern int16_t box_fill_colour;
+// Dialog colours and rows. The fills of the answer box and of the catalogue, and the answer
+// box's row, follow the card and the screen: the start of the main loop sets them.
+inline constexpr int16_t box_ink_colour = 1;
+inline constexpr int16_t box_fill_colour = 11;
+inline constexpr int16_t answer_ink_colour = 0;
+inline constexpr int16_t message_top = 230;
 extern int16_t answer_fill_colour;
-extern int16_t answer_ink_colour;
 extern int16_t catalogue_fill_colour;
-extern int16_t message_top;
-extern int16_t echo_top;
 extern int16_t answer_box_row;
 
-// The confirmation box.
+// The confirmation box. Its text starts as START_CONFIRM_TEXT and is changed by the
+// calculator and the problem questions; its sides follow the text (the main loop's start).
+inline constexpr const char* START_CONFIRM_TEXT = "Вы уверены^3?"_cp;
 extern const char* confirm_text;
-extern int16_t confirm_left, confirm_right, confirm_top;
+extern int16_t confirm_left, confirm_right;
+inline constexpr int16_t confirm_top = 50;
 
 // Messages and prompt of the number entry.
-extern const char* integer_error_text;
-extern const char* real_error_text;
-extern const char* range_error_text;
-extern const char* value_prompt;
+inline constexpr const char* integer_error_text = "Ошибка в записи целого числа"_cp;
+inline constexpr const char* real_error_text = "Ошибка в записи вещественного числа"_cp;
+inline constexpr const char* range_error_text = "Значение вне допустимого диапазона"_cp;
+inline constexpr const char* value_prompt = "Вводите значение^2:"_cp;
 
-extern const char* data_file_header;
+inline constexpr const char* data_file_header = "Datumaro por robot3.c: ";
 
 // The variant being worked on: 0 for none (the demonstration).
 extern int16_t current_variant;
@@ -53,19 +60,14 @@ extern std::unique_ptr<char[]> variant_name; // a heap string, or none
 extern bool task_aborted;
 
 // The titles of the two panels of a textbook problem.
-extern const char* left_panel_title;
-extern const char* right_panel_title;
-// Makes the next help-key check of the problem questions do nothing.
-extern bool skip_next_help_check;
+inline constexpr const char* left_panel_title = "\x04 Левая панель \x04"_cp;
+inline constexpr const char* right_panel_title = "\x04 Правая панель \x04"_cp;
 
-// Number of variables of the evaluator: the manipulator's variable table.
-extern int evaluator_variable_count;
-
-// The rails of the simulation and the animation window.
+// The rails of the simulation and the animation window (set by the main loop's start).
 struct Rect {
     int16_t left, top, right, bottom;
 };
-extern Rect rail_limits;
+inline constexpr Rect rail_limits{40, 30, 600, 320};
 struct AnimationWindow {
     Rect frame;
     Rect inner;

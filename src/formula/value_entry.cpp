@@ -1,4 +1,4 @@
-#include "manipulator/value_entry.hpp"
+#include "formula/value_entry.hpp"
 
 #include "formula/editor.hpp"
 #include "text/markup.hpp"
@@ -6,7 +6,7 @@
 #include "ui/popups.hpp"
 #include "ui/settings.hpp"
 
-namespace manipulator {
+namespace formula {
 
 namespace {
 
@@ -52,9 +52,9 @@ struct Messages {
                            : entry.kind == NumberKind::Integer ? app::integer_error_text
                                                                : app::real_error_text;
         const MessageBox b = message_box(entry, text);
-        ui::open_popup(b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM,
-                       b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y, text, 2,
-                       0, 10, 0, slot);
+        ui::open_popup({b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM},
+                       {b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y}, text,
+                       ui::MESSAGE_STYLE, slot);
         shown_left = ui::clamp_to_screen(b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM).x1;
     }
 };
@@ -77,9 +77,11 @@ Verdict test_text(const ValueEntry& entry, const char* text, double& value) {
 double enter_value(const ValueEntry& entry) {
     const int fx1 = entry.x1 + FIELD_DX, fy1 = entry.y1 + FIELD_TOP;
     const int fx2 = entry.x2 - FIELD_DX, fy2 = entry.y2 - FIELD_BOTTOM;
-    ui::draw_field_box(entry.x1, entry.y1, entry.x2, entry.y2, entry.x1 + PROMPT_DX,
-                       entry.y1 + PROMPT_DY, app::value_prompt, 2, app::box_ink_colour,
-                       app::box_fill_colour, app::box_ink_colour, fx1, fy1, fx2, fy2, true);
+    constexpr ui::BoxStyle ENTRY_STYLE = {2, app::box_ink_colour, app::box_fill_colour,
+                                          app::box_ink_colour};
+    ui::draw_field_box({entry.x1, entry.y1, entry.x2, entry.y2},
+                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, app::value_prompt, ENTRY_STYLE,
+                       {fx1, fy1, fx2, fy2}, true);
     Messages messages(entry);
     ui::HeapText text = ui::dup_text(""); // the field starts empty
     for (;;) {
@@ -97,4 +99,4 @@ double enter_value(const ValueEntry& entry) {
     }
 }
 
-} // namespace manipulator
+} // namespace formula

@@ -4,7 +4,7 @@
 // all read their numbers this way.
 #pragma once
 
-namespace manipulator {
+namespace formula {
 
 enum class NumberKind {
     Real,    // text_to_number: "Ошибка в записи вещественного числа"
@@ -28,4 +28,4 @@ struct ValueEntry {
 // the box: the caller draws the form's item there again.
 double enter_value(const ValueEntry& entry);
 
-} // namespace manipulator
+} // namespace formula

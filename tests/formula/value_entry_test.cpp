@@ -1,6 +1,6 @@
 // The value entry on its own, as the data forms call it: integers and real numbers, the
 // bounds, the two kinds of message box.
-#include "manipulator/value_entry.hpp"
+#include "formula/value_entry.hpp"
 
 #include "support/task_screens.hpp"
 #include "text/markup.hpp"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace manipulator;
+using namespace formula;
 using namespace test_support;
 
 namespace {

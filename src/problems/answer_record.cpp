@@ -15,11 +15,6 @@ using platform::json_integer;
 using platform::json_number;
 using platform::json_text;
 
-// The names of the question sets, by QuestionSetId.
-constexpr std::array<const char*, 6> SET_NAMES = {
-    "QS_CRANK", "QS_SQUARE_A", "QS_SPOOL", "QS_SLIDER_ROD", "QS_OFFSET_CRANK", "QS_SQUARE_B"};
-static_assert(SET_NAMES.size() == QS_SQUARE_B + 1);
-
 constexpr const char* VERDICT_NAMES[] = {"right", "wrong", "input error", "refused"};
 
 // A random quantity's values: k / D + c for k = 0..10000.
@@ -56,10 +51,10 @@ void record_problem(int number, const ProblemEntry& entry, const QuestionSet& se
     }
     std::vector<platform::RecordField> fields = {
         {"problem", json_integer(number)},
-        {"set", json_text(SET_NAMES[entry.set])},
+        {"set", json_text(entry.set->name)},
         {"type", json_integer(entry.type)},
     };
-    if (entry.set == QS_CRANK || entry.set == QS_SLIDER_ROD)
+    if (entry.set->versioned)
         fields.push_back({"version", json_text(entry.version == LEFT_VERSION ? "left" : "right")});
     fields.push_back({"questions", json_integer(set.question_count)});
     fields.push_back({"given", platform::json_object(given)});

@@ -48,18 +48,14 @@ void FrameTables::set_y(int table, int k, double y) {
     entry(table, k) = static_cast<int8_t>(parts::trunc_y(y));
 }
 
-namespace {
-std::array<FrameTables, FIGURE_COUNT> held_tables;
-} // namespace
-
 const FrameTables& figure_tables(Figure figure) {
-    return held_tables[figure];
+    return figure->tables;
 }
 
 namespace parts {
 
 FrameTables& tables_of(Figure figure) {
-    return held_tables[figure];
+    return figure->tables;
 }
 
 int trunc_x(double x) {
@@ -101,7 +97,7 @@ SavedClip saved_clip{};
 } // namespace
 
 Rect area_of(Figure figure, bool right) {
-    const FigureLayout& l = FIGURE_LAYOUTS[figure];
+    const FigureLayout& l = figure->layout;
     return right ? l.right_area : l.left_area;
 }
 

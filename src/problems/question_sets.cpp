@@ -373,7 +373,7 @@ void set_questions(QuestionSet& s, const std::array<const char*, N>& texts,
 
 constexpr int8_t ALWAYS = SHOWN_ALWAYS, NEVER = HIDDEN_ALWAYS;
 
-QuestionSet crank_set(Version version) {
+QuestionSet crank_set(int, Version version) {
     QuestionSet s;
     s.variable_count = 16;
     const bool left = version == LEFT_VERSION;
@@ -402,7 +402,7 @@ QuestionSet crank_set(Version version) {
     return s;
 }
 
-QuestionSet square_a_set(int type) {
+QuestionSet square_a_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 16;
     set_names(s, std::array<SlotName, 6>{{
@@ -426,7 +426,7 @@ QuestionSet square_a_set(int type) {
     return s;
 }
 
-QuestionSet spool_set(int type) {
+QuestionSet spool_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 20;
     set_names(s, std::array<SlotName, 9>{{
@@ -475,7 +475,7 @@ QuestionSet slider_rod_set(int layout, Version version) {
     return s;
 }
 
-QuestionSet offset_crank_set(int type) {
+QuestionSet offset_crank_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 28;
     set_names(s, std::array<SlotName, 12>{{
@@ -525,7 +525,7 @@ QuestionSet offset_crank_set(int type) {
     return s;
 }
 
-QuestionSet square_b_set(int type) {
+QuestionSet square_b_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 16;
     set_names(s, std::array<SlotName, 9>{{
@@ -556,29 +556,13 @@ QuestionSet square_b_set(int type) {
 
 } // namespace
 
-QuestionSet make_question_set(QuestionSetId set, int type, Version version) {
-    QuestionSet s;
-    switch (set) {
-    case QS_CRANK:
-        s = crank_set(version);
-        break;
-    case QS_SQUARE_A:
-        s = square_a_set(type);
-        break;
-    case QS_SPOOL:
-        s = spool_set(type);
-        break;
-    case QS_SLIDER_ROD:
-        s = slider_rod_set(type, version);
-        break;
-    case QS_OFFSET_CRANK:
-        s = offset_crank_set(type);
-        break;
-    case QS_SQUARE_B:
-        s = square_b_set(type);
-        break;
-    }
-    return s;
-}
+// clang-format off
+constinit const QuestionSetRecord CRANK_SET = {"QS_CRANK", crank_set, true};
+constinit const QuestionSetRecord SQUARE_A_SET = {"QS_SQUARE_A", square_a_set, false};
+constinit const QuestionSetRecord SPOOL_SET = {"QS_SPOOL", spool_set, false};
+constinit const QuestionSetRecord SLIDER_ROD_SET = {"QS_SLIDER_ROD", slider_rod_set, true};
+constinit const QuestionSetRecord OFFSET_CRANK_SET = {"QS_OFFSET_CRANK", offset_crank_set, false};
+constinit const QuestionSetRecord SQUARE_B_SET = {"QS_SQUARE_B", square_b_set, false};
+// clang-format on
 
 } // namespace problems

@@ -126,6 +126,7 @@ class EveryProblem : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     const auto [p, hercules] = GetParam();
+    ASSERT_EQ(PROBLEMS.size(), static_cast<size_t>(problems::PROBLEM_COUNT)); // a row each
     const Problem& problem = PROBLEMS[static_cast<size_t>(p - 1)];
     std::string keys = "snap start.png Enter Enter Enter Enter ";
     if (problem.notice) keys += "Enter ";
@@ -182,7 +183,8 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryProblem,
-                         ::testing::Combine(::testing::Range(1, 27), ::testing::Bool()),
+                         ::testing::Combine(::testing::Range(1, problems::PROBLEM_COUNT + 1),
+                                            ::testing::Bool()),
                          [](const auto& tested) {
                              return "Problem" + std::to_string(std::get<0>(tested.param)) +
                                     (std::get<1>(tested.param) ? "Hercules" : "Ega");

@@ -95,7 +95,7 @@ const Case CASES[] = {
 };
 
 std::string describe(const Case& c) {
-    return "set " + std::to_string(c.set) + " type " + std::to_string(c.type) + " question " +
+    return std::string(c.set->name) + " type " + std::to_string(c.type) + " question " +
            std::to_string(c.q + 1) + ": " + c.answer;
 }
 

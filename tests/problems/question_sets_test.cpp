@@ -1,4 +1,4 @@
-// The judgement of every question of the 26 problems, over the question sets' own draws: a
+// The judgement of every question of the textbook problems, over the question sets' own draws: a
 // right answer is praised at every draw and the name of the asked quantity is not; no name
 // that can be typed at a question gives away the answer to it or to a later one; a rounded
 // answer gets the same verdict whatever the size of the drawn data; the spools' radii.

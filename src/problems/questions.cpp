@@ -29,7 +29,6 @@ namespace problems {
 
 const char* const PLACEHOLDER_NAME = "Ё"_cp;
 
-CompiledAnswer compiled_answer;
 bool skip_on_escape = false;
 formula::VariableTable question_variables;
 
@@ -274,7 +273,7 @@ void show_completion(int y) {
     video::fill_rect(x1, y, x2, y + 45, 0);
 }
 
-bool read_answer(bool wide) {
+std::optional<CompiledAnswer> read_answer(bool wide) {
     const int n = static_cast<int>(question_variables.size());
     Prompt p;
     p.margin = wide ? WIDE_MARGIN : NARROW_MARGIN;
@@ -309,7 +308,7 @@ bool read_answer(bool wide) {
         close_box(error_box);
         if (status == formula::PARSE_ESC) {
             close_box(prompt_box);
-            return false;
+            return std::nullopt;
         }
         if (status != formula::PARSE_OK) {
             record_answer(Verdict::InputError, input_error_message(status, error_name.get()));
@@ -324,20 +323,17 @@ bool read_answer(bool wide) {
             continue;
         }
         close_box(prompt_box);
-        compiled_answer.code = std::move(code);
-        compiled_answer.length = code_length;
-        compiled_answer.first_free_slot = first_free;
-        return true;
+        return CompiledAnswer{std::move(code), code_length, first_free};
     }
 }
 
-bool check_answer(const QuestionSet& set, int q) {
+bool check_answer(const QuestionSet& set, int q, const CompiledAnswer& compiled) {
     formula::ValueTable& values = question_values();
     const int reference_slot = set.questions[static_cast<size_t>(q)].reference_slot;
     // One answer, ten points: the program is prepared once.
     formula::FastProgram answer;
-    formula::prepare_fast_program(answer, compiled_answer.code.get(), compiled_answer.length,
-                                  compiled_answer.first_free_slot, formula::VALUE_SLOTS);
+    formula::prepare_fast_program(answer, compiled.code.get(), compiled.length,
+                                  compiled.first_free_slot, formula::VALUE_SLOTS);
     for (int trial = 0; trial < ANSWER_TRIALS; ++trial) {
         // A point where the reference itself cannot be computed is drawn again.
         double reference = NAN;
@@ -366,7 +362,8 @@ void ask_questions(const QuestionSet& set) {
         reset_variable_table(set, q);
         record_question_shown(q);
         for (;;) {
-            if (!read_answer(q == 1)) {
+            const std::optional<CompiledAnswer> answer = read_answer(q == 1);
+            if (!answer) {
                 if (skip_on_escape) {
                     record_skip(q);
                     break;
@@ -375,8 +372,8 @@ void ask_questions(const QuestionSet& set) {
                 show_refusal();
                 continue;
             }
-            const bool right = check_answer(set, q);
-            note_answer(set, q, right);
+            const bool right = check_answer(set, q, *answer);
+            note_answer(set, q, *answer, right);
             record_answer(right ? Verdict::Right : Verdict::Wrong, {}, last_hint());
             show_feedback(!right);
             if (right) break;

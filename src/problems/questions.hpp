@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace problems {
@@ -59,13 +60,12 @@ struct QuestionSet {
     bool result_strip = false;    // the result strip is filled with colour 6 first
 };
 
-// The accepted answer of the current attempt.
+// An accepted answer, compiled.
 struct CompiledAnswer {
     formula::CompiledCode code;
     int length = 0;
     int first_free_slot = 0; // N + the number of constants
 };
-extern CompiledAnswer compiled_answer;
 
 // Set by the hidden key Ctrl+F7 at the start of an attempt: from then on Esc skips the
 // questions of the problem run silently.
@@ -78,10 +78,10 @@ formula::ValueTable& question_values();
 
 // Runs every question of the set, then the closing box.
 void ask_questions(const QuestionSet& set);
-// One attempt of answer entry; true when an answer was accepted (compiled_answer holds it).
-bool read_answer(bool wide);
-// The equivalence test of compiled_answer against the reference of question q (from 0).
-bool check_answer(const QuestionSet& set, int q);
+// One attempt of answer entry: the accepted answer, or none when the student left with Esc.
+std::optional<CompiledAnswer> read_answer(bool wide);
+// The equivalence test of an answer against the reference of question q (from 0).
+bool check_answer(const QuestionSet& set, int q, const CompiledAnswer& answer);
 // Names and flags for question q (from 0), slots 0 and 1.
 void reset_variable_table(const QuestionSet& set, int q);
 

@@ -18,6 +18,9 @@ using namespace text::literals;
 
 namespace {
 
+// The answer the last successful compile left.
+CompiledAnswer compiled_answer;
+
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // Compiles an answer as it stands over the variable table of the question; returns the
@@ -43,7 +46,7 @@ int compile(const char* text, ui::HeapText* error_name = nullptr) {
 bool answer_passes(const QuestionSet& set, int q, const char* text) {
     reset_variable_table(set, q);
     EXPECT_EQ(compile(text), 0) << text;
-    return check_answer(set, q);
+    return check_answer(set, q, compiled_answer);
 }
 
 } // namespace
@@ -222,12 +225,12 @@ TEST_F(Answers, AReferenceThatIsNeverFiniteEndsAsWrong) {
     for (double reference : {INF, -INF, static_cast<double>(NAN)}) {
         fixed_reference = reference;
         derive_calls = 0;
-        EXPECT_FALSE(check_answer(s, 0));
+        EXPECT_FALSE(check_answer(s, 0, compiled_answer));
         EXPECT_EQ(derive_calls, REFERENCE_DRAWS); // drawn again ten times, then failed
     }
     fixed_reference = 1;
     derive_calls = 0;
-    EXPECT_TRUE(check_answer(s, 0));
+    EXPECT_TRUE(check_answer(s, 0, compiled_answer));
     EXPECT_EQ(derive_calls, ANSWER_TRIALS);
 }
 
@@ -237,11 +240,11 @@ TEST_F(Answers, AnEvaluationOutOfSlotsCountsAsTenThousand) {
     ASSERT_EQ(compile("u + 1"), 0);
     compiled_answer.first_free_slot = formula::VALUE_SLOTS; // no working slot left
     fixed_reference = 10000.0;
-    EXPECT_TRUE(check_answer(s, 0));
+    EXPECT_TRUE(check_answer(s, 0, compiled_answer));
     fixed_reference = 10000.5; // within 0.0001 of 10000.5 relative
-    EXPECT_TRUE(check_answer(s, 0));
+    EXPECT_TRUE(check_answer(s, 0, compiled_answer));
     fixed_reference = 10001.5;
-    EXPECT_FALSE(check_answer(s, 0));
+    EXPECT_FALSE(check_answer(s, 0, compiled_answer));
 }
 
 TEST_F(Answers, AWrongAnswerStopsAtTheFirstFailingTrial) {
@@ -250,6 +253,6 @@ TEST_F(Answers, AWrongAnswerStopsAtTheFirstFailingTrial) {
     ASSERT_EQ(compile("2"), 0);
     fixed_reference = 1;
     derive_calls = 0;
-    EXPECT_FALSE(check_answer(s, 0));
+    EXPECT_FALSE(check_answer(s, 0, compiled_answer));
     EXPECT_EQ(derive_calls, 1);
 }

@@ -1,6 +1,7 @@
 #include "problems/questions.hpp"
 
 #include "formula/fast_evaluator.hpp"
+#include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
 #include "manipulator/params.hpp"
 #include "platform/keys.hpp"
@@ -238,28 +239,8 @@ void show_refusal() {
     show_message(REFUSAL);
 }
 
-std::string input_error_message(int code, const char* name) {
-    if (code < 0 || code > 12) code = 3;
-    const InputError& e = INPUT_ERRORS[static_cast<size_t>(code)];
-    std::string message = e.message;
-    switch (e.completed_by) {
-    case Completion::Expression:
-        message += IN_EXPRESSION;
-        break;
-    case Completion::OfExpression:
-        message += OF_EXPRESSION;
-        break;
-    case Completion::QuotedName:
-        message += std::string("\"") + (name ? name : "") + "\"";
-        break;
-    case Completion::None:
-        break;
-    }
-    return message;
-}
-
 void show_input_error(int code, const char* name) {
-    const std::string message = input_error_message(code, name);
+    const std::string message = formula::parse_error_text(code, name, formula::EXPRESSION_NOUN);
     open_box(error_box, ERROR_LEFT, app::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
              ERROR_LEFT + 20, app::confirm_top + 7, message.c_str(), app::box_ink_colour,
              app::box_fill_colour, app::box_ink_colour);
@@ -311,7 +292,8 @@ std::optional<CompiledAnswer> read_answer(bool wide) {
             return std::nullopt;
         }
         if (status != formula::PARSE_OK) {
-            record_answer(Verdict::InputError, input_error_message(status, error_name.get()));
+            record_answer(Verdict::InputError, formula::parse_error_text(status, error_name.get(),
+                                                                         formula::EXPRESSION_NOUN));
             show_input_error(status, error_name.get());
             prompt_index = 1;
             redraw_prompt(p, CORRECTION_PROMPT);

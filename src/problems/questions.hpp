@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace problems {
 
@@ -88,9 +87,8 @@ void reset_variable_table(const QuestionSet& set, int q);
 void show_question_box(int y, const char* text, PanelLabel panel);
 void show_feedback(bool wrong);
 void show_refusal();
+// The parser's message for a status code in a box over the dialogue.
 void show_input_error(int code, const char* name);
-// The input error's message of a status code (above 12: as 3), with the parser's name.
-std::string input_error_message(int code, const char* name);
 void show_completion(int y);
 
 // A random quantity's k from a generator value r: r * 10000 div 32767.

@@ -197,10 +197,10 @@ void reset_variable_table(const QuestionSet& set, int q) {
         const bool hidden = q + 1 < set.hidden_until[k];
         v.name = (set.names[k] && !hidden) ? set.names[k] : PLACEHOLDER_NAME;
     }
-    question_variables[0].name = "#p";
-    question_variables[1].name = "^o";
-    values[0] = std::numbers::pi;
-    values[1] = std::numbers::pi / 180;
+    question_variables[S_PI].name = "#p";
+    question_variables[S_DEGREE].name = "^o";
+    values[S_PI] = std::numbers::pi;
+    values[S_DEGREE] = std::numbers::pi / 180;
 }
 
 void show_question_box(int y, const char* text, PanelLabel panel) {

@@ -14,6 +14,39 @@ inline constexpr int MAX_SET_SLOTS = 28;
 inline constexpr int MAX_QUESTIONS = 5;
 inline constexpr int MAX_RANDOM_QUANTITIES = 8;
 
+// The slots of the value table (shared with the manipulator's task) as the question sets use
+// them: one name per meaning. Slots 0 and 1 hold pi and the degree for every question; the
+// given quantities lie in 2..10 (2..9 are the manipulator's too and are kept across a
+// problem run), what is derived from them from 11 on. Where two names share a slot they
+// belong to different sets: the crank and the slider rods call 11 and 12 after their links,
+// the offset crank numbers its two angular velocities and also names them after the links
+// in 26 and 27.
+enum Slot : int8_t {
+    S_PI = 0,
+    S_DEGREE = 1,
+    S_U = 2,     // the given velocity u (of B, or of A for square A)
+    S_ALPHA = 3, // the angles of the figure's two positions
+    S_BETA = 4,
+    S_GAMMA = 5,
+    S_OMEGA = 6, // the angular velocity of a rigid body or of a spool
+    S_A = 8,     // the lengths a and b
+    S_B = 9,
+    S_H = 10,        // the offset crank's shortest distance from O to the channel's axis
+    S_OMEGA_AB = 11, // crank, slider rods: the rod's angular velocity
+    S_OMEGA_AO = 12, // crank: the crank's (the same as the rod's)
+    S_OMEGA_1 = 11,  // offset crank: the crank's angular velocity, named 1
+    S_OMEGA_2 = 12,  // offset crank: the rod's, named 2
+    S_V_A = 13,      // the velocities of the points
+    S_V_C = 14,
+    S_V_B = 15,
+    S_V_O = 16,
+    S_V_D = 17,
+    S_SMALL_R = 18, // the spools' radii r < R
+    S_BIG_R = 19,
+    S_OMEGA_OA = 26,  // offset crank: omega 1 under the crank's name
+    S_OMEGA_ROD = 27, // offset crank: omega 2 under the rod's name
+};
+
 // hidden_until of a slot: the question from which its name may be typed.
 inline constexpr int8_t SHOWN_ALWAYS = 1;
 inline constexpr int8_t HIDDEN_ALWAYS = 99;

@@ -136,7 +136,7 @@ int radii_out_of_order = 0;
 void watching_derive(formula::ValueTable& v) {
     watched_derive(v);
     finite_trials += std::isfinite(v[static_cast<size_t>(watched_reference_slot)]);
-    radii_out_of_order += v[19] < v[18];
+    radii_out_of_order += v[S_BIG_R] < v[S_SMALL_R];
 }
 QuestionSet watched(QuestionSet s, int q) {
     watched_derive = s.derive;

@@ -118,6 +118,7 @@ void show_page_layout(int y) {
     video::vline(319, 0, y + 1);
     video::fill_rect(1, 1, max_x() - 1, y - 1, app::display.panel_colour);
     video::fill_rect(1, y + 2, max_x() - 1, max_y - 1, app::display.panel_colour);
+    // Not put back as they were: the layout leaves the dark edge colour 8 and the light 15.
     text::SenFona = true;
     video::frame_light_colour = app::display.accent_colour;
     video::frame_dark_colour = 8;

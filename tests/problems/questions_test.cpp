@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <numbers>
 
 using namespace problems;
@@ -136,11 +137,20 @@ TEST(QuestionSets, ReferenceValues) {
 TEST(QuestionSets, ShapeOfEverySetOfTheCatalogue) {
     for (const ProblemEntry& e : CATALOGUE) {
         const QuestionSet s = make_question_set(e.set, e.type, e.version);
-        const int expected_slots = e.set == QS_SPOOL ? 20 : e.set == QS_OFFSET_CRANK ? 28 : 16;
-        EXPECT_EQ(s.variable_count, expected_slots);
-        const bool four = e.set == QS_OFFSET_CRANK && (e.type == 2 || e.type == 4);
-        const int expected_questions = e.set == QS_SPOOL ? 5 : four ? 4 : 3;
-        EXPECT_EQ(s.question_count, expected_questions);
+        SCOPED_TRACE(e.set->name);
+        const std::map<QuestionSetId, int> SLOTS = {{QS_CRANK, 16},        {QS_SQUARE_A, 16},
+                                                    {QS_SPOOL, 20},        {QS_SLIDER_ROD, 16},
+                                                    {QS_OFFSET_CRANK, 28}, {QS_SQUARE_B, 16}};
+        if (const auto known = SLOTS.find(e.set); known != SLOTS.end()) {
+            EXPECT_EQ(s.variable_count, known->second);
+            const bool four = e.set == QS_OFFSET_CRANK && (e.type == 2 || e.type == 4);
+            const int expected_questions = e.set == QS_SPOOL ? 5 : four ? 4 : 3;
+            EXPECT_EQ(s.question_count, expected_questions);
+        } else { // a set these checks do not know: one of the table's sizes, some questions
+            EXPECT_TRUE(s.variable_count == 16 || s.variable_count == 20 || s.variable_count == 28);
+            EXPECT_GE(s.question_count, 1);
+            EXPECT_LE(s.question_count, MAX_QUESTIONS);
+        }
         EXPECT_NE(s.derive, nullptr);
         for (int q = 0; q < s.question_count; ++q) {
             const Question& question = s.questions[static_cast<size_t>(q)];

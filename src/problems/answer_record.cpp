@@ -15,7 +15,10 @@ using platform::json_integer;
 using platform::json_number;
 using platform::json_text;
 
-constexpr const char* VERDICT_NAMES[] = {"right", "wrong", "input error", "refused"};
+// By Verdict.
+constexpr std::array<const char*, VERDICT_COUNT> VERDICT_NAMES = {"right", "wrong", "input error",
+                                                                  "refused"};
+static_assert(static_cast<int>(Verdict::Refused) + 1 == VERDICT_COUNT, "a name per verdict");
 
 // A random quantity's values: k / D + c for k = 0..10000.
 constexpr double LARGEST_K = 10000;
@@ -77,7 +80,7 @@ void record_answer(Verdict verdict, const std::string& message, const std::strin
         {"problem", json_integer(problem_number)},
         {"question", json_integer(question + 1)},
         {"text", json_text(readable(typed.c_str()))},
-        {"verdict", json_text(VERDICT_NAMES[static_cast<int>(verdict)])},
+        {"verdict", json_text(VERDICT_NAMES[static_cast<size_t>(verdict)])},
     };
     if (!message.empty()) fields.push_back({"message", json_text(readable(message.c_str()))});
     if (!hint.empty()) fields.push_back({"hint", json_text(readable(hint.c_str()))});

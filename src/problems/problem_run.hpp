@@ -8,7 +8,7 @@ namespace problems {
 
 // The whole problem run; the value slots 2..9 are the same afterwards.
 void run_textbook_problem();
-// One problem of the catalogue (1..26), from its page to its questions.
+// One problem of the catalogue (1..PROBLEM_COUNT), from its page to its questions.
 void run_problem(int p);
 
 // "Press any key" in a box at y, until a key is pressed.

@@ -47,6 +47,8 @@ enum Slot : int8_t {
     S_OMEGA_ROD = 27, // offset crank: omega 2 under the rod's name
 };
 
+static_assert(S_OMEGA_ROD < MAX_SET_SLOTS, "every named slot in a set's tables");
+
 // hidden_until of a slot: the question from which its name may be typed.
 inline constexpr int8_t SHOWN_ALWAYS = 1;
 inline constexpr int8_t HIDDEN_ALWAYS = 99;

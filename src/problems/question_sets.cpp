@@ -354,9 +354,11 @@ template <size_t N> void set_names(QuestionSet& s, const std::array<SlotName, N>
     }
 }
 
-template <size_t N> void set_random(QuestionSet& s, const std::array<RandomQuantity, N>& random) {
-    for (size_t i = 0; i < N; ++i) s.random[i] = random[i];
-    s.random_count = static_cast<int8_t>(N);
+// The first count quantities of random (all of them by default).
+template <size_t N>
+void set_random(QuestionSet& s, const std::array<RandomQuantity, N>& random, size_t count = N) {
+    for (size_t i = 0; i < count; ++i) s.random[i] = random[i];
+    s.random_count = static_cast<int8_t>(count);
 }
 
 template <size_t N>
@@ -497,21 +499,16 @@ QuestionSet offset_crank_set(int type, Version) {
                      {S_OMEGA_ROD, "#w#<AB#=", 3},
                  }});
     const bool h_drawn = type == 2 || type == 4;
-    if (h_drawn)
-        set_random(s, std::array<RandomQuantity, 7>{{{S_U, 10000, 0},
-                                                     {S_ALPHA, 10000, 0},
-                                                     {S_BETA, 10000, 0},
-                                                     {S_GAMMA, 10000, 0},
-                                                     {S_A, 10000, 0.2},
-                                                     {S_B, 5000, 0.3},
-                                                     {S_H, 10000, 0.1}}});
-    else
-        set_random(s, std::array<RandomQuantity, 6>{{{S_U, 10000, 0},
-                                                     {S_ALPHA, 10000, 0},
-                                                     {S_BETA, 10000, 0},
-                                                     {S_GAMMA, 10000, 0},
-                                                     {S_A, 10000, 0.2},
-                                                     {S_B, 5000, 0.3}}});
+    // h is a random quantity where it is given (types 2 and 4); else it is derived
+    set_random(s,
+               std::array<RandomQuantity, 7>{{{S_U, 10000, 0},
+                                              {S_ALPHA, 10000, 0},
+                                              {S_BETA, 10000, 0},
+                                              {S_GAMMA, 10000, 0},
+                                              {S_A, 10000, 0.2},
+                                              {S_B, 5000, 0.3},
+                                              {S_H, 10000, 0.1}}},
+               h_drawn ? 7 : 6);
     if (type == 0) {
         s.derive = derive_offset_0;
         set_questions(s, OFFSET_QUESTIONS, {S_V_A, S_OMEGA_2, S_OMEGA_1, S_V_C},

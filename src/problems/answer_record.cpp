@@ -15,12 +15,10 @@ using platform::json_integer;
 using platform::json_number;
 using platform::json_text;
 
-// The names of the question sets, by QuestionSetId.
-constexpr std::array<const char*, 6> SET_NAMES = {
-    "QS_CRANK", "QS_SQUARE_A", "QS_SPOOL", "QS_SLIDER_ROD", "QS_OFFSET_CRANK", "QS_SQUARE_B"};
-static_assert(SET_NAMES.size() == QS_SQUARE_B + 1);
-
-constexpr const char* VERDICT_NAMES[] = {"right", "wrong", "input error", "refused"};
+// By Verdict.
+constexpr std::array<const char*, VERDICT_COUNT> VERDICT_NAMES = {"right", "wrong", "input error",
+                                                                  "refused"};
+static_assert(static_cast<int>(Verdict::Refused) + 1 == VERDICT_COUNT, "a name per verdict");
 
 // A random quantity's values: k / D + c for k = 0..10000.
 constexpr double LARGEST_K = 10000;
@@ -56,10 +54,10 @@ void record_problem(int number, const ProblemEntry& entry, const QuestionSet& se
     }
     std::vector<platform::RecordField> fields = {
         {"problem", json_integer(number)},
-        {"set", json_text(SET_NAMES[entry.set])},
+        {"set", json_text(entry.set->name)},
         {"type", json_integer(entry.type)},
     };
-    if (entry.set == QS_CRANK || entry.set == QS_SLIDER_ROD)
+    if (entry.set->versioned)
         fields.push_back({"version", json_text(entry.version == LEFT_VERSION ? "left" : "right")});
     fields.push_back({"questions", json_integer(set.question_count)});
     fields.push_back({"given", platform::json_object(given)});
@@ -82,7 +80,7 @@ void record_answer(Verdict verdict, const std::string& message, const std::strin
         {"problem", json_integer(problem_number)},
         {"question", json_integer(question + 1)},
         {"text", json_text(readable(typed.c_str()))},
-        {"verdict", json_text(VERDICT_NAMES[static_cast<int>(verdict)])},
+        {"verdict", json_text(VERDICT_NAMES[static_cast<size_t>(verdict)])},
     };
     if (!message.empty()) fields.push_back({"message", json_text(readable(message.c_str()))});
     if (!hint.empty()) fields.push_back({"hint", json_text(readable(hint.c_str()))});

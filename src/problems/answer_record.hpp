@@ -10,8 +10,9 @@
 namespace problems {
 
 enum class Verdict { Right, Wrong, InputError, Refused };
+inline constexpr int VERDICT_COUNT = 4;
 
-// The problem's number (1..26), its set, type and version, and its given quantities with
+// The problem's number (1..PROBLEM_COUNT), its set, type and version, and its given quantities with
 // the ranges their values are drawn from at each trial.
 void record_problem(int number, const ProblemEntry& entry, const QuestionSet& set);
 // Question q (from 0) is shown: the seconds of its answers count from here.

@@ -1,5 +1,5 @@
-// The drawings of the figures, one record per mechanism (or family), each defined in the
-// file of its figure and gathered into FIGURE_DRAWINGS.
+// The drawings of the figures, one per mechanism (or family), each defined in the file of
+// its figure; the figures' records name them.
 #pragma once
 
 #include "problems/figures.hpp"

@@ -51,6 +51,7 @@ constexpr std::array<OffsetCrank, 6> VARIANTS = {{
     {45,    0.02722713633111154,  3, 14, 7, 40, 110, Offset::GIVEN, 40, {410, 100}, 0},
 }};
 // clang-format on
+static_assert(OFFSET_CRANK_LABELS.size() == VARIANTS.size(), "the labels of every variant");
 
 enum CrankTable { A_X, A_Y, B_X, B_Y, CRANK_EX, CRANK_EY, ROD_EX, ROD_EY, OFFSET_TABLES };
 

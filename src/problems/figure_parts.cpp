@@ -48,18 +48,14 @@ void FrameTables::set_y(int table, int k, double y) {
     entry(table, k) = static_cast<int8_t>(parts::trunc_y(y));
 }
 
-namespace {
-std::array<FrameTables, FIGURE_COUNT> held_tables;
-} // namespace
-
 const FrameTables& figure_tables(Figure figure) {
-    return held_tables[figure];
+    return figure->tables;
 }
 
 namespace parts {
 
 FrameTables& tables_of(Figure figure) {
-    return held_tables[figure];
+    return figure->tables;
 }
 
 int trunc_x(double x) {
@@ -92,26 +88,17 @@ struct Viewport {
     int y(int sy) const { return sy - clip_origin.y; }
 };
 
-struct SavedClip {
-    int16_t left, top, right, bottom;
-    text::TextArea text_area;
-};
-SavedClip saved_clip{};
-
 } // namespace
 
 Rect area_of(Figure figure, bool right) {
-    const FigureLayout& l = FIGURE_LAYOUTS[figure];
+    const FigureLayout& l = figure->layout;
     return right ? l.right_area : l.left_area;
 }
 
-Clip::Clip(const Rect& area) {
-    video::VideoState& vs = video::vs;
-    saved_clip = {vs.clip_left, vs.clip_top, vs.clip_right, vs.clip_bottom, text::text_area};
-    vs.clip_left = area.x1;
-    vs.clip_top = area.y1;
-    vs.clip_right = area.x2;
-    vs.clip_bottom = area.y2;
+Clip::Clip(const Rect& area)
+    : left_(video::vs.clip_left, area.x1), top_(video::vs.clip_top, area.y1),
+      right_(video::vs.clip_right, area.x2), bottom_(video::vs.clip_bottom, area.y2),
+      text_area_(text::text_area) {
     text::text_area.left = area.x1;
     text::text_area.top = area.y1;
     text::text_area.right = area.x2;
@@ -120,13 +107,7 @@ Clip::Clip(const Rect& area) {
     clip_origin = {area.x1, area.y1};
 }
 
-Clip::~Clip() {
-    video::VideoState& vs = video::vs;
-    vs.clip_left = saved_clip.left;
-    vs.clip_top = saved_clip.top;
-    vs.clip_right = saved_clip.right;
-    vs.clip_bottom = saved_clip.bottom;
-    text::text_area = saved_clip.text_area;
+Clip::~Clip() { // the clip rectangle and the text area are put back after this
     clip_area.reset();
     clip_origin = {};
 }

@@ -4,7 +4,9 @@
 // coordinates and stays inside the drawing area of its panel.
 #pragma once
 
+#include "platform/scoped_value.hpp"
 #include "problems/figures.hpp"
+#include "text/line_buffer.hpp"
 
 #include <array>
 #include <cstddef>
@@ -76,6 +78,10 @@ struct Clip {
     ~Clip();
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
+
+  private:
+    platform::ScopedValue<int16_t> left_, top_, right_, bottom_;
+    platform::ScopedValue<text::TextArea> text_area_;
 };
 // The origin of the graphics library's coordinates while a Clip lives.
 extern Point clip_origin;

@@ -66,8 +66,14 @@ constexpr std::array<RollingBody, 6> BODIES = {{
 }};
 // clang-format on
 
+constexpr std::array<Figure, 6> ROLLING_FIGURES = {FIG_SPOOL_1, FIG_SPOOL_2, FIG_SPOOL_3,
+                                                   FIG_SPOOL_4, FIG_BLOCK_1, FIG_BLOCK_2};
+static_assert(BODIES.size() == ROLLING_FIGURES.size());
+
 const RollingBody& body(Figure f) {
-    return BODIES[static_cast<size_t>(f - FIG_SPOOL_1)];
+    size_t i = 0;
+    while (ROLLING_FIGURES[i] != f) ++i;
+    return BODIES[i];
 }
 
 int rolling_radius(Figure f) {

@@ -2,12 +2,10 @@
 // given data and drawing areas, the statement, and the motion in the right panel.
 #include "problems/figures.hpp"
 
-#include "problems/figure_drawings.hpp"
 #include "problems/figure_parts.hpp"
 
 #include "platform/runtime.hpp"
 #include "platform/scoped_value.hpp"
-#include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "ui/settings.hpp"
@@ -20,24 +18,6 @@
 namespace problems {
 
 int body_colour = BODY_COLOURS[0];
-
-// clang-format off
-const std::array<FigureLayout, FIGURE_COUNT> FIGURE_LAYOUTS = {{
-    // y_layout, given-data box, its text, lines, left area, right area, kept rows, own line
-    {248, {0, 0, 319, 248}, 23, 5, 1, {8, 31, 308, 173},  {328, 31, 628, 173},  19, true},  // crank
-    {240, {0, 0, 319, 240}, 23, 5, 1, {18, 31, 300, 210}, {338, 31, 620, 210},  0, true},   // square A
-    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 1
-    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 2
-    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 3
-    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // spool 4
-    {305, {0, 0, 319, 305}, 23, 5, 1, {8, 31, 308, 289},  {328, 31, 628, 289},  0, false},  // block 1
-    {305, {0, 0, 319, 305}, 23, 5, 1, {8, 31, 308, 289},  {328, 31, 628, 289},  0, false},  // block 2
-    {240, {0, 30, 303, 230}, 23, 35, 1, {8, 61, 295, 222}, {328, 61, 615, 222}, 0, false},  // slider rod 1
-    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // slider rod 2
-    {248, {0, 0, 319, 248}, 23, 5, 2, {8, 44, 308, 232},  {328, 44, 628, 232},  0, false},  // offset crank
-    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224},  {328, 31, 628, 224},  0, false},  // square B
-}};
-// clang-format on
 
 namespace {
 
@@ -105,17 +85,16 @@ void blank_given_data(const FigureLayout& l) {
 }
 
 void draw_statement(Figure figure, const FigureLayout& l) {
-    const FigureTexts& t = figure_texts(figure);
+    const FigureTexts& t = figure->texts;
+    const int lines = static_cast<int>(t.statement.size());
     PanelBoxColours keep(true);
     // The statement stands in the middle of the panel.
     int widest = 0;
-    for (int i = 0; i < t.statement_lines; ++i)
-        widest = std::max(widest, text::text_width(t.statement[i]));
+    for (const char* line : t.statement) widest = std::max(widest, text::text_width(line));
     const int x = PANEL_WIDTH + (max_x() - PANEL_WIDTH + 1 - widest) / 2;
-    const int y = (l.y_layout - STATEMENT_STEP * (t.statement_lines - 1) - 22) / 2;
-    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y, t.statement_lines,
-                              t.statement, STATEMENT_STEP, PANEL_STYLE, 0,
-                              app::display.panel_colour, 0);
+    const int y = (l.y_layout - STATEMENT_STEP * (lines - 1) - 22) / 2;
+    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y, lines, t.statement.data(),
+                              STATEMENT_STEP, PANEL_STYLE, 0, app::display.panel_colour, 0);
 }
 
 void draw_position(const FigureDrawing& d, int variant, int k, bool right) {
@@ -126,23 +105,30 @@ void draw_position(const FigureDrawing& d, int variant, int k, bool right) {
 
 } // namespace
 
-const std::array<FigureDrawing, FIGURE_COUNT> FIGURE_DRAWINGS = {{
-    CRANK_DRAWING,
-    SQUARE_A_DRAWING,
-    ROLLING_DRAWINGS[0], // spool 1
-    ROLLING_DRAWINGS[1], // spool 2
-    ROLLING_DRAWINGS[2], // spool 3
-    ROLLING_DRAWINGS[3], // spool 4
-    ROLLING_DRAWINGS[4], // block 1
-    ROLLING_DRAWINGS[5], // block 2
-    SLIDER_ROD_1_DRAWING,
-    SLIDER_ROD_2_DRAWING,
-    OFFSET_CRANK_DRAWING,
-    SQUARE_B_DRAWING,
-}};
+void show_page_layout(int y) {
+    const int max_y = app::display.max_y;
+    if (app::display.is_hercules) {
+        video::fill_rect(0, 0, max_x(), max_y, 0);
+        return;
+    }
+    video::set_draw_colour(0);
+    video::hline(0, max_x(), 0);
+    video::hline(0, max_x(), y);
+    video::hline(0, max_x(), max_y);
+    video::vline(319, 0, y + 1);
+    video::fill_rect(1, 1, max_x() - 1, y - 1, app::display.panel_colour);
+    video::fill_rect(1, y + 2, max_x() - 1, max_y - 1, app::display.panel_colour);
+    // Not put back as they were: the layout leaves the dark edge colour 8 and the light 15.
+    text::SenFona = true;
+    video::frame_light_colour = app::display.accent_colour;
+    video::frame_dark_colour = 8;
+    text::EligiKampon(0, y + 1, max_x(), max_y, 0, y + 1, "", 7, 0, app::display.panel_colour, 0);
+    text::SenFona = false;
+    video::frame_light_colour = 15;
+}
 
 void draw_figure_layout(Figure figure) {
-    const FigureLayout& l = FIGURE_LAYOUTS[figure];
+    const FigureLayout& l = figure->layout;
     show_page_layout(l.y_layout);
     if (l.own_layout_line && !app::display.is_hercules) {
         video::set_draw_colour(0);
@@ -151,9 +137,9 @@ void draw_figure_layout(Figure figure) {
 }
 
 void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& tables) {
-    const FigureLayout& l = FIGURE_LAYOUTS[figure];
-    const FigureDrawing& d = FIGURE_DRAWINGS[figure];
-    const FigureTexts& t = figure_texts(figure);
+    const FigureLayout& l = figure->layout;
+    const FigureDrawing& d = figure->drawing;
+    const FigureTexts& t = figure->texts;
     if (tables) {
         if (d.build_tables) d.build_tables(variant, n);
         draw_figure_layout(figure);
@@ -183,9 +169,9 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
 }
 
 void release_figure_tables(Figure figure) {
-    const FigureDrawing& d = FIGURE_DRAWINGS[figure];
+    const FigureDrawing& d = figure->drawing;
     if (d.release_tables) d.release_tables();
-    parts::tables_of(figure).release();
+    figure->tables.release();
 }
 
 } // namespace problems

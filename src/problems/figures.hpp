@@ -5,25 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace problems {
 
-enum Figure : uint8_t {
-    FIG_CRANK,
-    FIG_SQUARE_A,
-    FIG_SPOOL_1,
-    FIG_SPOOL_2,
-    FIG_SPOOL_3,
-    FIG_SPOOL_4,
-    FIG_BLOCK_1,
-    FIG_BLOCK_2,
-    FIG_SLIDER_ROD_1,
-    FIG_SLIDER_ROD_2,
-    FIG_OFFSET_CRANK,
-    FIG_SQUARE_B,
-    FIGURE_COUNT
-};
+// A figure is named by its record (below).
+struct FigureRecord;
+using Figure = const FigureRecord*;
 
 // Frame numbers of draw_figure_frame besides the motion 1..n and the final picture n + 1.
 inline constexpr int FRAME_PROBLEM_PAGE = -1;
@@ -44,7 +33,6 @@ struct FigureLayout {
     int16_t kept_rows;          // rows of the area at top and bottom a frame does not clear
     bool own_layout_line;       // the page layout gets one more line at y_layout + 1
 };
-extern const std::array<FigureLayout, FIGURE_COUNT> FIGURE_LAYOUTS;
 
 // A screen point.
 struct Point {
@@ -89,19 +77,48 @@ struct FigureDrawing {
     void (*draw_final_annotations)(int variant, int n) = nullptr;
     MechanismPoints (*points)(int variant, int k, bool right) = nullptr;
 };
-extern const std::array<FigureDrawing, FIGURE_COUNT> FIGURE_DRAWINGS;
 
 // The texts a figure shows: its statement and the given data of both positions.
 struct FigureTexts {
-    const char* const* statement;
-    int statement_lines;
+    std::span<const char* const> statement;
     const char* given_left;
     const char* given_right_start;
     const char* given_right_final;
+    // The line under the final given data, by variant (none past the end or where null).
+    std::span<const char* const> final_extra = {};
 };
-const FigureTexts& figure_texts(Figure figure);
-// The line under the final given data of some variants of the offset crank, or none.
+// The line under the final given data of the figure's variant, or none.
 const char* final_given_extra(Figure figure, int variant);
+
+// Where the run prints the labels "1" and "2" of the crank's and the rod's angular
+// velocities after the animation of the offset crank, by variant; the figure draws their
+// arcs to them.
+struct TurnLabels {
+    int16_t x1, y1, x2, y2;
+};
+
+// Everything of one figure. Its parts are references, so that a record that leaves one
+// out does not compile.
+struct FigureRecord {
+    const FigureLayout& layout;
+    const FigureTexts& texts;
+    const FigureDrawing& drawing;
+    FrameTables& tables;
+    // Printed after the animation, by variant; most figures print none.
+    std::span<const TurnLabels> turn_labels = {};
+};
+
+// The figures of the textbook problems.
+extern const FigureRecord CRANK_FIGURE, SQUARE_A_FIGURE, SPOOL_1_FIGURE, SPOOL_2_FIGURE,
+    SPOOL_3_FIGURE, SPOOL_4_FIGURE, BLOCK_1_FIGURE, BLOCK_2_FIGURE, SLIDER_ROD_1_FIGURE,
+    SLIDER_ROD_2_FIGURE, OFFSET_CRANK_FIGURE, SQUARE_B_FIGURE;
+inline constexpr Figure FIG_CRANK = &CRANK_FIGURE, FIG_SQUARE_A = &SQUARE_A_FIGURE,
+                        FIG_SPOOL_1 = &SPOOL_1_FIGURE, FIG_SPOOL_2 = &SPOOL_2_FIGURE,
+                        FIG_SPOOL_3 = &SPOOL_3_FIGURE, FIG_SPOOL_4 = &SPOOL_4_FIGURE,
+                        FIG_BLOCK_1 = &BLOCK_1_FIGURE, FIG_BLOCK_2 = &BLOCK_2_FIGURE,
+                        FIG_SLIDER_ROD_1 = &SLIDER_ROD_1_FIGURE,
+                        FIG_SLIDER_ROD_2 = &SLIDER_ROD_2_FIGURE,
+                        FIG_OFFSET_CRANK = &OFFSET_CRANK_FIGURE, FIG_SQUARE_B = &SQUARE_B_FIGURE;
 
 // Draws frame -1 (the problem page), 0 (the starting picture) or 1..n + 1 into the draw
 // page. With tables set the figure first builds its tables for n and clears the flag.
@@ -110,13 +127,9 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
 void release_figure_tables(Figure figure);
 // The page layout as the figure draws it.
 void draw_figure_layout(Figure figure);
+// The two panels above y and the text strip below it.
+void show_page_layout(int y);
 
-// Where the run prints the labels "1" and "2" of the crank's and the rod's angular
-// velocities after the animation of the offset crank, by variant; the figure draws their
-// arcs to them.
-struct TurnLabels {
-    int16_t x1, y1, x2, y2;
-};
 inline constexpr std::array<TurnLabels, 6> OFFSET_CRANK_LABELS = {{
     {441, 76, 509, 123},
     {446, 81, 497, 96},

@@ -240,10 +240,9 @@ std::string hint_text(const QuestionSet& set, Hint hint) {
     return {};
 }
 
-void note_answer(const QuestionSet& set, int q, bool right) {
+void note_answer(const QuestionSet& set, int q, const CompiledAnswer& answer, bool right) {
     last_hint_text.clear();
-    if (hints_enabled && !right)
-        last_hint_text = hint_text(set, classify_answer(set, q, compiled_answer));
+    if (hints_enabled && !right) last_hint_text = hint_text(set, classify_answer(set, q, answer));
 }
 
 const char* last_hint() {

@@ -39,7 +39,7 @@ Hint classify_answer(const QuestionSet& set, int q, const CompiledAnswer& answer
 std::string hint_text(const QuestionSet& set, Hint hint);
 
 // After the check of an answer: the hint of a wrong answer when hints are on, else none.
-void note_answer(const QuestionSet& set, int q, bool right);
+void note_answer(const QuestionSet& set, int q, const CompiledAnswer& answer, bool right);
 // The hint line of the last checked answer ("" when it got none).
 const char* last_hint();
 

@@ -1,5 +1,6 @@
 // The texts of the answer dialogue: the two halves of a reproach and of a praise, the
-// confirmation questions and the messages of the formula entry.
+// confirmation questions and the prompts of the formula entry (its error messages are the
+// parser's).
 #pragma once
 
 #include "text/strings.hpp"
@@ -76,30 +77,6 @@ inline constexpr std::array<const char*, 8> CONFIRM_QUESTIONS = {
     "Все правильно^2?"_cp,      // 6
     "Вы хорошо подумали^2?"_cp, // 7
 };
-
-// The messages of the formula entry by status code; a code above 12 counts as 3.
-enum class Completion : uint8_t { None, Expression, OfExpression, QuotedName };
-struct InputError {
-    const char* message;
-    Completion completed_by;
-};
-inline constexpr std::array<InputError, 13> INPUT_ERRORS = {{
-    {"", Completion::None},                                                             // 0
-    {"Синтаксическая ошибка в "_cp, Completion::Expression},                            // 1
-    {"Закрывающая скобка не обнаружена в ожидаемом месте"_cp, Completion::None},        // 2
-    {"..."_cp, Completion::None},                                                       // 3
-    {"Нажата клавиша ESC во время ввода"_cp, Completion::None},                         // 4
-    {"Еще не определено значение переменной "_cp, Completion::QuotedName},              // 5
-    {"Нажата клавиша F1 во время ввода"_cp, Completion::None},                          // 6
-    {"", Completion::None},                                                             // 7
-    {"Формула должна иметь вид : < переменная > = < выражение >"_cp, Completion::None}, // 8
-    {"Слишком длинное выражение в правой части "_cp, Completion::OfExpression},         // 9
-    {"Слишком много констант в "_cp, Completion::Expression},                           // 10
-    {"Неизвестная переменная : "_cp, Completion::QuotedName},                           // 11
-    {"Попытка переопределить переменную "_cp, Completion::QuotedName},                  // 12
-}};
-inline constexpr const char* IN_EXPRESSION = "выражении"_cp;
-inline constexpr const char* OF_EXPRESSION = "выражения"_cp;
 
 inline constexpr const char* FIRST_PROMPT = "Введите выражение^2:"_cp;
 inline constexpr const char* CORRECTION_PROMPT = "Исправьте выражение^2:"_cp;

@@ -66,27 +66,6 @@ void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
 
 } // namespace
 
-void show_page_layout(int y) {
-    const int max_x = app::display.max_x, max_y = app::display.max_y;
-    if (app::display.is_hercules) {
-        video::fill_rect(0, 0, max_x, max_y, 0);
-        return;
-    }
-    video::set_draw_colour(0);
-    video::hline(0, max_x, 0);
-    video::hline(0, max_x, y);
-    video::hline(0, max_x, max_y);
-    video::vline(319, 0, y + 1);
-    video::fill_rect(1, 1, max_x - 1, y - 1, app::display.panel_colour);
-    video::fill_rect(1, y + 2, max_x - 1, max_y - 1, app::display.panel_colour);
-    text::SenFona = true;
-    video::frame_light_colour = app::display.accent_colour;
-    video::frame_dark_colour = 8;
-    text::EligiKampon(0, y + 1, max_x, max_y, 0, y + 1, "", 7, 0, app::display.panel_colour, 0);
-    text::SenFona = false;
-    video::frame_light_colour = 15;
-}
-
 void show_press_any_key(int y) {
     const int max_x = app::display.max_x;
     const int x1 = max_x / 2 - text::text_width(PRESS_ANY_KEY) / 2 - 20;
@@ -124,8 +103,8 @@ void run_animation_page(const ProblemEntry& e) {
         bgi::setvisualpage(page);
         platform::delay(e.delay_ms);
     }
-    if (e.figure == FIG_OFFSET_CRANK) {
-        const TurnLabels& at = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
+    if (static_cast<size_t>(e.variant) < e.figure->turn_labels.size()) {
+        const TurnLabels& at = e.figure->turn_labels[static_cast<size_t>(e.variant)];
         video::use_colour(app::box_ink_colour);
         text::print_rich_text(at.x1, at.y1, "1");
         text::print_rich_text(at.x2, at.y2, "2");

@@ -8,11 +8,9 @@ namespace problems {
 
 // The whole problem run; the value slots 2..9 are the same afterwards.
 void run_textbook_problem();
-// One problem of the catalogue (1..26), from its page to its questions.
+// One problem of the catalogue (1..PROBLEM_COUNT), from its page to its questions.
 void run_problem(int p);
 
-// The two panels above y and the text strip below it.
-void show_page_layout(int y);
 // "Press any key" in a box at y, until a key is pressed.
 void show_press_any_key(int y);
 // The notice that the questions are about the left (or the right) panel.

@@ -194,150 +194,149 @@ double hypot2(double a, double b) {
     return std::sqrt(a * a + b * b);
 }
 
-// QS_CRANK: u 2, alpha 3, beta 4, b 9; theta is alpha (left) or beta (right).
+// QS_CRANK: theta is alpha (left) or beta (right).
 void crank_common(ValueTable& v, double theta) {
-    v[11] = v[2] / (2 * v[9] * std::sin(theta)); // omega_AB
-    v[12] = v[11];                               // omega_AO
-    v[13] = v[11] * v[9];                        // V_A
-    v[15] = v[2];                                // V_B
+    v[S_OMEGA_AB] = v[S_U] / (2 * v[S_B] * std::sin(theta));
+    v[S_OMEGA_AO] = v[S_OMEGA_AB];
+    v[S_V_A] = v[S_OMEGA_AB] * v[S_B];
+    v[S_V_B] = v[S_U];
 }
 void derive_crank_left(ValueTable& v) {
-    crank_common(v, v[3]);
+    crank_common(v, v[S_ALPHA]);
 }
 void derive_crank_right(ValueTable& v) {
-    crank_common(v, v[4]);
+    crank_common(v, v[S_BETA]);
 }
 
-// QS_SQUARE_A: u 2, a 8, b 9; omega 6, V_A 13, V_B 15, V_C 14.
+// QS_SQUARE_A.
 void derive_square_a_0(ValueTable& v) {
-    v[6] = v[2] / v[8];
-    v[15] = v[6] * v[9];
-    v[14] = 0;
-    v[13] = v[2];
+    v[S_OMEGA] = v[S_U] / v[S_A];
+    v[S_V_B] = v[S_OMEGA] * v[S_B];
+    v[S_V_C] = 0;
+    v[S_V_A] = v[S_U];
 }
 void derive_square_a_1(ValueTable& v) { // types 1 and 3
-    v[6] = v[2] / hypot2(v[8], v[9]);
-    v[15] = 0;
-    v[14] = v[2] * v[9] / hypot2(v[8], v[9]);
-    v[13] = v[2];
+    v[S_OMEGA] = v[S_U] / hypot2(v[S_A], v[S_B]);
+    v[S_V_B] = 0;
+    v[S_V_C] = v[S_U] * v[S_B] / hypot2(v[S_A], v[S_B]);
+    v[S_V_A] = v[S_U];
 }
 void derive_square_a_2(ValueTable& v) {
-    v[6] = v[2] / v[9];
-    v[15] = v[6] * v[8];
-    v[14] = v[6] * hypot2(v[8], v[9]);
-    v[13] = v[2];
+    v[S_OMEGA] = v[S_U] / v[S_B];
+    v[S_V_B] = v[S_OMEGA] * v[S_A];
+    v[S_V_C] = v[S_OMEGA] * hypot2(v[S_A], v[S_B]);
+    v[S_V_A] = v[S_U];
 }
 
-// QS_SPOOL: u 2, r 18, R 19; omega 6, V_A 13, V_C 14, V_B 15, V_O 16, V_D 17.
+// QS_SPOOL.
 // R is the outer rim in every drawing: of the two radii drawn, the larger is R. The swap
 // draws nothing, so the draws that follow stay the same.
 void order_radii(ValueTable& v) {
-    if (v[19] < v[18]) std::swap(v[19], v[18]);
+    if (v[S_BIG_R] < v[S_SMALL_R]) std::swap(v[S_BIG_R], v[S_SMALL_R]);
 }
 void spool_common(ValueTable& v) {
-    v[13] = std::sqrt(2.0) * v[16];
-    v[15] = v[2];
+    v[S_V_A] = std::sqrt(2.0) * v[S_V_O];
+    v[S_V_B] = v[S_U];
 }
 void derive_spool_0(ValueTable& v) {
     order_radii(v);
-    v[6] = v[2] / (v[19] + v[18]);
-    v[16] = v[6] * v[18];
-    v[14] = v[6] * hypot2(v[19], v[18]);
-    v[17] = 2 * v[16];
+    v[S_OMEGA] = v[S_U] / (v[S_BIG_R] + v[S_SMALL_R]);
+    v[S_V_O] = v[S_OMEGA] * v[S_SMALL_R];
+    v[S_V_C] = v[S_OMEGA] * hypot2(v[S_BIG_R], v[S_SMALL_R]);
+    v[S_V_D] = 2 * v[S_V_O];
     spool_common(v);
 }
 void derive_spool_1(ValueTable& v) {
     order_radii(v);
-    v[6] = v[2] / (v[19] + v[18]);
-    v[16] = v[6] * v[19];
-    v[14] = v[6] * (v[19] - v[18]);
-    v[17] = 2 * v[16];
+    v[S_OMEGA] = v[S_U] / (v[S_BIG_R] + v[S_SMALL_R]);
+    v[S_V_O] = v[S_OMEGA] * v[S_BIG_R];
+    v[S_V_C] = v[S_OMEGA] * (v[S_BIG_R] - v[S_SMALL_R]);
+    v[S_V_D] = 2 * v[S_V_O];
     spool_common(v);
 }
 void derive_spool_2(ValueTable& v) {
     order_radii(v);
-    v[6] = v[2] / (v[19] + v[18]);
-    v[16] = v[6] * v[18];
-    v[14] = v[6] * (v[19] - v[18]);
-    v[17] = v[6] * hypot2(v[19], v[18]);
+    v[S_OMEGA] = v[S_U] / (v[S_BIG_R] + v[S_SMALL_R]);
+    v[S_V_O] = v[S_OMEGA] * v[S_SMALL_R];
+    v[S_V_C] = v[S_OMEGA] * (v[S_BIG_R] - v[S_SMALL_R]);
+    v[S_V_D] = v[S_OMEGA] * hypot2(v[S_BIG_R], v[S_SMALL_R]);
     spool_common(v);
 }
 void derive_spool_3(ValueTable& v) {
     order_radii(v);
-    v[6] = v[2] / (v[19] + v[18]);
-    v[16] = v[6] * v[19];
-    v[14] = v[6] * hypot2(v[19], v[18]);
-    v[17] = 2 * v[16];
+    v[S_OMEGA] = v[S_U] / (v[S_BIG_R] + v[S_SMALL_R]);
+    v[S_V_O] = v[S_OMEGA] * v[S_BIG_R];
+    v[S_V_C] = v[S_OMEGA] * hypot2(v[S_BIG_R], v[S_SMALL_R]);
+    v[S_V_D] = 2 * v[S_V_O];
     spool_common(v);
 }
 void derive_spool_4(ValueTable& v) {
     order_radii(v);
-    v[6] = v[2] / (v[19] - v[18]);
-    v[16] = v[6] * v[19];
-    v[14] = v[6] * hypot2(v[19], v[18]);
-    v[17] = 2 * v[16];
+    v[S_OMEGA] = v[S_U] / (v[S_BIG_R] - v[S_SMALL_R]);
+    v[S_V_O] = v[S_OMEGA] * v[S_BIG_R];
+    v[S_V_C] = v[S_OMEGA] * hypot2(v[S_BIG_R], v[S_SMALL_R]);
+    v[S_V_D] = 2 * v[S_V_O];
     spool_common(v);
 }
 
-// QS_SLIDER_ROD: u 2, alpha 3, beta 4, b 9; omega_AB 11, V_A 13, V_C 14, V_B 15.
+// QS_SLIDER_ROD.
 void slider_common(ValueTable& v, double theta) {
-    v[11] = v[2] / (v[9] * std::sin(theta));
-    v[13] = v[2] / std::tan(theta);
-    v[14] = v[11] * v[9] / 2;
-    v[15] = v[2];
+    v[S_OMEGA_AB] = v[S_U] / (v[S_B] * std::sin(theta));
+    v[S_V_A] = v[S_U] / std::tan(theta);
+    v[S_V_C] = v[S_OMEGA_AB] * v[S_B] / 2;
+    v[S_V_B] = v[S_U];
 }
 void derive_slider_left(ValueTable& v) {
-    slider_common(v, v[3]);
+    slider_common(v, v[S_ALPHA]);
 }
 void derive_slider_right(ValueTable& v) {
-    slider_common(v, v[4]);
+    slider_common(v, v[S_BETA]);
 }
 
-// QS_OFFSET_CRANK: u 2, gamma 5, a 8, b 9, h 10; omega_OA 11 and 26, omega_AB 12 and 27,
-// V_A 13, V_C 14, V_B 15.
+// QS_OFFSET_CRANK: omega 1 and 2 also under the links' names.
 void offset_common(ValueTable& v) {
-    v[11] = v[13] / v[8];
-    v[26] = v[11];
-    v[27] = v[12];
-    v[15] = v[2];
+    v[S_OMEGA_1] = v[S_V_A] / v[S_A];
+    v[S_OMEGA_OA] = v[S_OMEGA_1];
+    v[S_OMEGA_ROD] = v[S_OMEGA_2];
+    v[S_V_B] = v[S_U];
 }
 void derive_offset_0(ValueTable& v) {
-    v[10] = v[9] * std::sin(v[5]) - v[8] * std::cos(v[5]);
-    v[12] = v[2] * std::sin(v[5]) / v[9];
-    v[13] = v[2] * std::cos(v[5]);
+    v[S_H] = v[S_B] * std::sin(v[S_GAMMA]) - v[S_A] * std::cos(v[S_GAMMA]);
+    v[S_OMEGA_2] = v[S_U] * std::sin(v[S_GAMMA]) / v[S_B];
+    v[S_V_A] = v[S_U] * std::cos(v[S_GAMMA]);
     offset_common(v);
 }
 void derive_offset_1(ValueTable& v) {
-    v[10] = v[9] * std::cos(v[5]);
-    v[12] = v[2] / (v[9] * std::cos(v[5]));
-    v[13] = v[2] * std::tan(v[5]);
+    v[S_H] = v[S_B] * std::cos(v[S_GAMMA]);
+    v[S_OMEGA_2] = v[S_U] / (v[S_B] * std::cos(v[S_GAMMA]));
+    v[S_V_A] = v[S_U] * std::tan(v[S_GAMMA]);
     offset_common(v);
 }
 void derive_offset_2(ValueTable& v) { // types 2 and 4; h is drawn
-    v[12] = 0;
-    v[13] = v[2];
-    v[14] = v[2];
+    v[S_OMEGA_2] = 0;
+    v[S_V_A] = v[S_U];
+    v[S_V_C] = v[S_U];
     offset_common(v);
 }
 
-// QS_SQUARE_B: u 2, a 8, b 9; omega 6, V_A 13, V_C 14, V_B 15.
+// QS_SQUARE_B.
 void derive_square_b_0(ValueTable& v) { // types 0 and 4
-    v[6] = v[2] / hypot2(v[8], v[9]);
-    v[13] = 0;
-    v[14] = v[6] * v[8];
-    v[15] = v[2];
+    v[S_OMEGA] = v[S_U] / hypot2(v[S_A], v[S_B]);
+    v[S_V_A] = 0;
+    v[S_V_C] = v[S_OMEGA] * v[S_A];
+    v[S_V_B] = v[S_U];
 }
 void derive_square_b_3(ValueTable& v) {
-    v[6] = v[2] / v[9];
-    v[13] = v[2] * v[8] / v[9];
-    v[14] = 0;
-    v[15] = v[2];
+    v[S_OMEGA] = v[S_U] / v[S_B];
+    v[S_V_A] = v[S_U] * v[S_A] / v[S_B];
+    v[S_V_C] = 0;
+    v[S_V_B] = v[S_U];
 }
 void derive_square_b_5(ValueTable& v) {
-    v[6] = v[2] / v[8];
-    v[13] = v[6] * v[9];
-    v[14] = v[6] * hypot2(v[8], v[9]);
-    v[15] = v[2];
+    v[S_OMEGA] = v[S_U] / v[S_A];
+    v[S_V_A] = v[S_OMEGA] * v[S_B];
+    v[S_V_C] = v[S_OMEGA] * hypot2(v[S_A], v[S_B]);
+    v[S_V_B] = v[S_U];
 }
 
 // --- assembling a set ---
@@ -355,9 +354,11 @@ template <size_t N> void set_names(QuestionSet& s, const std::array<SlotName, N>
     }
 }
 
-template <size_t N> void set_random(QuestionSet& s, const std::array<RandomQuantity, N>& random) {
-    for (size_t i = 0; i < N; ++i) s.random[i] = random[i];
-    s.random_count = static_cast<int8_t>(N);
+// The first count quantities of random (all of them by default).
+template <size_t N>
+void set_random(QuestionSet& s, const std::array<RandomQuantity, N>& random, size_t count = N) {
+    for (size_t i = 0; i < count; ++i) s.random[i] = random[i];
+    s.random_count = static_cast<int8_t>(count);
 }
 
 template <size_t N>
@@ -373,28 +374,29 @@ void set_questions(QuestionSet& s, const std::array<const char*, N>& texts,
 
 constexpr int8_t ALWAYS = SHOWN_ALWAYS, NEVER = HIDDEN_ALWAYS;
 
-QuestionSet crank_set(Version version) {
+QuestionSet crank_set(int, Version version) {
     QuestionSet s;
     s.variable_count = 16;
     const bool left = version == LEFT_VERSION;
     set_names(s, std::array<SlotName, 10>{{
-                     {2, "u", ALWAYS},
-                     {3, left ? "#a" : nullptr, ALWAYS},
-                     {4, left ? nullptr : "#b", ALWAYS},
-                     {6, "#w", ALWAYS},
-                     {8, "a", ALWAYS},
-                     {9, "b", ALWAYS},
-                     {11, "#w#<AB#=", 3},
-                     {12, "#w#<AO#=", NEVER}, // the answer to question 3 itself
-                     {13, "V#<A#=", 2},
-                     {15, "V#<B#=", ALWAYS},
+                     {S_U, "u", ALWAYS},
+                     {S_ALPHA, left ? "#a" : nullptr, ALWAYS},
+                     {S_BETA, left ? nullptr : "#b", ALWAYS},
+                     {S_OMEGA, "#w", ALWAYS},
+                     {S_A, "a", ALWAYS},
+                     {S_B, "b", ALWAYS},
+                     {S_OMEGA_AB, "#w#<AB#=", 3},
+                     {S_OMEGA_AO, "#w#<AO#=", NEVER}, // the answer to question 3 itself
+                     {S_V_A, "V#<A#=", 2},
+                     {S_V_B, "V#<B#=", ALWAYS},
                  }});
     // "#w" and "a" are named but get no value here: reading them is an error.
-    s.unset_slots = (1u << 6) | (1u << 8);
-    set_random(s, std::array<RandomQuantity, 4>{
-                      {{2, 10000, 0}, {3, 10000, 0.1}, {4, 10000, 0.1}, {9, 10000, 1}}});
+    s.unset_slots = (1u << S_OMEGA) | (1u << S_A);
+    set_random(
+        s, std::array<RandomQuantity, 4>{
+               {{S_U, 10000, 0}, {S_ALPHA, 10000, 0.1}, {S_BETA, 10000, 0.1}, {S_B, 10000, 1}}});
     s.derive = left ? derive_crank_left : derive_crank_right;
-    set_questions(s, CRANK_QUESTIONS, {13, 11, 12},
+    set_questions(s, CRANK_QUESTIONS, {S_V_A, S_OMEGA_AB, S_OMEGA_AO},
                   left ? CRANK_RESULTS_LEFT : CRANK_RESULTS_RIGHT);
     s.result_offset = 42;
     s.panel = PanelLabel::None;
@@ -402,23 +404,25 @@ QuestionSet crank_set(Version version) {
     return s;
 }
 
-QuestionSet square_a_set(int type) {
+QuestionSet square_a_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 16;
     set_names(s, std::array<SlotName, 6>{{
-                     {2, "u", ALWAYS},
-                     {6, "#w", 3},
-                     {8, "a", ALWAYS},
-                     {9, "b", ALWAYS},
-                     {13, "V#<A#=", ALWAYS},
-                     {15, "V#<B#=", 2},
+                     {S_U, "u", ALWAYS},
+                     {S_OMEGA, "#w", 3},
+                     {S_A, "a", ALWAYS},
+                     {S_B, "b", ALWAYS},
+                     {S_V_A, "V#<A#=", ALWAYS},
+                     {S_V_B, "V#<B#=", 2},
                  }});
-    set_random(s, std::array<RandomQuantity, 3>{{{2, 10000, 0}, {8, 10000, 0}, {9, 5000, 0}}});
+    set_random(s,
+               std::array<RandomQuantity, 3>{{{S_U, 10000, 0}, {S_A, 10000, 0}, {S_B, 5000, 0}}});
     constexpr DeriveQuantities BY_TYPE[4] = {derive_square_a_0, derive_square_a_1,
                                              derive_square_a_2, derive_square_a_1};
     s.derive = BY_TYPE[type];
-    // V_C has no name of its own: slot 14.
-    set_questions(s, SQUARE_A_QUESTIONS, {15, 6, 14}, SQUARE_A_RESULTS[static_cast<size_t>(type)]);
+    // V_C has no name of its own.
+    set_questions(s, SQUARE_A_QUESTIONS, {S_V_B, S_OMEGA, S_V_C},
+                  SQUARE_A_RESULTS[static_cast<size_t>(type)]);
     s.result_offset = 25;
     s.panel = type == 0 ? PanelLabel::Left : PanelLabel::Right;
     if (type == 3) s.question_top = 37;
@@ -426,26 +430,26 @@ QuestionSet square_a_set(int type) {
     return s;
 }
 
-QuestionSet spool_set(int type) {
+QuestionSet spool_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 20;
     set_names(s, std::array<SlotName, 9>{{
-                     {2, "u", ALWAYS},
-                     {6, "#w", 3},
-                     {13, "V#<A#=", 2},
-                     {14, "V#<C#=", 4},
-                     {15, "V#<B#=", ALWAYS},
-                     {16, "V#<O#=", 5},
-                     {17, "V#<D#=", NEVER},
-                     {18, "r", ALWAYS},
-                     {19, "R", ALWAYS},
+                     {S_U, "u", ALWAYS},
+                     {S_OMEGA, "#w", 3},
+                     {S_V_A, "V#<A#=", 2},
+                     {S_V_C, "V#<C#=", 4},
+                     {S_V_B, "V#<B#=", ALWAYS},
+                     {S_V_O, "V#<O#=", 5},
+                     {S_V_D, "V#<D#=", NEVER},
+                     {S_SMALL_R, "r", ALWAYS},
+                     {S_BIG_R, "R", ALWAYS},
                  }});
-    set_random(s,
-               std::array<RandomQuantity, 3>{{{2, 10000, 0}, {18, 10000, 0.1}, {19, 10000, 0.1}}});
+    set_random(s, std::array<RandomQuantity, 3>{
+                      {{S_U, 10000, 0}, {S_SMALL_R, 10000, 0.1}, {S_BIG_R, 10000, 0.1}}});
     constexpr DeriveQuantities BY_TYPE[5] = {derive_spool_0, derive_spool_1, derive_spool_2,
                                              derive_spool_3, derive_spool_4};
     s.derive = BY_TYPE[type];
-    set_questions(s, SPOOL_QUESTIONS, {13, 6, 14, 16, 17},
+    set_questions(s, SPOOL_QUESTIONS, {S_V_A, S_OMEGA, S_V_C, S_V_O, S_V_D},
                   SPOOL_RESULTS[static_cast<size_t>(type)]);
     s.result_offset = SPOOL_ROW_OFFSETS[static_cast<size_t>(type)];
     s.panel = PanelLabel::Right;
@@ -457,98 +461,96 @@ QuestionSet slider_rod_set(int layout, Version version) {
     s.variable_count = 16;
     const bool left = version == LEFT_VERSION;
     set_names(s, std::array<SlotName, 7>{{
-                     {2, "u", ALWAYS},
-                     {3, left ? "#a" : nullptr, ALWAYS},
-                     {4, left ? nullptr : "#b", ALWAYS},
-                     {9, "b", ALWAYS},
-                     {11, "#w#<AB#=", 3},
-                     {13, "V#<A#=", 2},
-                     {15, "V#<B#=", ALWAYS},
+                     {S_U, "u", ALWAYS},
+                     {S_ALPHA, left ? "#a" : nullptr, ALWAYS},
+                     {S_BETA, left ? nullptr : "#b", ALWAYS},
+                     {S_B, "b", ALWAYS},
+                     {S_OMEGA_AB, "#w#<AB#=", 3},
+                     {S_V_A, "V#<A#=", 2},
+                     {S_V_B, "V#<B#=", ALWAYS},
                  }});
-    set_random(s, std::array<RandomQuantity, 4>{
-                      {{2, 10000, 0}, {3, 10000, 0.1}, {4, 10000, 0.1}, {9, 10000, 0.1}}});
+    set_random(
+        s, std::array<RandomQuantity, 4>{
+               {{S_U, 10000, 0}, {S_ALPHA, 10000, 0.1}, {S_BETA, 10000, 0.1}, {S_B, 10000, 0.1}}});
     s.derive = left ? derive_slider_left : derive_slider_right;
     const auto& shown = left ? SLIDER_RESULTS_LEFT : SLIDER_RESULTS_RIGHT;
-    set_questions(s, SLIDER_QUESTIONS, {13, 11, 14}, shown[static_cast<size_t>(layout - 1)]);
+    set_questions(s, SLIDER_QUESTIONS, {S_V_A, S_OMEGA_AB, S_V_C},
+                  shown[static_cast<size_t>(layout - 1)]);
     s.result_offset = 35;
     s.panel = left ? PanelLabel::Left : PanelLabel::Right;
     return s;
 }
 
-QuestionSet offset_crank_set(int type) {
+QuestionSet offset_crank_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 28;
     set_names(s, std::array<SlotName, 12>{{
-                     {2, "u", ALWAYS},
-                     {5, "#g", ALWAYS},
-                     {8, "a", ALWAYS},
-                     {9, "b", ALWAYS},
-                     {10, "h", ALWAYS},
-                     {11, "#w#<1#=", 4},
-                     {12, "#w#<2#=", 3},
-                     {13, "V#<A#=", 2},
-                     {14, "V#<C#=", NEVER},
-                     {15, "V#<B#=", ALWAYS},
-                     {26, "#w#<OA#=", 4},
-                     {27, "#w#<AB#=", 3},
+                     {S_U, "u", ALWAYS},
+                     {S_GAMMA, "#g", ALWAYS},
+                     {S_A, "a", ALWAYS},
+                     {S_B, "b", ALWAYS},
+                     {S_H, "h", ALWAYS},
+                     {S_OMEGA_1, "#w#<1#=", 4},
+                     {S_OMEGA_2, "#w#<2#=", 3},
+                     {S_V_A, "V#<A#=", 2},
+                     {S_V_C, "V#<C#=", NEVER},
+                     {S_V_B, "V#<B#=", ALWAYS},
+                     {S_OMEGA_OA, "#w#<OA#=", 4},
+                     {S_OMEGA_ROD, "#w#<AB#=", 3},
                  }});
     const bool h_drawn = type == 2 || type == 4;
-    if (h_drawn)
-        set_random(s, std::array<RandomQuantity, 7>{{{2, 10000, 0},
-                                                     {3, 10000, 0},
-                                                     {4, 10000, 0},
-                                                     {5, 10000, 0},
-                                                     {8, 10000, 0.2},
-                                                     {9, 5000, 0.3},
-                                                     {10, 10000, 0.1}}});
-    else
-        set_random(s, std::array<RandomQuantity, 6>{{{2, 10000, 0},
-                                                     {3, 10000, 0},
-                                                     {4, 10000, 0},
-                                                     {5, 10000, 0},
-                                                     {8, 10000, 0.2},
-                                                     {9, 5000, 0.3}}});
+    // h is a random quantity where it is given (types 2 and 4); else it is derived
+    set_random(s,
+               std::array<RandomQuantity, 7>{{{S_U, 10000, 0},
+                                              {S_ALPHA, 10000, 0},
+                                              {S_BETA, 10000, 0},
+                                              {S_GAMMA, 10000, 0},
+                                              {S_A, 10000, 0.2},
+                                              {S_B, 5000, 0.3},
+                                              {S_H, 10000, 0.1}}},
+               h_drawn ? 7 : 6);
     if (type == 0) {
         s.derive = derive_offset_0;
-        set_questions(s, OFFSET_QUESTIONS, {13, 12, 11, 14},
+        set_questions(s, OFFSET_QUESTIONS, {S_V_A, S_OMEGA_2, S_OMEGA_1, S_V_C},
                       {OFFSET_RESULTS_0[0], OFFSET_RESULTS_0[1], OFFSET_RESULTS_0[2], Shown{}}, 3);
     } else if (type == 1) {
         s.derive = derive_offset_1;
-        set_questions(s, OFFSET_QUESTIONS, {13, 12, 11, 14},
+        set_questions(s, OFFSET_QUESTIONS, {S_V_A, S_OMEGA_2, S_OMEGA_1, S_V_C},
                       {OFFSET_RESULTS_1[0], OFFSET_RESULTS_1[1], OFFSET_RESULTS_1[2], Shown{}}, 3);
     } else {
         s.derive = derive_offset_2;
-        set_questions(s, OFFSET_QUESTIONS, {13, 12, 11, 14}, OFFSET_RESULTS_2_4);
+        set_questions(s, OFFSET_QUESTIONS, {S_V_A, S_OMEGA_2, S_OMEGA_1, S_V_C},
+                      OFFSET_RESULTS_2_4);
     }
     s.result_offset = 35;
     s.panel = PanelLabel::Right;
     return s;
 }
 
-QuestionSet square_b_set(int type) {
+QuestionSet square_b_set(int type, Version) {
     QuestionSet s;
     s.variable_count = 16;
     set_names(s, std::array<SlotName, 9>{{
-                     {2, "u", ALWAYS},
-                     {3, "#a", ALWAYS},
-                     {4, "#b", ALWAYS},
-                     {5, "#g", ALWAYS},
-                     {6, "#w", 2},
-                     {8, "a", ALWAYS},
-                     {9, "b", ALWAYS},
-                     {13, "V#<A#=", 3},
-                     {15, "V#<B#=", ALWAYS},
+                     {S_U, "u", ALWAYS},
+                     {S_ALPHA, "#a", ALWAYS},
+                     {S_BETA, "#b", ALWAYS},
+                     {S_GAMMA, "#g", ALWAYS},
+                     {S_OMEGA, "#w", 2},
+                     {S_A, "a", ALWAYS},
+                     {S_B, "b", ALWAYS},
+                     {S_V_A, "V#<A#=", 3},
+                     {S_V_B, "V#<B#=", ALWAYS},
                  }});
-    set_random(s, std::array<RandomQuantity, 6>{{{2, 10000, 0.3},
-                                                 {3, 10000, 0.1},
-                                                 {4, 10000, 0.2},
-                                                 {5, 10000, 0.3},
-                                                 {8, 5000, 0.1},
-                                                 {9, 5000, 0.2}}});
+    set_random(s, std::array<RandomQuantity, 6>{{{S_U, 10000, 0.3},
+                                                 {S_ALPHA, 10000, 0.1},
+                                                 {S_BETA, 10000, 0.2},
+                                                 {S_GAMMA, 10000, 0.3},
+                                                 {S_A, 5000, 0.1},
+                                                 {S_B, 5000, 0.2}}});
     const size_t row = type == 0 ? 0 : type == 3 ? 1 : type == 4 ? 2 : 3;
     s.derive = type == 3 ? derive_square_b_3 : type == 5 ? derive_square_b_5 : derive_square_b_0;
-    // V_C has no name of its own: slot 14.
-    set_questions(s, SQUARE_B_QUESTIONS, {6, 13, 14}, SQUARE_B_RESULTS[row]);
+    // V_C has no name of its own.
+    set_questions(s, SQUARE_B_QUESTIONS, {S_OMEGA, S_V_A, S_V_C}, SQUARE_B_RESULTS[row]);
     s.result_offset = 35;
     s.panel = type == 5 ? PanelLabel::Right : PanelLabel::Left;
     return s;
@@ -556,29 +558,13 @@ QuestionSet square_b_set(int type) {
 
 } // namespace
 
-QuestionSet make_question_set(QuestionSetId set, int type, Version version) {
-    QuestionSet s;
-    switch (set) {
-    case QS_CRANK:
-        s = crank_set(version);
-        break;
-    case QS_SQUARE_A:
-        s = square_a_set(type);
-        break;
-    case QS_SPOOL:
-        s = spool_set(type);
-        break;
-    case QS_SLIDER_ROD:
-        s = slider_rod_set(type, version);
-        break;
-    case QS_OFFSET_CRANK:
-        s = offset_crank_set(type);
-        break;
-    case QS_SQUARE_B:
-        s = square_b_set(type);
-        break;
-    }
-    return s;
-}
+// clang-format off
+constinit const QuestionSetRecord CRANK_SET = {"QS_CRANK", crank_set, true};
+constinit const QuestionSetRecord SQUARE_A_SET = {"QS_SQUARE_A", square_a_set, false};
+constinit const QuestionSetRecord SPOOL_SET = {"QS_SPOOL", spool_set, false};
+constinit const QuestionSetRecord SLIDER_ROD_SET = {"QS_SLIDER_ROD", slider_rod_set, true};
+constinit const QuestionSetRecord OFFSET_CRANK_SET = {"QS_OFFSET_CRANK", offset_crank_set, false};
+constinit const QuestionSetRecord SQUARE_B_SET = {"QS_SQUARE_B", square_b_set, false};
+// clang-format on
 
 } // namespace problems

@@ -1,6 +1,7 @@
 #include "problems/questions.hpp"
 
 #include "formula/fast_evaluator.hpp"
+#include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
 #include "platform/keys.hpp"
 #include "platform/runtime.hpp"
@@ -29,7 +30,6 @@ namespace problems {
 
 const char* const PLACEHOLDER_NAME = "Ё"_cp;
 
-CompiledAnswer compiled_answer;
 bool skip_on_escape = false;
 formula::VariableTable question_variables;
 
@@ -197,10 +197,10 @@ void reset_variable_table(const QuestionSet& set, int q) {
         const bool hidden = q + 1 < set.hidden_until[k];
         v.name = (set.names[k] && !hidden) ? set.names[k] : PLACEHOLDER_NAME;
     }
-    question_variables[0].name = "#p";
-    question_variables[1].name = "^o";
-    values[0] = std::numbers::pi;
-    values[1] = std::numbers::pi / 180;
+    question_variables[S_PI].name = "#p";
+    question_variables[S_DEGREE].name = "^o";
+    values[S_PI] = std::numbers::pi;
+    values[S_DEGREE] = std::numbers::pi / 180;
 }
 
 void show_question_box(int y, const char* text, PanelLabel panel) {
@@ -239,28 +239,8 @@ void show_refusal() {
     show_message(REFUSAL);
 }
 
-std::string input_error_message(int code, const char* name) {
-    if (code < 0 || code > 12) code = 3;
-    const InputError& e = INPUT_ERRORS[static_cast<size_t>(code)];
-    std::string message = e.message;
-    switch (e.completed_by) {
-    case Completion::Expression:
-        message += IN_EXPRESSION;
-        break;
-    case Completion::OfExpression:
-        message += OF_EXPRESSION;
-        break;
-    case Completion::QuotedName:
-        message += std::string("\"") + (name ? name : "") + "\"";
-        break;
-    case Completion::None:
-        break;
-    }
-    return message;
-}
-
 void show_input_error(int code, const char* name) {
-    const std::string message = input_error_message(code, name);
+    const std::string message = formula::parse_error_text(code, name, formula::EXPRESSION_NOUN);
     open_box(error_box, ERROR_LEFT, app::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
              ERROR_LEFT + 20, app::confirm_top + 7, message.c_str(), app::box_ink_colour,
              app::box_fill_colour, app::box_ink_colour);
@@ -274,7 +254,7 @@ void show_completion(int y) {
     video::fill_rect(x1, y, x2, y + 45, 0);
 }
 
-bool read_answer(bool wide) {
+std::optional<CompiledAnswer> read_answer(bool wide) {
     const int n = static_cast<int>(question_variables.size());
     Prompt p;
     p.margin = wide ? WIDE_MARGIN : NARROW_MARGIN;
@@ -309,10 +289,11 @@ bool read_answer(bool wide) {
         close_box(error_box);
         if (status == formula::PARSE_ESC) {
             close_box(prompt_box);
-            return false;
+            return std::nullopt;
         }
         if (status != formula::PARSE_OK) {
-            record_answer(Verdict::InputError, input_error_message(status, error_name.get()));
+            record_answer(Verdict::InputError, formula::parse_error_text(status, error_name.get(),
+                                                                         formula::EXPRESSION_NOUN));
             show_input_error(status, error_name.get());
             prompt_index = 1;
             redraw_prompt(p, CORRECTION_PROMPT);
@@ -324,20 +305,17 @@ bool read_answer(bool wide) {
             continue;
         }
         close_box(prompt_box);
-        compiled_answer.code = std::move(code);
-        compiled_answer.length = code_length;
-        compiled_answer.first_free_slot = first_free;
-        return true;
+        return CompiledAnswer{std::move(code), code_length, first_free};
     }
 }
 
-bool check_answer(const QuestionSet& set, int q) {
+bool check_answer(const QuestionSet& set, int q, const CompiledAnswer& compiled) {
     formula::ValueTable& values = question_values();
     const int reference_slot = set.questions[static_cast<size_t>(q)].reference_slot;
     // One answer, ten points: the program is prepared once.
     formula::FastProgram answer;
-    formula::prepare_fast_program(answer, compiled_answer.code.get(), compiled_answer.length,
-                                  compiled_answer.first_free_slot, formula::VALUE_SLOTS);
+    formula::prepare_fast_program(answer, compiled.code.get(), compiled.length,
+                                  compiled.first_free_slot, formula::VALUE_SLOTS);
     for (int trial = 0; trial < ANSWER_TRIALS; ++trial) {
         // A point where the reference itself cannot be computed is drawn again.
         double reference = NAN;
@@ -366,7 +344,8 @@ void ask_questions(const QuestionSet& set) {
         reset_variable_table(set, q);
         record_question_shown(q);
         for (;;) {
-            if (!read_answer(q == 1)) {
+            const std::optional<CompiledAnswer> answer = read_answer(q == 1);
+            if (!answer) {
                 if (skip_on_escape) {
                     record_skip(q);
                     break;
@@ -375,8 +354,8 @@ void ask_questions(const QuestionSet& set) {
                 show_refusal();
                 continue;
             }
-            const bool right = check_answer(set, q);
-            note_answer(set, q, right);
+            const bool right = check_answer(set, q, *answer);
+            note_answer(set, q, *answer, right);
             record_answer(right ? Verdict::Right : Verdict::Wrong, {}, last_hint());
             show_feedback(!right);
             if (right) break;

@@ -6,13 +6,48 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 namespace problems {
 
 inline constexpr int MAX_SET_SLOTS = 28;
 inline constexpr int MAX_QUESTIONS = 5;
 inline constexpr int MAX_RANDOM_QUANTITIES = 8;
+
+// The slots of the value table (shared with the manipulator's task) as the question sets use
+// them: one name per meaning. Slots 0 and 1 hold pi and the degree for every question; the
+// given quantities lie in 2..10 (2..9 are the manipulator's too and are kept across a
+// problem run), what is derived from them from 11 on. Where two names share a slot they
+// belong to different sets: the crank and the slider rods call 11 and 12 after their links,
+// the offset crank numbers its two angular velocities and also names them after the links
+// in 26 and 27.
+enum Slot : int8_t {
+    S_PI = 0,
+    S_DEGREE = 1,
+    S_U = 2,     // the given velocity u (of B, or of A for square A)
+    S_ALPHA = 3, // the angles of the figure's two positions
+    S_BETA = 4,
+    S_GAMMA = 5,
+    S_OMEGA = 6, // the angular velocity of a rigid body or of a spool
+    S_A = 8,     // the lengths a and b
+    S_B = 9,
+    S_H = 10,        // the offset crank's shortest distance from O to the channel's axis
+    S_OMEGA_AB = 11, // crank, slider rods: the rod's angular velocity
+    S_OMEGA_AO = 12, // crank: the crank's (the same as the rod's)
+    S_OMEGA_1 = 11,  // offset crank: the crank's angular velocity, named 1
+    S_OMEGA_2 = 12,  // offset crank: the rod's, named 2
+    S_V_A = 13,      // the velocities of the points
+    S_V_C = 14,
+    S_V_B = 15,
+    S_V_O = 16,
+    S_V_D = 17,
+    S_SMALL_R = 18, // the spools' radii r < R
+    S_BIG_R = 19,
+    S_OMEGA_OA = 26,  // offset crank: omega 1 under the crank's name
+    S_OMEGA_ROD = 27, // offset crank: omega 2 under the rod's name
+};
+
+static_assert(S_OMEGA_ROD < MAX_SET_SLOTS, "every named slot in a set's tables");
 
 // hidden_until of a slot: the question from which its name may be typed.
 inline constexpr int8_t SHOWN_ALWAYS = 1;
@@ -59,13 +94,12 @@ struct QuestionSet {
     bool result_strip = false;    // the result strip is filled with colour 6 first
 };
 
-// The accepted answer of the current attempt.
+// An accepted answer, compiled.
 struct CompiledAnswer {
     formula::CompiledCode code;
     int length = 0;
     int first_free_slot = 0; // N + the number of constants
 };
-extern CompiledAnswer compiled_answer;
 
 // Set by the hidden key Ctrl+F7 at the start of an attempt: from then on Esc skips the
 // questions of the problem run silently.
@@ -78,19 +112,18 @@ formula::ValueTable& question_values();
 
 // Runs every question of the set, then the closing box.
 void ask_questions(const QuestionSet& set);
-// One attempt of answer entry; true when an answer was accepted (compiled_answer holds it).
-bool read_answer(bool wide);
-// The equivalence test of compiled_answer against the reference of question q (from 0).
-bool check_answer(const QuestionSet& set, int q);
+// One attempt of answer entry: the accepted answer, or none when the student left with Esc.
+std::optional<CompiledAnswer> read_answer(bool wide);
+// The equivalence test of an answer against the reference of question q (from 0).
+bool check_answer(const QuestionSet& set, int q, const CompiledAnswer& answer);
 // Names and flags for question q (from 0), slots 0 and 1.
 void reset_variable_table(const QuestionSet& set, int q);
 
 void show_question_box(int y, const char* text, PanelLabel panel);
 void show_feedback(bool wrong);
 void show_refusal();
+// The parser's message for a status code in a box over the dialogue.
 void show_input_error(int code, const char* name);
-// The input error's message of a status code (above 12: as 3), with the parser's name.
-std::string input_error_message(int code, const char* name);
 void show_completion(int y);
 
 // A random quantity's k from a generator value r: r * 10000 div 32767.

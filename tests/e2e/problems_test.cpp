@@ -39,6 +39,13 @@ const std::map<int, Labels> OFFSET_CRANK_LABELS = {
     {17, {441, 76, 509, 123}}, // variant 0
 };
 
+// The line under the final given data of the offset crank, by problem: a right angle at A
+// (variant 0), the angle BAO (variant 1); the other variants have none.
+const std::map<int, std::string> FINAL_GIVEN_EXTRA = {
+    {16, "^nУгол BAO^5=^5#p/2^4+^4#g^2.^D"},
+    {17, "^nУгол OAB^5-^5прямой.^D"},
+};
+
 const std::string ALPHA = "F3 \"a\"", BETA = "F3 \"b\"", GAMMA = "F3 \"g\"", OMEGA = "F3 \"w\"";
 std::string sub(const char* name, const char* index) {
     return std::string("\"") + name + "\" Down \"" + index + "\" Up";
@@ -126,6 +133,7 @@ class EveryProblem : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     const auto [p, hercules] = GetParam();
+    ASSERT_EQ(PROBLEMS.size(), static_cast<size_t>(problems::PROBLEM_COUNT)); // a row each
     const Problem& problem = PROBLEMS[static_cast<size_t>(p - 1)];
     std::string keys = "snap start.png Enter Enter Enter Enter ";
     if (problem.notice) keys += "Enter ";
@@ -147,6 +155,8 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     int labels = 0;
     const auto label = OFFSET_CRANK_LABELS.find(p);
     int statement = 0, praised = 0, reproached = 0, closing = 0, farewell = 0;
+    int extra_lines = 0; // a line starting "^nУгол" in the right panel
+    const auto extra = FINAL_GIVEN_EXTRA.find(p);
     std::vector<int> results;
     const int max_y = hercules ? 347 : 349;
     for (const TracedText& t : texts) {
@@ -156,6 +166,12 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
             praised += praise;
             reproached += !praise;
         }
+        if (t.text.rfind("^nУгол", 0) == 0 && t.x > 320) {
+            ++extra_lines;
+            if (extra != FINAL_GIVEN_EXTRA.end()) {
+                EXPECT_EQ(t.text, extra->second);
+            }
+        }
         closing += t.text.rfind("Вы успешно прошли это испытание.", 0) == 0;
         farewell += t.text.find("Успехов Вам!") != std::string::npos;
         if (t.y == max_y - problem.result_offset) results.push_back(t.x);
@@ -164,6 +180,7 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
                       (t.text == "2" && t.x == label->second.x2 && t.y == label->second.y2);
     }
     EXPECT_EQ(labels, label != OFFSET_CRANK_LABELS.end() ? 2 : 0);
+    EXPECT_EQ(extra_lines, extra != FINAL_GIVEN_EXTRA.end() ? 1 : 0);
     EXPECT_EQ(statement, 1);
     EXPECT_EQ(praised, static_cast<int>(problem.answers.size()));
     EXPECT_EQ(reproached, 0);
@@ -182,7 +199,8 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryProblem,
-                         ::testing::Combine(::testing::Range(1, 27), ::testing::Bool()),
+                         ::testing::Combine(::testing::Range(1, problems::PROBLEM_COUNT + 1),
+                                            ::testing::Bool()),
                          [](const auto& tested) {
                              return "Problem" + std::to_string(std::get<0>(tested.param)) +
                                     (std::get<1>(tested.param) ? "Hercules" : "Ega");

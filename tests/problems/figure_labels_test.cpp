@@ -9,6 +9,7 @@
 #include "problems/figure_parts.hpp"
 #include "problems/problem_run.hpp"
 #include "support/problem_cards.hpp"
+#include "support/problem_figures.hpp"
 #include "text/markup.hpp"
 #include "ui/settings.hpp"
 #include "video/video_state.hpp"
@@ -81,11 +82,11 @@ struct Angle {
 // the rod and the axis (OAB square, V_A = u cos gamma) or between the rod and the upright
 // through A (h = b cos gamma).
 std::vector<Angle> angles_of(const ProblemEntry& e, const MechanismPoints& p, bool final_picture) {
-    switch (e.figure) {
-    case FIG_SLIDER_ROD_1:
-    case FIG_SLIDER_ROD_2:
+    switch (test_support::figure_kind(e.figure)) {
+    case test_support::KIND_SLIDER_ROD_1:
+    case test_support::KIND_SLIDER_ROD_2:
         return {{p.b, parts::direction_of(p.b, p.a), p.a.x > p.b.x ? 0 : 180}};
-    case FIG_OFFSET_CRANK:
+    case test_support::KIND_OFFSET_CRANK:
         if (!final_picture)
             return {{p.o, parts::direction_of(p.o, p.a), 0},
                     {p.b, parts::direction_of(p.b, p.a), 180}};
@@ -102,11 +103,10 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
                                      const Page& background, const Page& bare, const Page& full) {
     std::vector<std::string> faults;
     const auto fault = [&](const std::string& what) { faults.push_back(what); };
-    const Rect area =
-        right ? FIGURE_LAYOUTS[e.figure].right_area : FIGURE_LAYOUTS[e.figure].left_area;
+    const Rect area = right ? e.figure->layout.right_area : e.figure->layout.left_area;
     const parts::PanelRecord& rec = parts::panel_records[right ? 1 : 0];
     const int k = final_picture ? e.frames : 0;
-    const MechanismPoints p = FIGURE_DRAWINGS[e.figure].points(e.variant, k, right);
+    const MechanismPoints p = e.figure->drawing.points(e.variant, k, right);
 
     std::vector<Rect> boxes;
     for (const parts::LabelRecord& l : rec.labels) boxes.push_back(l.box);
@@ -174,16 +174,16 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
     }
     // a point's label stands off the links that meet there, not along one of them
     std::vector<std::pair<Point, std::vector<Point>>> links;
-    switch (e.figure) {
-    case FIG_SLIDER_ROD_1:
-    case FIG_SLIDER_ROD_2:
+    switch (test_support::figure_kind(e.figure)) {
+    case test_support::KIND_SLIDER_ROD_1:
+    case test_support::KIND_SLIDER_ROD_2:
         links = {{p.a, {p.b}}, {p.b, {p.a}}, {p.c, {p.a, p.b}}};
         break;
-    case FIG_OFFSET_CRANK:
+    case test_support::KIND_OFFSET_CRANK:
         links = {{p.o, {p.a}}, {p.a, {p.o, p.b}}, {p.b, {p.a}}, {p.c, {p.a, p.b}}};
         break;
-    case FIG_SQUARE_A:
-    case FIG_SQUARE_B:
+    case test_support::KIND_SQUARE_A:
+    case test_support::KIND_SQUARE_B:
         links = {{p.a, {p.c}}, {p.b, {p.c}}, {p.c, {p.a, p.b}}};
         break;
     default:
@@ -257,9 +257,8 @@ std::vector<std::string> check_panel(const ProblemEntry& e, bool right, bool fin
     }
     // the velocity arrows the way their points move
     const MechanismPoints p0 =
-        FIGURE_DRAWINGS[e.figure].points(e.variant, final_picture ? k - 1 : 0, right);
-    const MechanismPoints p1 =
-        FIGURE_DRAWINGS[e.figure].points(e.variant, final_picture ? k : 1, right);
+        e.figure->drawing.points(e.variant, final_picture ? k - 1 : 0, right);
+    const MechanismPoints p1 = e.figure->drawing.points(e.variant, final_picture ? k : 1, right);
     for (const parts::ArrowRecord& a : rec.arrows) {
         if (a.turn) continue;
         // the moving point the arrow starts at
@@ -342,7 +341,7 @@ TEST_P(FigureLabels, APlantedOverlapIsCaught) {
     const Page full = draw(e, e.frames + 1, Layers::ALL, herc);
     EXPECT_TRUE(check_panel(e, true, true, background, bare, full).empty());
     // on the rod's middle
-    const MechanismPoints p = FIGURE_DRAWINGS[e.figure].points(e.variant, e.frames, true);
+    const MechanismPoints p = e.figure->drawing.points(e.variant, e.frames, true);
     parts::PanelRecord& rec = parts::panel_records[1];
     rec.labels.push_back({{static_cast<int16_t>(p.c.x - 3), static_cast<int16_t>(p.c.y - 5),
                            static_cast<int16_t>(p.c.x + 5), static_cast<int16_t>(p.c.y + 5)},

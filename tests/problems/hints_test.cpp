@@ -20,6 +20,9 @@ using namespace text::literals;
 
 namespace {
 
+// The answer the last successful compile left.
+CompiledAnswer compiled_answer;
+
 // Compiles an answer over the variable table of the question into compiled_answer.
 int compile(const char* text) {
     ui::HeapText name;
@@ -95,7 +98,7 @@ const Case CASES[] = {
 };
 
 std::string describe(const Case& c) {
-    return "set " + std::to_string(c.set) + " type " + std::to_string(c.type) + " question " +
+    return std::string(c.set->name) + " type " + std::to_string(c.type) + " question " +
            std::to_string(c.q + 1) + ": " + c.answer;
 }
 
@@ -120,7 +123,7 @@ TEST(Hints, TheFindingsAreThoseOfTheCheckedAnswers) {
         const QuestionSet set = make_question_set(c.set, c.type, c.version);
         reset_variable_table(set, c.q);
         ASSERT_EQ(compile(c.answer), 0) << describe(c);
-        EXPECT_EQ(check_answer(set, c.q), c.right) << describe(c);
+        EXPECT_EQ(check_answer(set, c.q, compiled_answer), c.right) << describe(c);
     }
 }
 
@@ -129,19 +132,19 @@ TEST(Hints, TheLineNamesTheQuantityAndIsShownOnlyWhenTurnedOn) {
     reset_variable_table(crank, 1);
     ASSERT_EQ(compile("u/(2 sin #a)"), 0);
     hints_enabled = false;
-    note_answer(crank, 1, false);
+    note_answer(crank, 1, compiled_answer, false);
     EXPECT_STREQ(last_hint(), "");
     hints_enabled = true;
-    note_answer(crank, 1, false);
+    note_answer(crank, 1, compiled_answer, false);
     EXPECT_STREQ(last_hint(), "Ответ должен зависеть от^5b^2."_cp);
-    note_answer(crank, 1, true); // a right answer never gets a hint
+    note_answer(crank, 1, compiled_answer, true); // a right answer never gets a hint
     EXPECT_STREQ(last_hint(), "");
     reset_variable_table(crank, 0);
     ASSERT_EQ(compile("u/(2 cos #a)"), 0);
-    note_answer(crank, 0, false);
+    note_answer(crank, 0, compiled_answer, false);
     EXPECT_STREQ(last_hint(), "Проверьте, от какой линии отсчитан угол^5#a^2."_cp);
     ASSERT_EQ(compile("-u/(2 sin #a)"), 0);
-    note_answer(crank, 0, false);
+    note_answer(crank, 0, compiled_answer, false);
     EXPECT_STREQ(last_hint(), "Обратите внимание на знак ответа^2."_cp);
     hints_enabled = false;
 }
@@ -196,14 +199,15 @@ TEST_P(FeedbackBox, TheHintLineMakesTheBoxOneLineTallerAndIsPutBack) {
     reset_variable_table(crank, 1);
     ASSERT_EQ(compile("u/(2 sin #a)"), 0);
 
-    note_answer(crank, 1, false); // hints off: the box of the reproach alone, 230 to 275
+    note_answer(crank, 1, compiled_answer,
+                false); // hints off: the box of the reproach alone, 230 to 275
     platform::Picture during = shown_during_feedback();
     EXPECT_TRUE(column_changed(before, during, cx, 230, 275));
     EXPECT_FALSE(column_changed(before, during, cx, 276, 300));
     EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
 
     hints_enabled = true; // one line more: 230 to 288, the screen put back after
-    note_answer(crank, 1, false);
+    note_answer(crank, 1, compiled_answer, false);
     during = shown_during_feedback();
     EXPECT_TRUE(column_changed(before, during, cx, 276, 288));
     EXPECT_FALSE(column_changed(before, during, cx, 289, 300));

@@ -53,12 +53,13 @@ std::vector<int> row_of(int page, int x1, int x2, int y) {
 } // namespace
 
 TEST(ProblemChoice, EveryProblemEquallyLikely) {
-    std::array<int, 27> count{};
-    for (int r = 0; r <= 32767; ++r) ++count[static_cast<size_t>(1 + uniform_index(r, 26))];
+    constexpr int N = PROBLEM_COUNT;
+    std::array<int, N + 1> count{};
+    for (int r = 0; r <= 32767; ++r) ++count[static_cast<size_t>(1 + uniform_index(r, N))];
     EXPECT_EQ(count[0], 0);
-    for (int p = 1; p <= 26; ++p) {
-        EXPECT_GE(count[static_cast<size_t>(p)], 32768 / 26) << p;
-        EXPECT_LE(count[static_cast<size_t>(p)], 32768 / 26 + 1) << p;
+    for (int p = 1; p <= N; ++p) {
+        EXPECT_GE(count[static_cast<size_t>(p)], 32768 / N) << p;
+        EXPECT_LE(count[static_cast<size_t>(p)], 32768 / N + 1) << p;
     }
 }
 
@@ -98,7 +99,7 @@ TEST_F(ProblemRun, PageLayout) {
 }
 
 TEST_F(ProblemRun, FrameProtocol) {
-    const FigureLayout& l = FIGURE_LAYOUTS[FIG_CRANK];
+    const FigureLayout& l = FIG_CRANK->layout;
     bool tables = true;
     video::select_draw_page(0);
     draw_figure_frame(FIG_CRANK, 0, FRAME_PROBLEM_PAGE, 60, tables);

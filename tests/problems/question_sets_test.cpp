@@ -1,4 +1,4 @@
-// The judgement of every question of the 26 problems, over the question sets' own draws: a
+// The judgement of every question of the textbook problems, over the question sets' own draws: a
 // right answer is praised at every draw and the name of the asked quantity is not; no name
 // that can be typed at a question gives away the answer to it or to a later one; a rounded
 // answer gets the same verdict whatever the size of the drawn data; the spools' radii.
@@ -18,6 +18,9 @@
 using namespace problems;
 
 namespace {
+
+// The answer the last successful compile left.
+CompiledAnswer compiled_answer;
 
 constexpr int DRAWS = 200; // answer checks per question, ten trials each
 
@@ -133,7 +136,7 @@ int radii_out_of_order = 0;
 void watching_derive(formula::ValueTable& v) {
     watched_derive(v);
     finite_trials += std::isfinite(v[static_cast<size_t>(watched_reference_slot)]);
-    radii_out_of_order += v[19] < v[18];
+    radii_out_of_order += v[S_BIG_R] < v[S_SMALL_R];
 }
 QuestionSet watched(QuestionSet s, int q) {
     watched_derive = s.derive;
@@ -147,7 +150,7 @@ int praised(const QuestionSet& set, int q, const std::string& text) {
     reset_variable_table(set, q);
     EXPECT_EQ(compile(text.c_str()), 0) << text;
     int n = 0;
-    for (int i = 0; i < DRAWS; ++i) n += check_answer(set, q);
+    for (int i = 0; i < DRAWS; ++i) n += check_answer(set, q, compiled_answer);
     return n;
 }
 
@@ -171,7 +174,7 @@ TEST_P(Judgement, RightAnswersArePraisedAtEveryDrawTheAskedNameIsNot) {
             reset_variable_table(set, q);
             if (compile(name.c_str()) != 0) continue; // not a name at this question
             int n = 0;
-            for (int i = 0; i < DRAWS; ++i) n += check_answer(set, q);
+            for (int i = 0; i < DRAWS; ++i) n += check_answer(set, q, compiled_answer);
             EXPECT_EQ(n, 0) << "question " << q + 1 << " answered by its own name " << name;
         }
     }
@@ -197,7 +200,7 @@ TEST_P(Judgement, NoNameGivesAnAnswerAway) {
                 reset_variable_table(set, q);
                 if (compile(name.c_str()) != 0) break; // named, but without a value
                 int n = 0;
-                for (int i = 0; i < DRAWS / 10; ++i) n += check_answer(set, later);
+                for (int i = 0; i < DRAWS / 10; ++i) n += check_answer(set, later, compiled_answer);
                 EXPECT_EQ(n, 0) << "at question " << q + 1 << " the name " << name
                                 << " answers question " << later + 1;
             }
@@ -238,7 +241,7 @@ TEST(SpoolRadii, RIsNeverTheSmaller) {
             reset_variable_table(set, q);
             ASSERT_EQ(compile("1"), 0);
             // a wrong answer: one trial each; a right one: ten
-            for (int i = 0; i < DRAWS; ++i) check_answer(set, q);
+            for (int i = 0; i < DRAWS; ++i) check_answer(set, q, compiled_answer);
             EXPECT_EQ(radii_out_of_order, 0) << "problem " << problem;
             EXPECT_GE(finite_trials, DRAWS) << "problem " << problem;
         }
@@ -265,7 +268,7 @@ TEST(SpoolRadii, TheOrderDrawsNothingMore) {
         const QuestionSet set = set_of(9);
         reset_variable_table(set, 1);
         ASSERT_EQ(compile("u/(R + r)"), 0);
-        ASSERT_TRUE(check_answer(set, 1));
+        ASSERT_TRUE(check_answer(set, 1, compiled_answer));
         EXPECT_EQ(platform::random_next(), next) << seed;
     }
 }

@@ -11,12 +11,16 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <numbers>
 
 using namespace problems;
 using namespace text::literals;
 
 namespace {
+
+// The answer the last successful compile left.
+CompiledAnswer compiled_answer;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
@@ -43,7 +47,7 @@ int compile(const char* text, ui::HeapText* error_name = nullptr) {
 bool answer_passes(const QuestionSet& set, int q, const char* text) {
     reset_variable_table(set, q);
     EXPECT_EQ(compile(text), 0) << text;
-    return check_answer(set, q);
+    return check_answer(set, q, compiled_answer);
 }
 
 } // namespace
@@ -133,11 +137,20 @@ TEST(QuestionSets, ReferenceValues) {
 TEST(QuestionSets, ShapeOfEverySetOfTheCatalogue) {
     for (const ProblemEntry& e : CATALOGUE) {
         const QuestionSet s = make_question_set(e.set, e.type, e.version);
-        const int expected_slots = e.set == QS_SPOOL ? 20 : e.set == QS_OFFSET_CRANK ? 28 : 16;
-        EXPECT_EQ(s.variable_count, expected_slots);
-        const bool four = e.set == QS_OFFSET_CRANK && (e.type == 2 || e.type == 4);
-        const int expected_questions = e.set == QS_SPOOL ? 5 : four ? 4 : 3;
-        EXPECT_EQ(s.question_count, expected_questions);
+        SCOPED_TRACE(e.set->name);
+        const std::map<QuestionSetId, int> SLOTS = {{QS_CRANK, 16},        {QS_SQUARE_A, 16},
+                                                    {QS_SPOOL, 20},        {QS_SLIDER_ROD, 16},
+                                                    {QS_OFFSET_CRANK, 28}, {QS_SQUARE_B, 16}};
+        if (const auto known = SLOTS.find(e.set); known != SLOTS.end()) {
+            EXPECT_EQ(s.variable_count, known->second);
+            const bool four = e.set == QS_OFFSET_CRANK && (e.type == 2 || e.type == 4);
+            const int expected_questions = e.set == QS_SPOOL ? 5 : four ? 4 : 3;
+            EXPECT_EQ(s.question_count, expected_questions);
+        } else { // a set these checks do not know: one of the table's sizes, some questions
+            EXPECT_TRUE(s.variable_count == 16 || s.variable_count == 20 || s.variable_count == 28);
+            EXPECT_GE(s.question_count, 1);
+            EXPECT_LE(s.question_count, MAX_QUESTIONS);
+        }
         EXPECT_NE(s.derive, nullptr);
         for (int q = 0; q < s.question_count; ++q) {
             const Question& question = s.questions[static_cast<size_t>(q)];
@@ -222,12 +235,12 @@ TEST_F(Answers, AReferenceThatIsNeverFiniteEndsAsWrong) {
     for (double reference : {INF, -INF, static_cast<double>(NAN)}) {
         fixed_reference = reference;
         derive_calls = 0;
-        EXPECT_FALSE(check_answer(s, 0));
+        EXPECT_FALSE(check_answer(s, 0, compiled_answer));
         EXPECT_EQ(derive_calls, REFERENCE_DRAWS); // drawn again ten times, then failed
     }
     fixed_reference = 1;
     derive_calls = 0;
-    EXPECT_TRUE(check_answer(s, 0));
+    EXPECT_TRUE(check_answer(s, 0, compiled_answer));
     EXPECT_EQ(derive_calls, ANSWER_TRIALS);
 }
 
@@ -237,11 +250,11 @@ TEST_F(Answers, AnEvaluationOutOfSlotsCountsAsTenThousand) {
     ASSERT_EQ(compile("u + 1"), 0);
     compiled_answer.first_free_slot = formula::VALUE_SLOTS; // no working slot left
     fixed_reference = 10000.0;
-    EXPECT_TRUE(check_answer(s, 0));
+    EXPECT_TRUE(check_answer(s, 0, compiled_answer));
     fixed_reference = 10000.5; // within 0.0001 of 10000.5 relative
-    EXPECT_TRUE(check_answer(s, 0));
+    EXPECT_TRUE(check_answer(s, 0, compiled_answer));
     fixed_reference = 10001.5;
-    EXPECT_FALSE(check_answer(s, 0));
+    EXPECT_FALSE(check_answer(s, 0, compiled_answer));
 }
 
 TEST_F(Answers, AWrongAnswerStopsAtTheFirstFailingTrial) {
@@ -250,6 +263,6 @@ TEST_F(Answers, AWrongAnswerStopsAtTheFirstFailingTrial) {
     ASSERT_EQ(compile("2"), 0);
     fixed_reference = 1;
     derive_calls = 0;
-    EXPECT_FALSE(check_answer(s, 0));
+    EXPECT_FALSE(check_answer(s, 0, compiled_answer));
     EXPECT_EQ(derive_calls, 1);
 }

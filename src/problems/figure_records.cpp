@@ -1,5 +1,6 @@
-// The statements of the figures and the given data of their two positions.
-#include "problems/figures.hpp"
+// The records of the figures: each figure's layout, its statement and the given data of
+// its two positions, its drawing and its tables.
+#include "problems/figure_drawings.hpp"
 #include "text/strings.hpp"
 
 namespace problems {
@@ -180,37 +181,86 @@ constexpr const char* SQUARE_B_GIVEN_RIGHT = "Дано^2: AC^3=^3a,^4BC^3=^3b, V
 template <size_t N>
 constexpr FigureTexts texts(const std::array<const char*, N>& statement, const char* left,
                             const char* right, const char* final_given) {
-    return {statement.data(), static_cast<int>(N), left, right, final_given};
+    return {statement, left, right, final_given};
 }
 
+// The layouts: y_layout, given-data box, its text, lines, left area, right area, kept rows,
+// own line.
 // clang-format off
-const std::array<FigureTexts, FIGURE_COUNT> FIGURE_TEXTS = {{
-    texts(CRANK_STATEMENT, CRANK_GIVEN_LEFT, CRANK_GIVEN_RIGHT, CRANK_GIVEN_FINAL),
-    texts(SQUARE_A_STATEMENT, SQUARE_A_GIVEN_LEFT, SQUARE_A_GIVEN_RIGHT, SQUARE_A_GIVEN_RIGHT),
-    texts(SPOOL_1_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN),
-    texts(SPOOL_2_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN),
-    texts(SPOOL_3_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN),
-    texts(SPOOL_4_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN),
-    texts(BLOCK_1_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN),
-    texts(BLOCK_2_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN),
-    texts(SLIDER_ROD_1_STATEMENT, SLIDER_ROD_1_GIVEN, SLIDER_ROD_1_GIVEN, SLIDER_ROD_1_GIVEN_FINAL),
-    texts(SLIDER_ROD_2_STATEMENT, SLIDER_ROD_2_GIVEN, SLIDER_ROD_2_GIVEN, SLIDER_ROD_2_GIVEN_FINAL),
-    texts(OFFSET_CRANK_STATEMENT, OFFSET_CRANK_GIVEN, OFFSET_CRANK_GIVEN, OFFSET_CRANK_GIVEN_FINAL),
-    texts(SQUARE_B_STATEMENT, SQUARE_B_GIVEN_LEFT, SQUARE_B_GIVEN_RIGHT, SQUARE_B_GIVEN_RIGHT),
-}};
+constexpr FigureLayout CRANK_LAYOUT =
+    {248, {0, 0, 319, 248}, 23, 5, 1, {8, 31, 308, 173}, {328, 31, 628, 173}, 19, true};
+constexpr FigureLayout SQUARE_A_LAYOUT =
+    {240, {0, 0, 319, 240}, 23, 5, 1, {18, 31, 300, 210}, {338, 31, 620, 210}, 0, true};
+constexpr FigureLayout COMMON_LAYOUT = // the spools, slider rod 2 and square B
+    {240, {0, 0, 319, 240}, 23, 5, 1, {8, 31, 308, 224}, {328, 31, 628, 224}, 0, false};
+constexpr FigureLayout BLOCK_LAYOUT =
+    {305, {0, 0, 319, 305}, 23, 5, 1, {8, 31, 308, 289}, {328, 31, 628, 289}, 0, false};
+constexpr FigureLayout SLIDER_ROD_1_LAYOUT =
+    {240, {0, 30, 303, 230}, 23, 35, 1, {8, 61, 295, 222}, {328, 61, 615, 222}, 0, false};
+constexpr FigureLayout OFFSET_CRANK_LAYOUT =
+    {248, {0, 0, 319, 248}, 23, 5, 2, {8, 44, 308, 232}, {328, 44, 628, 232}, 0, false};
+
+constexpr FigureTexts CRANK_TEXTS =
+    texts(CRANK_STATEMENT, CRANK_GIVEN_LEFT, CRANK_GIVEN_RIGHT, CRANK_GIVEN_FINAL);
+constexpr FigureTexts SQUARE_A_TEXTS =
+    texts(SQUARE_A_STATEMENT, SQUARE_A_GIVEN_LEFT, SQUARE_A_GIVEN_RIGHT, SQUARE_A_GIVEN_RIGHT);
+constexpr FigureTexts SPOOL_1_TEXTS = texts(SPOOL_1_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN);
+constexpr FigureTexts SPOOL_2_TEXTS = texts(SPOOL_2_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN);
+constexpr FigureTexts SPOOL_3_TEXTS = texts(SPOOL_3_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN);
+constexpr FigureTexts SPOOL_4_TEXTS = texts(SPOOL_4_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN);
+constexpr FigureTexts BLOCK_1_TEXTS = texts(BLOCK_1_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN);
+constexpr FigureTexts BLOCK_2_TEXTS = texts(BLOCK_2_STATEMENT, SPOOL_GIVEN, SPOOL_GIVEN, SPOOL_GIVEN);
+constexpr FigureTexts SLIDER_ROD_1_TEXTS =
+    texts(SLIDER_ROD_1_STATEMENT, SLIDER_ROD_1_GIVEN, SLIDER_ROD_1_GIVEN, SLIDER_ROD_1_GIVEN_FINAL);
+constexpr FigureTexts SLIDER_ROD_2_TEXTS =
+    texts(SLIDER_ROD_2_STATEMENT, SLIDER_ROD_2_GIVEN, SLIDER_ROD_2_GIVEN, SLIDER_ROD_2_GIVEN_FINAL);
+// Under the final given data: variant 0 has a right angle at A, variant 1 the angle BAO.
+constexpr std::array<const char*, 2> OFFSET_CRANK_EXTRAS = {OFFSET_CRANK_RIGHT_ANGLE,
+                                                            OFFSET_CRANK_ANGLE_BAO};
+constexpr FigureTexts OFFSET_CRANK_TEXTS = {OFFSET_CRANK_STATEMENT, OFFSET_CRANK_GIVEN,
+                                            OFFSET_CRANK_GIVEN, OFFSET_CRANK_GIVEN_FINAL,
+                                            OFFSET_CRANK_EXTRAS};
+constexpr FigureTexts SQUARE_B_TEXTS =
+    texts(SQUARE_B_STATEMENT, SQUARE_B_GIVEN_LEFT, SQUARE_B_GIVEN_RIGHT, SQUARE_B_GIVEN_RIGHT);
 // clang-format on
+
+// The tables each figure holds while it runs.
+FrameTables crank_tables, square_a_tables, spool_1_tables, spool_2_tables, spool_3_tables,
+    spool_4_tables, block_1_tables, block_2_tables, slider_rod_1_tables, slider_rod_2_tables,
+    offset_crank_tables, square_b_tables;
 
 } // namespace
 
-const FigureTexts& figure_texts(Figure figure) {
-    return FIGURE_TEXTS[figure];
-}
+// clang-format off
+constinit const FigureRecord CRANK_FIGURE = {CRANK_LAYOUT, CRANK_TEXTS, CRANK_DRAWING, crank_tables};
+constinit const FigureRecord SQUARE_A_FIGURE =
+    {SQUARE_A_LAYOUT, SQUARE_A_TEXTS, SQUARE_A_DRAWING, square_a_tables};
+constinit const FigureRecord SPOOL_1_FIGURE =
+    {COMMON_LAYOUT, SPOOL_1_TEXTS, ROLLING_DRAWINGS[0], spool_1_tables};
+constinit const FigureRecord SPOOL_2_FIGURE =
+    {COMMON_LAYOUT, SPOOL_2_TEXTS, ROLLING_DRAWINGS[1], spool_2_tables};
+constinit const FigureRecord SPOOL_3_FIGURE =
+    {COMMON_LAYOUT, SPOOL_3_TEXTS, ROLLING_DRAWINGS[2], spool_3_tables};
+constinit const FigureRecord SPOOL_4_FIGURE =
+    {COMMON_LAYOUT, SPOOL_4_TEXTS, ROLLING_DRAWINGS[3], spool_4_tables};
+constinit const FigureRecord BLOCK_1_FIGURE =
+    {BLOCK_LAYOUT, BLOCK_1_TEXTS, ROLLING_DRAWINGS[4], block_1_tables};
+constinit const FigureRecord BLOCK_2_FIGURE =
+    {BLOCK_LAYOUT, BLOCK_2_TEXTS, ROLLING_DRAWINGS[5], block_2_tables};
+constinit const FigureRecord SLIDER_ROD_1_FIGURE =
+    {SLIDER_ROD_1_LAYOUT, SLIDER_ROD_1_TEXTS, SLIDER_ROD_1_DRAWING, slider_rod_1_tables};
+constinit const FigureRecord SLIDER_ROD_2_FIGURE =
+    {COMMON_LAYOUT, SLIDER_ROD_2_TEXTS, SLIDER_ROD_2_DRAWING, slider_rod_2_tables};
+constinit const FigureRecord OFFSET_CRANK_FIGURE =
+    {OFFSET_CRANK_LAYOUT, OFFSET_CRANK_TEXTS, OFFSET_CRANK_DRAWING, offset_crank_tables, OFFSET_CRANK_LABELS};
+constinit const FigureRecord SQUARE_B_FIGURE =
+    {COMMON_LAYOUT, SQUARE_B_TEXTS, SQUARE_B_DRAWING, square_b_tables};
+// clang-format on
 
 const char* final_given_extra(Figure figure, int variant) {
-    if (figure != FIG_OFFSET_CRANK) return nullptr;
-    if (variant == 0) return OFFSET_CRANK_RIGHT_ANGLE;
-    if (variant == 1) return OFFSET_CRANK_ANGLE_BAO;
-    return nullptr;
+    const auto& extra = figure->texts.final_extra;
+    return static_cast<size_t>(variant) < extra.size() ? extra[static_cast<size_t>(variant)]
+                                                       : nullptr;
 }
 
 } // namespace problems

@@ -40,9 +40,8 @@ const std::vector<std::set<std::string>> CIRCLE_GROUPS = {
 
 // Upward includes inside a folder still in the tree, as "folder/module -> module"; they are
 // left out of the circle test. Each must still be there: when it goes, its entry goes too.
-const std::set<std::string> KNOWN_UPWARD_INCLUDES = {
-    "problems/figures -> problem_run", // show_page_layout
-};
+// There are none today.
+const std::set<std::string> KNOWN_UPWARD_INCLUDES = {};
 
 struct Include {
     std::string from; // "folder/file.cpp"

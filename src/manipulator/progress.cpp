@@ -13,6 +13,7 @@
 #include "video/shapes.hpp"
 #include "video/video_state.hpp"
 
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -180,7 +181,13 @@ struct DrawnBox {
     int16_t flash_solid, flash_dither;
     video::FillStyle fill;
     int colour, x, y;
-    platform::EgaCard registers; // the latches and the registers (memory is put back apart)
+    struct {
+        std::array<uint8_t, 4> latch;
+        uint8_t gc_index;
+        std::array<uint8_t, 9> gc;
+        uint8_t seq_index;
+        std::array<uint8_t, 5> seq;
+    } registers; // the EGA card's latches and registers
     std::vector<uint8_t> line_buffer;
     int trace_colour;
 };

@@ -9,10 +9,12 @@
 #   build      build-test/: the program first, then the tests and benchmarks
 #   san-build  build-san/ (scripts/sanitize.sh --build): the sanitized program and the
 #              soak's runner first, then the tests and the fuzz targets
-#   tests      ctest in build-test/                          after build and web
+#   tests      ctest in build-test/ but the page test                after build
 #   san-tests  the tests under the sanitizers (scripts/sanitize.sh --test)  after san-build
 #   fuzz       every fuzz target for 30 s (scripts/fuzz.sh all 30)         after san-build
 #   soak       the soak (scripts/soak.sh), started as soon as both programs are built
+#   page       the page test in headless Chromium (ctest -R web_page), alone at the end:
+#              it measures the idle page's processor time
 #
 # A new stage: a line `stage NAME "COMMAND" NEEDS...` below (a stage named in NEEDS as
 # NAME:program is the moment that stage's program is built).
@@ -82,10 +84,12 @@ stage build "cmake -S . -B build-test -DTAVRO_TESTS=ON -DTAVRO_WEB_TEST=$web_tes
 stage san-build "TAVRO_SAN_TARGETS='tavro tavro_soak' scripts/sanitize.sh --build
   echo 0 >$logs/san-build:program.done
   scripts/sanitize.sh --build"
-stage tests "cd build-test && ctest --output-on-failure -j$jobs" build web
+stage tests "cd build-test && ctest --output-on-failure -j$jobs -E '^web_page\$'" build
 stage san-tests "scripts/sanitize.sh --test" san-build
 stage fuzz "scripts/fuzz.sh all 30" san-build
 stage soak "scripts/soak.sh --built" build:program san-build:program
+stage page "cd build-test && ctest --output-on-failure -R '^web_page\$'" build web tests san-tests \
+  fuzz soak
 wait
 
 status=0

@@ -11,9 +11,11 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 if [ "${1:-}" != --test ]; then
   scripts/deps.sh test
-  # No benchmarks and no browser test: nothing here that the sanitizers do not check.
+  # No benchmarks and no browser test: nothing here that the sanitizers do not check; and
+  # line tables only, all that the sanitizers' reports read.
   CC=clang CXX=clang++ cmake -S . -B build-san -DTAVRO_FUZZ=ON -DTAVRO_TESTS=ON \
-    -DTAVRO_BENCH=OFF -DTAVRO_WEB_TEST=OFF >/dev/null
+    -DTAVRO_BENCH=OFF -DTAVRO_WEB_TEST=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
   targets=()
   for t in ${TAVRO_SAN_TARGETS:-}; do targets+=(--target "$t"); done
   cmake --build build-san -j"$jobs" "${targets[@]}"

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace formula {
@@ -33,6 +34,86 @@ enum UnaryKind : uint8_t { U_NEG, U_ABS, U_SQRT, U_CALL, UNARY_KINDS };
 static_assert(U_CALL == ops::FIRST_LIBRARY_FUNCTION);
 
 constexpr int BINARY_OPS = static_cast<int>(std::size(ops::BINARY));
+
+// ---- The steps kept ----
+//
+// A step of one operation exists for every operation and shape: any program can be run
+// by those alone. Of the joined steps only the shapes in KEPT exist; an operation sequence
+// without its shape there is joined into a shorter step, down to single operations.
+
+// The digits of a joined step, in the order of its template's arguments.
+enum BinaryOp : uint8_t { ADD, SUB, MUL, DIV }; // as in ops::BINARY
+constexpr uint8_t T_RIGHT = 0, T_LEFT = 1;      // the result before: right or left operand
+constexpr uint8_t Z_SLOT = 0, Z_ACC = 1;        // the other operand: its slot or the register
+constexpr uint8_t NO_F = UNARY_KINDS;           // two_binaries_step without its function
+static_assert(ops::binary_index(OP_ADD) == ADD && ops::binary_index(OP_DIV) == DIV);
+
+enum StepKind : uint8_t {
+    BINARY_PAIR,          // OP1, SHAPE, OP2, T_LEFT or T_RIGHT, Z_ACC or Z_SLOT
+    BINARY_UNARY,         // OP, SHAPE, U
+    UNARY_BINARY,         // U, SHAPE, OP, T_..., Z_...
+    UNARY_TRIPLE,         // U1, SHAPE, U2, U3
+    TWO_BINARIES,         // OP1, OP2, OP3, U or NO_F
+    BINARY_UNARY_BINARY,  // OP1, U, OP2, T_..., Z_...
+    TWO_PAIRS,            // OP1, OP2, T_..., Z_..., OP3, OP4
+    PAIR_FUNCTION_BINARY, // OP1, OP2, T_... (of OP2), U (not U_CALL), OP3, T_... (of OP3)
+};
+
+struct KeptStep {
+    StepKind kind;
+    std::array<uint8_t, 6> digits;
+};
+
+// The joined steps that exist. In the forms, x, y, z and w are slots, r the register (the
+// value the step before wrote last) and f a library function; the counts are the steps of
+// that shape among the programs the system compiles (the problems' right answers, the
+// control laws joined, the benchmark's and the tests' expressions, the parser's fuzz
+// corpus: build-test/fast_steps lists them), as last counted.
+// clang-format off
+constexpr KeptStep KEPT[] = {
+    //                       digits                           form          count  for
+    {BINARY_PAIR,           {ADD, SLOTS,     DIV, T_RIGHT, Z_SLOT}},  // z/(x+y)       1  u/(R + r)
+    {BINARY_PAIR,           {ADD, SLOTS,     DIV, T_RIGHT, Z_ACC}},   // r/(x+y)       2  u r sqrt 2/(R + r)
+    {BINARY_PAIR,           {ADD, ACC_RIGHT, MUL, T_RIGHT, Z_SLOT}},  // z*(x+r)       1  a control law
+    {BINARY_PAIR,           {SUB, SLOTS,     MUL, T_RIGHT, Z_SLOT}},  // z*(x-y)       1  #w (R - r)
+    {BINARY_PAIR,           {SUB, SLOTS,     DIV, T_RIGHT, Z_SLOT}},  // z/(x-y)       1  u/(R - r)
+    {BINARY_PAIR,           {SUB, SLOTS,     DIV, T_RIGHT, Z_ACC}},   // r/(x-y)       1  u R sqrt 2/(R - r)
+    {BINARY_PAIR,           {SUB, ACC_RIGHT, MUL, T_RIGHT, Z_SLOT}},  // z*(x-r)       1  a control law
+    {BINARY_PAIR,           {MUL, SLOTS,     ADD, T_RIGHT, Z_ACC}},   // r+x*y         1  a+b*c-a/b+...+a*b
+    {BINARY_PAIR,           {MUL, SLOTS,     SUB, T_RIGHT, Z_SLOT}},  // z-x*y         1  (a*b-c)-(b/a)(c-a*b)
+    {BINARY_PAIR,           {MUL, SLOTS,     SUB, T_LEFT,  Z_SLOT}},  // x*y-z         2  ab-x, a*b-c
+    {BINARY_PAIR,           {MUL, SLOTS,     DIV, T_RIGHT, Z_SLOT}},  // z/(x*y)       2  a/2b
+    {BINARY_PAIR,           {MUL, SLOTS,     DIV, T_LEFT,  Z_SLOT}},  // x*y/z         3  u b/a, #w#<AB#= b/2
+    {BINARY_PAIR,           {MUL, ACC_LEFT,  DIV, T_RIGHT, Z_SLOT}},  // z/(r*y)       1  a control law
+    {BINARY_PAIR,           {MUL, ACC_RIGHT, SUB, T_RIGHT, Z_SLOT}},  // z-x*r         1  (a*b-c)-(b/a)(c-a*b)
+    {BINARY_PAIR,           {MUL, ACC_RIGHT, DIV, T_LEFT,  Z_SLOT}},  // x*r/z         1  u sqrt(a*a + b*b)/b
+    {BINARY_PAIR,           {DIV, SLOTS,     MUL, T_LEFT,  Z_SLOT}},  // x/y*z         1  a/2*b
+    {BINARY_PAIR,           {DIV, SLOTS,     DIV, T_LEFT,  Z_SLOT}},  // x/y/z         2  a/b/c, u/2/b/sin #a
+    {BINARY_PAIR,           {DIV, ACC_RIGHT, DIV, T_LEFT,  Z_SLOT}},  // x/r/z         2  a/((a+b)(a-b))/b, a law
+    {BINARY_UNARY,          {ADD, ACC_RIGHT, U_SQRT}},                // sqrt(x+r)     1  sqrt(1-sin 2a+cos(#p/b)/3)
+    {BINARY_UNARY,          {MUL, SLOTS,     U_CALL}},                // f(x*y)        3  sin 2a, sin 60^o
+    {BINARY_UNARY,          {DIV, ACC_RIGHT, U_NEG}},                 // -(x/r)        3  -x/(2 r sin #a), the laws
+    {UNARY_BINARY,          {U_NEG,  SLOT, ADD, T_LEFT,  Z_SLOT}},    // -x+z          1  -a+b
+    {UNARY_BINARY,          {U_SQRT, SLOT, MUL, T_RIGHT, Z_ACC}},     // r*sqrt(x)     3  u r sqrt 2
+    {UNARY_BINARY,          {U_SQRT, SLOT, MUL, T_LEFT,  Z_SLOT}},    // sqrt(x)*z     1  x*y + sqrt(z)*3
+    {UNARY_BINARY,          {U_CALL, SLOT, ADD, T_RIGHT, Z_SLOT}},    // z+f(x)        2  up(0.5) + arctg a, a law
+    {UNARY_BINARY,          {U_CALL, SLOT, SUB, T_RIGHT, Z_SLOT}},    // z-f(x)        1  a control law
+    {UNARY_BINARY,          {U_CALL, SLOT, MUL, T_RIGHT, Z_SLOT}},    // z*f(x)       25  u/(2 sin #a), r cos #f (the laws)
+    {UNARY_BINARY,          {U_CALL, SLOT, MUL, T_LEFT,  Z_SLOT}},    // f(x)*z        1  sin x y
+    {UNARY_BINARY,          {U_CALL, SLOT, DIV, T_RIGHT, Z_SLOT}},    // z/f(x)        3  u/tg #a, .../sin #a
+    {UNARY_TRIPLE,          {U_CALL, SLOT, U_CALL, U_CALL}},          // f(g(h(x)))    1  sin(cos(sin a))
+    {TWO_BINARIES,          {ADD, SUB, MUL, NO_F}},                   // (x+y)*(z-w)   1  (a+b)(a-b)
+    {TWO_BINARIES,          {MUL, MUL, ADD, U_SQRT}},                 // sqrt(x*y+z*w) 6  sqrt(a a + b b)
+    {BINARY_UNARY_BINARY,   {SUB, U_CALL, MUL, T_RIGHT, Z_SLOT}},     // z*f(x-y)     10  r cos(#f3-#f2) (the laws)
+    {BINARY_UNARY_BINARY,   {MUL, U_CALL, SUB, T_RIGHT, Z_SLOT}},     // z-f(x*y)      1  1 - sin 2a
+    {BINARY_UNARY_BINARY,   {DIV, U_CALL, ADD, T_RIGHT, Z_SLOT}},     // z+f(x/y)      1  sin 2a + cos(#p/b)
+    {BINARY_UNARY_BINARY,   {DIV, U_CALL, SUB, T_RIGHT, Z_SLOT}},     // z-f(x/y)      1  ... - arcsin(b/3)
+    {BINARY_UNARY_BINARY,   {DIV, U_CALL, DIV, T_LEFT,  Z_SLOT}},     // f(x/y)/z      1  cos(#p/b)/3
+    {TWO_PAIRS,             {MUL, ADD, T_RIGHT, Z_SLOT, DIV, SUB}},   // z+x*y-x'/y'   1  a+b*c-a/b
+    {TWO_PAIRS,             {MUL, ADD, T_RIGHT, Z_ACC,  DIV, SUB}},   // r+x*y-x'/y'   1  ...+c*a-b/c+a*b
+    {PAIR_FUNCTION_BINARY,  {MUL, ADD, T_LEFT, U_SQRT, MUL, T_RIGHT}}, // r*sqrt(x*y+z) 1  sin(...)sqrt(a*a+1)
+};
+// clang-format on
 
 // The quotient without a branch (the same bits, see ops::quotient_masked): the dividend is
 // zero only now and then, and a branch in every step would be a branch to mispredict.
@@ -151,16 +232,6 @@ void unary_binary_step(const FastStep* s, double acc) {
     then(s, r);
 }
 
-// dst[0] := t := f(x); dst[1] := g(t)
-template <int U1, int SHAPE, int U2> void unary_pair_step(const FastStep* s, double acc) {
-    const Then<calls<U1, U2>()> then(s);
-    const double t = unary<U1>(s, 0, only_operand<SHAPE>(s, acc));
-    s->dst[0] = t;
-    const double r = unary<U2>(s, 1, t);
-    s->dst[1] = r;
-    then(s, r);
-}
-
 // dst[0] := t := f(x); dst[1] := u := g(t); dst[2] := h(u)
 template <int U1, int SHAPE, int U2, int U3> void unary_triple_step(const FastStep* s, double acc) {
     const Then<calls<U1, U2, U3>()> then(s);
@@ -238,133 +309,112 @@ void pair_function_binary_step(const FastStep* s, double acc) {
     then(s, r);
 }
 
-// ---- The tables of steps, one entry per combination of operations and shapes ----
+// ---- Making the kept steps ----
 
-// The template arguments of a table's entries as the digits of its index, the first the
-// most significant.
-template <int... BASES> struct Digits {
-    static constexpr int COUNT = sizeof...(BASES);
-    static constexpr size_t SIZE = (static_cast<size_t>(BASES) * ... * 1);
-    // Digit k of index i.
-    template <size_t I, int K> static constexpr int at() {
-        constexpr size_t base[] = {static_cast<size_t>(BASES)...};
-        size_t rest = I;
-        for (int k = COUNT - 1; k > K; --k) rest /= base[k];
-        return static_cast<int>(rest % base[K]);
-    }
-    template <class... A> static size_t index(A... digits) {
-        static_assert(sizeof...(A) == COUNT);
-        constexpr size_t base[] = {static_cast<size_t>(BASES)...};
-        const size_t d[] = {static_cast<size_t>(digits)...};
-        size_t i = 0;
-        for (int k = 0; k < COUNT; ++k) i = i * base[k] + d[k];
-        return i;
-    }
-};
-
-template <class Maker, size_t... I>
-constexpr std::array<FastStepFn, sizeof...(I)> make_table(std::index_sequence<I...>) {
-    return {Maker::template at<I>()...};
+// The step function of KEPT[I].
+template <size_t I> constexpr FastStepFn kept_step() {
+    constexpr std::array<uint8_t, 6> d = KEPT[I].digits;
+    constexpr StepKind kind = KEPT[I].kind;
+    if constexpr (kind == BINARY_PAIR)
+        return binary_pair_step<d[0], d[1], d[2], d[3] == T_LEFT, d[4] == Z_ACC>;
+    else if constexpr (kind == BINARY_UNARY)
+        return binary_unary_step<d[0], d[1], d[2]>;
+    else if constexpr (kind == UNARY_BINARY)
+        return unary_binary_step<d[0], d[1], d[2], d[3] == T_LEFT, d[4] == Z_ACC>;
+    else if constexpr (kind == UNARY_TRIPLE)
+        return unary_triple_step<d[0], d[1], d[2], d[3]>;
+    else if constexpr (kind == TWO_BINARIES)
+        return two_binaries_step < d[0], d[1], d[2], d[3] == NO_F ? 0 : d[3], d[3] != NO_F > ;
+    else if constexpr (kind == BINARY_UNARY_BINARY)
+        return binary_unary_binary_step<d[0], d[1], d[2], d[3] == T_LEFT, d[4] == Z_ACC>;
+    else if constexpr (kind == TWO_PAIRS)
+        return two_pairs_step<d[0], d[1], d[2] == T_LEFT, d[3] == Z_ACC, d[4], d[5]>;
+    else
+        return pair_function_binary_step<d[0], d[1], d[2] == T_LEFT, d[3], d[4], d[5] == T_LEFT>;
+    // (pair_function_binary_step asserts that its function is compiled into it)
 }
 
-template <class Maker>
-constexpr auto TABLE = make_table<Maker>(std::make_index_sequence<Maker::D::SIZE>());
+template <size_t... I>
+constexpr std::array<FastStepFn, sizeof...(I)> make_kept(std::index_sequence<I...>) {
+    return {kept_step<I>()...};
+}
+constexpr auto KEPT_STEPS = make_kept(std::make_index_sequence<std::size(KEPT)>());
 
-// The step for the given digits.
-template <class Maker, class... A> FastStepFn step_for(A... digits) {
-    return TABLE<Maker>[Maker::D::index(digits...)];
+// The joined step of that kind and those digits, or null when it is not kept.
+template <class... A> FastStepFn kept(StepKind kind, A... digits) {
+    const std::array<uint8_t, 6> d = [&] {
+        std::array<uint8_t, 6> out{};
+        size_t k = 0;
+        ((out[k++] = static_cast<uint8_t>(digits)), ...);
+        return out;
+    }();
+    for (size_t i = 0; i < std::size(KEPT); ++i)
+        if (KEPT[i].kind == kind && KEPT[i].digits == d) return KEPT_STEPS[i];
+    return nullptr;
 }
 
-struct BinaryMaker {
-    using D = Digits<BINARY_OPS, BINARY_SHAPES>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return binary_step<D::template at<I, 0>(), D::template at<I, 1>()>;
-    }
-};
-struct UnaryMaker {
-    using D = Digits<UNARY_KINDS, UNARY_SHAPES>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return unary_step<D::template at<I, 0>(), D::template at<I, 1>()>;
-    }
-};
-struct StoreMaker {
-    using D = Digits<UNARY_SHAPES>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return store_step<D::template at<I, 0>()>;
-    }
-};
-struct BinaryPairMaker {
-    using D = Digits<BINARY_OPS, BINARY_SHAPES, BINARY_OPS, 2, 2>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return binary_pair_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                                D::template at<I, 2>(), D::template at<I, 3>() == 1,
-                                D::template at<I, 4>() == 1>;
-    }
-};
-struct BinaryUnaryMaker {
-    using D = Digits<BINARY_OPS, BINARY_SHAPES, UNARY_KINDS>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return binary_unary_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                                 D::template at<I, 2>()>;
-    }
-};
-struct UnaryBinaryMaker {
-    using D = Digits<UNARY_KINDS, UNARY_SHAPES, BINARY_OPS, 2, 2>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return unary_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                                 D::template at<I, 2>(), D::template at<I, 3>() == 1,
-                                 D::template at<I, 4>() == 1>;
-    }
-};
-struct UnaryPairMaker {
-    using D = Digits<UNARY_KINDS, UNARY_SHAPES, UNARY_KINDS>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return unary_pair_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                               D::template at<I, 2>()>;
-    }
-};
-struct UnaryTripleMaker {
-    using D = Digits<UNARY_KINDS, UNARY_SHAPES, UNARY_KINDS, UNARY_KINDS>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return unary_triple_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                                 D::template at<I, 2>(), D::template at<I, 3>()>;
-    }
-};
-// The last digit is the function of the fourth operation, UNARY_KINDS when there is none.
-struct TwoBinariesMaker {
-    using D = Digits<BINARY_OPS, BINARY_OPS, BINARY_OPS, UNARY_KINDS + 1>;
-    template <size_t I> static constexpr FastStepFn at() {
-        constexpr int u = D::template at<I, 3>();
-        return two_binaries_step < D::template at<I, 0>(), D::template at<I, 1>(),
-               D::template at<I, 2>(), u == UNARY_KINDS ? 0 : u, u != UNARY_KINDS > ;
-    }
-};
-struct BinaryUnaryBinaryMaker {
-    using D = Digits<BINARY_OPS, UNARY_KINDS, BINARY_OPS, 2, 2>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return binary_unary_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                                        D::template at<I, 2>(), D::template at<I, 3>() == 1,
-                                        D::template at<I, 4>() == 1>;
-    }
-};
+// The steps of one operation, for every operation and shape.
+template <size_t... I>
+constexpr std::array<FastStepFn, sizeof...(I)> make_binary(std::index_sequence<I...>) {
+    return {binary_step<I / BINARY_SHAPES, I % BINARY_SHAPES>...};
+}
+template <size_t... I>
+constexpr std::array<FastStepFn, sizeof...(I)> make_unary(std::index_sequence<I...>) {
+    return {unary_step<I / UNARY_SHAPES, I % UNARY_SHAPES>...};
+}
+constexpr auto BINARY_STEPS = make_binary(std::make_index_sequence<BINARY_OPS * BINARY_SHAPES>());
+constexpr int UNARY_STEP_COUNT = int{UNARY_KINDS} * int{UNARY_SHAPES};
+constexpr auto UNARY_STEPS = make_unary(std::make_index_sequence<UNARY_STEP_COUNT>());
+constexpr FastStepFn STORE_STEPS[] = {store_step<SLOT>, store_step<ACC>};
 
-struct TwoPairsMaker {
-    using D = Digits<BINARY_OPS, BINARY_OPS, 2, 2, BINARY_OPS, BINARY_OPS>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return two_pairs_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                              D::template at<I, 2>() == 1, D::template at<I, 3>() == 1,
-                              D::template at<I, 4>(), D::template at<I, 5>()>;
-    }
-};
+// ---- The forms of the steps, for the list of steps ----
 
-struct PairFunctionBinaryMaker {
-    using D = Digits<BINARY_OPS, BINARY_OPS, 2, U_CALL, BINARY_OPS, 2>;
-    template <size_t I> static constexpr FastStepFn at() {
-        return pair_function_binary_step<D::template at<I, 0>(), D::template at<I, 1>(),
-                                         D::template at<I, 2>() == 1, D::template at<I, 3>(),
-                                         D::template at<I, 4>(), D::template at<I, 5>() == 1>;
+std::string operand(int shape_slot, const char* slot) {
+    return shape_slot ? "r" : slot;
+}
+std::string function_of(int u, const std::string& x) {
+    static constexpr const char* NAMES[] = {"-", "abs", "sqrt", "f"};
+    return std::string(NAMES[u]) + "(" + x + ")";
+}
+std::string binary_of(int op, const std::string& x, const std::string& y) {
+    static constexpr char SIGNS[] = "+-*/";
+    return "(" + x + SIGNS[op] + y + ")";
+}
+std::string first_binary_form(int op, int shape) {
+    return binary_of(op, shape == ACC_LEFT ? "r" : "x", shape == ACC_RIGHT ? "r" : "y");
+}
+// t op z or z op t
+std::string second_form(int op, int t_left, int z_acc, const std::string& t) {
+    const std::string z = z_acc ? "r" : "z";
+    return t_left ? binary_of(op, t, z) : binary_of(op, z, t);
+}
+
+std::string kept_form(const KeptStep& k) {
+    const auto& d = k.digits;
+    switch (k.kind) {
+    case BINARY_PAIR:
+        return second_form(d[2], d[3], d[4], first_binary_form(d[0], d[1]));
+    case BINARY_UNARY:
+        return function_of(d[2], first_binary_form(d[0], d[1]));
+    case UNARY_BINARY:
+        return second_form(d[2], d[3], d[4], function_of(d[0], operand(d[1], "x")));
+    case UNARY_TRIPLE:
+        return function_of(d[3], function_of(d[2], function_of(d[0], operand(d[1], "x"))));
+    case TWO_BINARIES: {
+        const std::string r = binary_of(d[2], binary_of(d[0], "x", "y"), binary_of(d[1], "z", "w"));
+        return d[3] == NO_F ? r : function_of(d[3], r);
     }
-};
+    case BINARY_UNARY_BINARY:
+        return second_form(d[2], d[3], d[4], function_of(d[1], binary_of(d[0], "x", "y")));
+    case TWO_PAIRS:
+        return binary_of(d[5], second_form(d[1], d[2], d[3], binary_of(d[0], "x", "y")),
+                         binary_of(d[4], "x'", "y'"));
+    default:
+        return second_form(
+            d[4], d[5], Z_ACC,
+            function_of(d[3], second_form(d[1], d[2], Z_SLOT, binary_of(d[0], "x", "y"))));
+    }
+}
 
 // ---- Preparing ----
 
@@ -491,20 +541,24 @@ Second second_binary(Joined& j, const Operation& first, const Operation& b) {
 }
 
 // The operations from o[0] on joined into one step; the number of operations it performs.
+// Each shape is tried on a fresh step; a shape that is not kept leaves the next one to try.
 int join(const Operation* o, size_t left, Joined& j) {
     const Operation& a = o[0];
     // x op1 y, z op2 w, their results op3, then perhaps a function of that
     if (left >= 3 && is_binary(a) && is_binary(o[1]) && is_binary(o[2]) && o[2].x == a.dst &&
         o[2].y == o[1].dst) {
-        j.slots.dst = a.dst;
-        j.in(0, a.x);
-        j.in(1, a.y);
-        j.in(2, o[1].x);
-        j.in(3, o[1].y);
         const bool with_f = left >= 4 && is_unary(o[3]) && takes_result(o[2], o[3]);
-        const int f = with_f ? j.function(o[3]) : UNARY_KINDS;
-        j.step.run = step_for<TwoBinariesMaker>(a.op, o[1].op, o[2].op, f);
-        return with_f ? 4 : 3;
+        for (const bool f_too : {true, false}) {
+            if (f_too && !with_f) continue;
+            j = {};
+            j.slots.dst = a.dst;
+            j.in(0, a.x);
+            j.in(1, a.y);
+            j.in(2, o[1].x);
+            j.in(3, o[1].y);
+            const int f = f_too ? j.function(o[3]) : NO_F;
+            if ((j.step.run = kept(TWO_BINARIES, a.op, o[1].op, o[2].op, f))) return f_too ? 4 : 3;
+        }
     }
     // x op1 y, an operation on that and z, a function compiled into the step, and an
     // operation on that and the register as the step found it
@@ -514,83 +568,80 @@ int join(const Operation* o, size_t left, Joined& j) {
         const bool t_left = o[3].shape == ACC_LEFT;
         const int w = t_left ? o[3].y : o[3].x;
         if (w == a.acc_before && (w < a.dst || w >= o[3].dst)) {
+            j = {};
             j.slots.dst = a.dst;
             j.in(0, a.x);
             j.in(1, a.y);
             const bool t2_left = o[1].shape == ACC_LEFT;
             j.in(2, t2_left ? o[1].y : o[1].x);
-            j.step.run =
-                step_for<PairFunctionBinaryMaker>(a.op, o[1].op, t2_left, o[2].op, o[3].op, t_left);
-            return 4;
+            if ((j.step.run =
+                     kept(PAIR_FUNCTION_BINARY, a.op, o[1].op, t2_left, o[2].op, o[3].op, t_left)))
+                return 4;
         }
     }
     // x op1 y, an operation on that and z, x' op3 y', and the two results op4
     if (left >= 4 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&
         is_binary(o[3]) && o[3].x == o[1].dst && o[3].y == o[2].dst) {
+        j = {};
         j.slots.dst = a.dst;
         j.in(0, a.x);
         j.in(1, a.y);
         const Second b = second_binary(j, a, o[1]);
         j.in(3, o[2].x);
         j.in(4, o[2].y);
-        j.step.run = step_for<TwoPairsMaker>(a.op, o[1].op, b.t_left, b.z_acc, o[2].op, o[3].op);
-        return 4;
+        if ((j.step.run = kept(TWO_PAIRS, a.op, o[1].op, b.t_left, b.z_acc, o[2].op, o[3].op)))
+            return 4;
     }
     // x op1 y, a function of it, then an operation on that and z
     if (left >= 3 && is_binary(a) && is_unary(o[1]) && takes_result(a, o[1]) && is_binary(o[2]) &&
         takes_result(o[1], o[2])) {
+        j = {};
         j.slots.dst = a.dst;
         j.in(0, a.x);
         j.in(1, a.y);
         const int f = j.function(o[1]);
         const Second b = second_binary(j, a, o[2]);
-        j.step.run = step_for<BinaryUnaryBinaryMaker>(a.op, f, o[2].op, b.t_left, b.z_acc);
-        return 3;
+        if ((j.step.run = kept(BINARY_UNARY_BINARY, a.op, f, o[2].op, b.t_left, b.z_acc))) return 3;
     }
     // three functions, each of the one before
     if (left >= 3 && is_unary(a) && is_unary(o[1]) && takes_result(a, o[1]) && is_unary(o[2]) &&
         takes_result(o[1], o[2])) {
+        j = {};
         j.first_unary(a);
         const int f = j.function(a), g = j.function(o[1], 1), h = j.function(o[2], 2);
-        j.step.run = step_for<UnaryTripleMaker>(f, a.shape, g, h);
-        return 3;
+        if ((j.step.run = kept(UNARY_TRIPLE, f, a.shape, g, h))) return 3;
     }
     if (left >= 2 && is_binary(a) && is_binary(o[1]) && takes_result(a, o[1])) {
+        j = {};
         j.first_binary(a);
         const Second b = second_binary(j, a, o[1]);
-        j.step.run = step_for<BinaryPairMaker>(a.op, a.shape, o[1].op, b.t_left, b.z_acc);
-        return 2;
+        if ((j.step.run = kept(BINARY_PAIR, a.op, a.shape, o[1].op, b.t_left, b.z_acc))) return 2;
     }
     if (left >= 2 && is_binary(a) && is_unary(o[1]) && takes_result(a, o[1])) {
+        j = {};
         j.first_binary(a);
-        j.step.run = step_for<BinaryUnaryMaker>(a.op, a.shape, j.function(o[1]));
-        return 2;
+        if ((j.step.run = kept(BINARY_UNARY, a.op, a.shape, j.function(o[1])))) return 2;
     }
     if (left >= 2 && is_unary(a) && is_binary(o[1]) && takes_result(a, o[1])) {
+        j = {};
         j.first_unary(a);
         const int f = j.function(a);
         const Second b = second_binary(j, a, o[1]);
-        j.step.run = step_for<UnaryBinaryMaker>(f, a.shape, o[1].op, b.t_left, b.z_acc);
-        return 2;
+        if ((j.step.run = kept(UNARY_BINARY, f, a.shape, o[1].op, b.t_left, b.z_acc))) return 2;
     }
-    if (left >= 2 && is_unary(a) && is_unary(o[1]) && takes_result(a, o[1])) {
-        j.first_unary(a);
-        const int f = j.function(a), g = j.function(o[1], 1);
-        j.step.run = step_for<UnaryPairMaker>(f, a.shape, g);
-        return 2;
-    }
+    j = {};
     switch (a.kind) {
     case Operation::BINARY:
         j.first_binary(a);
-        j.step.run = step_for<BinaryMaker>(a.op, a.shape);
+        j.step.run = BINARY_STEPS[a.op * BINARY_SHAPES + a.shape];
         break;
     case Operation::UNARY:
         j.first_unary(a);
-        j.step.run = step_for<UnaryMaker>(j.function(a), a.shape);
+        j.step.run = UNARY_STEPS[static_cast<size_t>(j.function(a) * UNARY_SHAPES + a.shape)];
         break;
     default:
         j.first_unary(a); // the target in dst, the value in in[0]
-        j.step.run = step_for<StoreMaker>(a.shape);
+        j.step.run = STORE_STEPS[a.shape];
         break;
     }
     return 1;
@@ -641,6 +692,20 @@ bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_l
         program.steps[i].then = program.steps[i + 1].run;
     program.bound = nullptr; // bound at the first run
     return true;
+}
+
+std::string fast_step_form(const FastStep& step) {
+    for (size_t i = 0; i < std::size(KEPT); ++i)
+        if (KEPT_STEPS[i] == step.run) return kept_form(KEPT[i]);
+    for (int i = 0; i < BINARY_OPS * BINARY_SHAPES; ++i)
+        if (BINARY_STEPS[static_cast<size_t>(i)] == step.run)
+            return first_binary_form(i / BINARY_SHAPES, i % BINARY_SHAPES);
+    for (int i = 0; i < UNARY_STEP_COUNT; ++i)
+        if (UNARY_STEPS[static_cast<size_t>(i)] == step.run)
+            return function_of(i / UNARY_SHAPES, operand(i % UNARY_SHAPES, "x"));
+    for (int i = 0; i < UNARY_SHAPES; ++i)
+        if (STORE_STEPS[i] == step.run) return "store " + operand(i, "x");
+    return "end";
 }
 
 int run_rebound_program(FastProgram& program, double values[]) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace formula {
@@ -61,6 +62,10 @@ struct FastProgram {
 // false when it keeps the checked loop.
 bool prepare_fast_program(FastProgram& program, const int16_t code[], int code_length,
                           int first_free_slot, int limit);
+
+// What a prepared step computes, as a formula ("(z*f(x))": x, y, z, w slots, r the value
+// the step before wrote last, f a library function), for the list of the steps programs run.
+std::string fast_step_form(const FastStep& step);
 
 // A run over another table than the last one: points the steps into values and runs them,
 // or runs the checked loop.

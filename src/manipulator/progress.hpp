@@ -12,6 +12,10 @@ void progress_step();
 // The whole bar filled.
 void progress_finish();
 
+// Whether the last progress_open put back the box as it was drawn before, over the same
+// screen bytes and with the same state, rather than drawing it again.
+bool progress_box_put_back();
+
 // The step number at which the next segment is filled.
 int progress_threshold();
 

@@ -7,6 +7,7 @@
 
 #include "formula/parser.hpp"
 #include "platform/runtime.hpp"
+#include "support/answer_compile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,19 +26,7 @@ CompiledAnswer compiled_answer;
 constexpr int DRAWS = 200; // answer checks per question, ten trials each
 
 int compile(const char* text) {
-    ui::HeapText name;
-    formula::CompiledCode code;
-    int length = 0, first_free = static_cast<int>(question_variables.size());
-    const int status = formula::parse_expression(
-        0, 0, 0, 0, text, nullptr, question_variables.data(),
-        static_cast<int>(question_variables.size()) - 1, name, question_values().data(), first_free,
-        formula::VALUE_SLOTS, code, length);
-    if (status == 0) {
-        compiled_answer.code = std::move(code);
-        compiled_answer.length = length;
-        compiled_answer.first_free_slot = first_free;
-    }
-    return status;
+    return test_support::compile_answer(text, compiled_answer);
 }
 
 using Texts = std::vector<std::string>;

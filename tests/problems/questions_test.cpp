@@ -6,6 +6,7 @@
 #include "formula/parser.hpp"
 #include "manipulator/params.hpp"
 #include "platform/runtime.hpp"
+#include "support/answer_compile.hpp"
 #include "text/strings.hpp"
 
 #include <cmath>
@@ -27,20 +28,7 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // Compiles an answer as it stands over the variable table of the question; returns the
 // parser's code and leaves a success in compiled_answer.
 int compile(const char* text, ui::HeapText* error_name = nullptr) {
-    ui::HeapText name;
-    formula::CompiledCode code;
-    int length = 0, first_free = static_cast<int>(question_variables.size());
-    const int status = formula::parse_expression(
-        0, 0, 0, 0, text, nullptr, question_variables.data(),
-        static_cast<int>(question_variables.size()) - 1, name, question_values().data(), first_free,
-        formula::VALUE_SLOTS, code, length);
-    if (status == 0) {
-        compiled_answer.code = std::move(code);
-        compiled_answer.length = length;
-        compiled_answer.first_free_slot = first_free;
-    }
-    if (error_name) *error_name = std::move(name);
-    return status;
+    return test_support::compile_answer(text, compiled_answer, error_name);
 }
 
 // The answer text of question q compiled and checked.

@@ -3,6 +3,8 @@
 // quotes, no control characters in strings, numbers without leading zeros or a bare point).
 #pragma once
 
+#include "platform/cp866.hpp"
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -75,23 +77,7 @@ struct Reader {
         pos += w.size();
         return true;
     }
-    static void utf8(std::string& out, unsigned u) {
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    static void utf8(std::string& out, unsigned u) { platform::append_utf8(out, u); }
     bool hex4(unsigned& u) {
         if (pos + 4 > s.size()) return false;
         u = 0;

@@ -1,0 +1,31 @@
+// An answer compiled as the answer entry compiles it: over the variable table of the
+// question, into the value table's free slots.
+#pragma once
+
+#include "formula/parser.hpp"
+#include "problems/questions.hpp"
+
+namespace test_support {
+
+// The parser's code for text; a success is left in answer, and the name the parser
+// reports in error_name when one is asked for.
+inline int compile_answer(const char* text, problems::CompiledAnswer& answer,
+                          ui::HeapText* error_name = nullptr) {
+    using problems::question_variables;
+    ui::HeapText name;
+    formula::CompiledCode code;
+    int length = 0, first_free = static_cast<int>(question_variables.size());
+    const int status = formula::parse_expression(
+        0, 0, 0, 0, text, nullptr, question_variables.data(),
+        static_cast<int>(question_variables.size()) - 1, name, problems::question_values().data(),
+        first_free, formula::VALUE_SLOTS, code, length);
+    if (status == 0) {
+        answer.code = std::move(code);
+        answer.length = length;
+        answer.first_free_slot = first_free;
+    }
+    if (error_name) *error_name = std::move(name);
+    return status;
+}
+
+} // namespace test_support

@@ -68,15 +68,17 @@ const FrameTables& figure_tables(Figure figure);
 
 // How many frame tables a figure holds and whether each has a block of its own. It has no
 // default, so that a drawing (and with it a figure record) that leaves it out does not
-// compile, and a count below one stops the compiler too.
+// compile; a figure that draws from no tables says so with NO_TABLES. A negative count
+// stops the compiler too.
 struct TableShape {
     enum Blocks { SHARED, OWN };
     int count;
     Blocks blocks;
     consteval TableShape(int tables, Blocks b) : count(tables), blocks(b) {
-        if (tables < 1) throw "a figure holds at least one table";
+        if (tables < 0) throw "a figure cannot hold fewer than no tables";
     }
 };
+inline constexpr TableShape NO_TABLES{0, TableShape::SHARED};
 
 // The drawing of one figure, plain functions over its own tables. The frame code allocates
 // the tables of its shape for n before build_tables fills them, and releases them after

@@ -55,9 +55,6 @@ constexpr const char* SAVED_TAIL = "\"^D. Нажмите^5^b Enter"_cp;
 // A lone "*" for the file name: no file (never a valid name).
 constexpr const char* NO_FILE = "*";
 
-// The demonstration variant is typed as 31 and kept as 0.
-constexpr long DEMONSTRATION_NUMBER = 31;
-
 // ---- boxes ----
 
 // The colours of every dialog box here: frame style 2, text 0, fill 10, frame 0.
@@ -199,7 +196,7 @@ ui::HeapText read_variant_number(int y, long& number) {
         ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty field
         edit_with_help(cx + 121, y + 12, cx + 161, y + 38, text);
         number = leading_number(text.get());
-        if (number >= 1 && number <= DEMONSTRATION_NUMBER && confirm(y + 33)) {
+        if (number >= 1 && number <= manipulator::DEMONSTRATION_NUMBER && confirm(y + 33)) {
             close_box(cx - 176, y, cx + 176, y + 50, slot);
             return text; // the box's saved area is released with slot
         }
@@ -240,7 +237,8 @@ void enter_variant(int y) {
     ui::set_variant_label(typed.get());
     draw_variant_label();
     app::variant_name = std::move(typed);
-    app::current_variant = static_cast<int16_t>(number == DEMONSTRATION_NUMBER ? 0 : number);
+    app::current_variant =
+        static_cast<int16_t>(number == manipulator::DEMONSTRATION_NUMBER ? 0 : number);
 
     if (previous != 0) {
         if (previous == app::current_variant) {

@@ -23,9 +23,6 @@ constexpr std::array<const char*, 14> PARAM_NAMES = {"r1",     "r2",   "r3",    
                                                      "phi3_0", "x_M0", "y_M0",  "x_D0",   "y_D0",
                                                      "v_Dx",   "v_Dy", "delta", "tau"};
 
-// The demonstration variant is typed, and labelled, as 31.
-constexpr int DEMONSTRATION_NUMBER = 31;
-
 int variant_number() {
     return app::current_variant == 0 ? DEMONSTRATION_NUMBER : app::current_variant;
 }

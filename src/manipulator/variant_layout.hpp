@@ -49,6 +49,13 @@ struct VariantColumns {
 };
 extern const VariantColumns VARIANT_TABLE;
 
+// The demonstration variant is typed, and labelled, as the number after the table's last
+// variant, and kept as 0.
+inline constexpr int DEMONSTRATION_NUMBER =
+    static_cast<int>(std::tuple_size_v<decltype(VariantColumns::len_factor1)>) + 1;
+static_assert(DEMONSTRATION_NUMBER == VARIANT_COUNT + 1 && DEMONSTRATION_NUMBER == 31,
+              "the demonstration follows the last variant of the table");
+
 // Row v - 1 of the table as one layout (v from 1 to 30).
 ManipulatorVariant variant_row(int variant);
 

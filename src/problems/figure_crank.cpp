@@ -57,7 +57,6 @@ int bar_colour() {
 void build(int, int n) {
     run_frames = n;
     FrameTables& t = tables();
-    t.allocate(CRANK_TABLES, n, true);
     for (int i = 0; i <= n; ++i) {
         const double th = START_ANGLE + i * STEP, c = std::cos(th), s = std::sin(th);
         const double L = CRANK_LENGTH, w = HALF_WIDTH;
@@ -158,7 +157,13 @@ void draw_final(int variant, int n) {
 
 } // namespace
 
-constinit const FigureDrawing CRANK_DRAWING{build,      nullptr,    draw_fixed, draw_mechanism,
-                                            draw_start, draw_final, points};
+constinit const FigureDrawing CRANK_DRAWING{{CRANK_TABLES, TableShape::OWN},
+                                            build,
+                                            nullptr,
+                                            draw_fixed,
+                                            draw_mechanism,
+                                            draw_start,
+                                            draw_final,
+                                            points};
 
 } // namespace problems

@@ -82,7 +82,6 @@ void build(int variant, int n) {
     run.axis = -trunc_y(run.h);
     run.n = n;
     FrameTables& t = tables_of(FIG_OFFSET_CRANK);
-    t.allocate(OFFSET_TABLES, n, false);
     for (int k = 0; k <= n; ++k) {
         const double th = crank_angle(v, k), c = std::cos(th), s = std::sin(th);
         const double drop = a * s + run.h; // A above the axis
@@ -271,7 +270,13 @@ void draw_final(int variant, int n) {
 
 } // namespace
 
-constinit const FigureDrawing OFFSET_CRANK_DRAWING{
-    build, nullptr, draw_fixed, draw_mechanism, draw_start, draw_final, points};
+constinit const FigureDrawing OFFSET_CRANK_DRAWING{{OFFSET_TABLES, TableShape::SHARED},
+                                                   build,
+                                                   nullptr,
+                                                   draw_fixed,
+                                                   draw_mechanism,
+                                                   draw_start,
+                                                   draw_final,
+                                                   points};
 
 } // namespace problems

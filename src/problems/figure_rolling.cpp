@@ -93,7 +93,6 @@ template <Figure F> void build(int, int n) {
     // the colour first: a seeded run draws its values in the same order
     body_colour = BODY_COLOURS[static_cast<size_t>(body_colour_index(platform::random_next()))];
     FrameTables& t = tables_of(F);
-    t.allocate(ROLLING_TABLES, n, false);
     const double rho = rolling_radius(F);
     for (int k = 0; k <= n; ++k) {
         // clockwise: the rolled distance over the rolling rim's radius
@@ -281,8 +280,14 @@ template <Figure F> void draw_final(int, int n) {
 }
 
 template <Figure F> constexpr FigureDrawing rolling() {
-    return {build<F>,      nullptr,       draw_fixed<F>, draw_mechanism<F>,
-            draw_start<F>, draw_final<F>, points<F>};
+    return {{ROLLING_TABLES, TableShape::SHARED},
+            build<F>,
+            nullptr,
+            draw_fixed<F>,
+            draw_mechanism<F>,
+            draw_start<F>,
+            draw_final<F>,
+            points<F>};
 }
 
 } // namespace

@@ -44,7 +44,6 @@ enum RodTable { A_DX, A_DY, EDGE_X, EDGE_Y, ROD_TABLES };
 
 template <Figure F> void build(int, int n) {
     FrameTables& t = tables_of(F);
-    t.allocate(ROD_TABLES, n, false);
     for (int k = 0; k <= n; ++k) {
         const double th = (rod(F).start + k * rod(F).step) * DEGREE;
         t.set_x(A_DX, k, ROD * std::cos(th)); // A from B
@@ -133,8 +132,14 @@ template <Figure F> void draw_final(int variant, int n) {
 }
 
 template <Figure F> constexpr FigureDrawing slider_rod() {
-    return {build<F>,      nullptr,       draw_fixed<F>, draw_mechanism<F>,
-            draw_start<F>, draw_final<F>, points<F>};
+    return {{ROD_TABLES, TableShape::SHARED},
+            build<F>,
+            nullptr,
+            draw_fixed<F>,
+            draw_mechanism<F>,
+            draw_start<F>,
+            draw_final<F>,
+            points<F>};
 }
 
 } // namespace

@@ -188,7 +188,6 @@ template <Figure F> void build(int variant, int n) {
     gb = norm(gb);
 
     FrameTables& t = tables_of(F);
-    t.allocate(SQUARE_TABLES, n, F == FIG_SQUARE_A);
     double a_min = 1e9, a_max = -1e9, b_min = 1e9, b_max = -1e9;
     double x_min = 1e9, x_max = -1e9, y_min = 1e9, y_max = -1e9;
     for (int k = 0; k <= n; ++k) {
@@ -325,8 +324,14 @@ template <Figure F> void draw_final(int variant, int n) {
 }
 
 template <Figure F> constexpr FigureDrawing square() {
-    return {build<F>,      nullptr,       draw_fixed<F>, draw_mechanism<F>,
-            draw_start<F>, draw_final<F>, points<F>};
+    return {{SQUARE_TABLES, F == FIG_SQUARE_A ? TableShape::OWN : TableShape::SHARED},
+            build<F>,
+            nullptr,
+            draw_fixed<F>,
+            draw_mechanism<F>,
+            draw_start<F>,
+            draw_final<F>,
+            points<F>};
 }
 
 } // namespace

@@ -141,6 +141,8 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     const FigureDrawing& d = figure->drawing;
     const FigureTexts& t = figure->texts;
     if (tables) {
+        if (d.tables.count > 0)
+            figure->tables.allocate(d.tables.count, n, d.tables.blocks == TableShape::OWN);
         if (d.build_tables) d.build_tables(variant, n);
         draw_figure_layout(figure);
         tables = false;

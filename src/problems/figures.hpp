@@ -66,9 +66,26 @@ struct FrameTables {
 // The tables the figure holds now (empty before they are built and after release).
 const FrameTables& figure_tables(Figure figure);
 
-// The drawing of one figure, plain functions over its own tables. Empty members draw
-// nothing. k is the frame of the motion (0..n); right tells the panel.
+// How many frame tables a figure holds and whether each has a block of its own. It has no
+// default, so that a drawing (and with it a figure record) that leaves it out does not
+// compile; a figure that draws from no tables says so with NO_TABLES. A negative count
+// stops the compiler too.
+struct TableShape {
+    enum Blocks { SHARED, OWN };
+    int count;
+    Blocks blocks;
+    consteval TableShape(int tables, Blocks b) : count(tables), blocks(b) {
+        if (tables < 0) throw "a figure cannot hold fewer than no tables";
+    }
+};
+inline constexpr TableShape NO_TABLES{0, TableShape::SHARED};
+
+// The drawing of one figure, plain functions over its own tables. The frame code allocates
+// the tables of its shape for n before build_tables fills them, and releases them after
+// release_tables. Empty members draw nothing. k is the frame of the motion (0..n); right
+// tells the panel.
 struct FigureDrawing {
+    TableShape tables;
     void (*build_tables)(int variant, int n) = nullptr;
     void (*release_tables)() = nullptr;
     void (*draw_fixed_parts)(int variant, bool right) = nullptr;

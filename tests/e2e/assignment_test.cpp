@@ -2,6 +2,7 @@
 // first (problem 12, its questions skipped with the hidden key), then the data form, the
 // comparison screen with the system's answers, the final question and the main menu again.
 #include "platform/cp866.hpp"
+#include "problems/catalogue.hpp"
 #include "support/assignment_keys.hpp"
 #include "support/run_program.hpp"
 #include "support/trace_lines.hpp"
@@ -24,9 +25,10 @@ const std::vector<std::string> DEFAULT_VALUES = {" #_6#_",    "#_11#_",    " #_9
                                                  "#_11.00#_", " #_3.00#_", " #_1.44#_",
                                                  " #_0.62#_", " #_1.62#_", " #_0.45#_"};
 
-RunResult run_assignment(const std::string& name, const std::string& keys) {
+RunResult run_assignment(const std::string& name, const std::string& keys,
+                         unsigned seed = assignment_seed()) {
     return run_program(fresh_dir(name),
-                       "--headless --seed " + std::to_string(assignment_seed()) +
+                       "--headless --seed " + std::to_string(seed) +
                            " --trace t.txt --keys keys.txt",
                        ASSIGNMENT_PROBLEM + keys + END_OF_WORK);
 }
@@ -134,11 +136,18 @@ TEST(Assignment, AnAnswerWithoutAFiniteValueShowsTheInfinitySign) {
 
 TEST(Assignment, EveryActivityStartsFromTheDefaults) {
     // A 1 in the first activity; the second activity's problem (the next draw of the seed's
-    // sequence) is a spool: five questions, no notice.
+    // sequence) has five questions and no notice, and its farewell waits for its key.
+    const unsigned seed = seed_for_problems(12, [](int p) {
+        const problems::ProblemEntry& e = problems::CATALOGUE[static_cast<size_t>(p - 1)];
+        return e.notice == problems::Notice::None && p != problems::PROBLEM_WITH_EXTRA_KEY &&
+               problems::make_question_set(e.set, e.type, e.version).question_count == 5;
+    });
+    ASSERT_NE(seed, 0u);
     const std::string second_problem =
         "Enter Enter Enter Enter C-F7 Esc Esc Esc Esc Esc Enter Enter\n";
-    const auto r = run_assignment("assignment_again", enter_field(1, "1") + "F10 Enter Enter\n" +
-                                                          second_problem + "F10 Enter Enter ");
+    const auto r = run_assignment(
+        "assignment_again",
+        enter_field(1, "1") + "F10 Enter Enter\n" + second_problem + "F10 Enter Enter ", seed);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto shown = comparisons(traced_texts(r));
     ASSERT_EQ(shown.size(), 2u);

@@ -1,5 +1,7 @@
 #include "platform/cards.hpp"
 
+#include <cstddef>
+
 namespace platform {
 
 EgaCard ega;
@@ -26,16 +28,23 @@ uint8_t ega_read(uint16_t offset) {
     return ega.latch[ega.gc[GC_READ_MAP] & 3];
 }
 
-static uint8_t alu(int function, uint8_t src, uint8_t latch) {
-    switch (function) {
-    case 1:
-        return src & latch;
-    case 2:
-        return src | latch;
-    case 3:
-        return src ^ latch;
-    default:
-        return src;
+// The planes of the map mask get the source (the rotated byte, or all ones or zeros where
+// set/reset is enabled) combined with their latch by the function, through the bit mask.
+template <int FUNCTION> static void write_planes(uint16_t offset, uint8_t rotated) {
+    const unsigned mask = ega.gc[GC_BIT_MASK];
+    const unsigned map_mask = ega.seq[SEQ_MAP_MASK];
+    const unsigned enable = ega.gc[GC_ENABLE_SET_RESET];
+    const unsigned set = ega.gc[GC_SET_RESET];
+    for (int p = 0; p < 4; ++p) {
+        if (!((map_mask >> p) & 1)) continue;
+        const unsigned src = ((enable >> p) & 1) ? (((set >> p) & 1) ? 0xFFu : 0u) : rotated;
+        const unsigned latch = ega.latch[static_cast<std::size_t>(p)];
+        unsigned combined = src;
+        if constexpr (FUNCTION == 1) combined = src & latch;
+        if constexpr (FUNCTION == 2) combined = src | latch;
+        if constexpr (FUNCTION == 3) combined = src ^ latch;
+        ega.planes[static_cast<std::size_t>(p)][offset] =
+            static_cast<uint8_t>((latch & ~mask) | (combined & mask));
     }
 }
 
@@ -44,16 +53,19 @@ void ega_write(uint16_t offset, uint8_t value) {
     const int function = (ega.gc[GC_DATA_ROTATE] >> 3) & 3;
     const uint8_t rotated =
         rotate ? static_cast<uint8_t>((value >> rotate) | (value << (8 - rotate))) : value;
-    const uint8_t mask = ega.gc[GC_BIT_MASK];
-    const uint8_t map_mask = ega.seq[SEQ_MAP_MASK];
-    for (int p = 0; p < 4; ++p) {
-        if (!(map_mask & (1 << p))) continue;
-        uint8_t src = rotated;
-        if (ega.gc[GC_ENABLE_SET_RESET] & (1 << p))
-            src = (ega.gc[GC_SET_RESET] & (1 << p)) ? 0xFF : 0x00;
-        const uint8_t latch = ega.latch[p];
-        const uint8_t combined = alu(function, src, latch);
-        ega.planes[p][offset] = static_cast<uint8_t>((latch & ~mask) | (combined & mask));
+    switch (function) {
+    case 1:
+        write_planes<1>(offset, rotated);
+        break;
+    case 2:
+        write_planes<2>(offset, rotated);
+        break;
+    case 3:
+        write_planes<3>(offset, rotated);
+        break;
+    default:
+        write_planes<0>(offset, rotated);
+        break;
     }
 }
 

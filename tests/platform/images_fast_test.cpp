@@ -5,6 +5,7 @@
 #include "platform/cards.hpp"
 #include "platform/graphics.hpp"
 #include "platform/graphics_state.hpp"
+#include "platform/picture.hpp"
 #include "support/test_machine.hpp"
 
 #include <gtest/gtest.h>
@@ -108,5 +109,27 @@ TEST_P(FastImages, EqualPixelByPixelOverRandomAreasClipsAndMasks) {
 
 INSTANTIATE_TEST_SUITE_P(BothCards, FastImages, ::testing::Values(false, true),
                          [](const auto& param_info) { return param_info.param ? "Herc" : "Ega"; });
+
+// The captured page pixel by pixel: the EGA colour number through the palette, a lit
+// Hercules pixel white.
+TEST(CapturedPage, EqualsPixelByPixelColoursOnBothCardsAndPages) {
+    std::mt19937 rng(7);
+    fill_random(rng);
+    for (auto& v : ega.palette) v = static_cast<uint8_t>(rng() & 63);
+    for (const bool hercules : {false, true})
+        for (int page = 0; page < 2; ++page) {
+            const Picture pic = capture_page(hercules, page);
+            ASSERT_EQ(pic.width, hercules ? HERC_WIDTH : EGA_WIDTH);
+            ASSERT_EQ(pic.height, hercules ? HERC_HEIGHT : EGA_HEIGHT);
+            std::vector<uint32_t> expected;
+            for (int y = 0; y < pic.height; ++y)
+                for (int x = 0; x < pic.width; ++x)
+                    expected.push_back(hercules
+                                           ? (herc_pixel(page, x, y) ? 0xFFFFFFu : 0u)
+                                           : ega_colour_rgb(ega.palette[ega_pixel(page, x, y)]));
+            ASSERT_TRUE(pic.pixels == expected)
+                << (hercules ? "Hercules" : "EGA") << " page " << page;
+        }
+}
 
 } // namespace

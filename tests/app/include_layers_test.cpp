@@ -127,9 +127,11 @@ bool in_one_group(const std::string& a, const std::string& b,
 std::set<std::string> upward_edges(std::map<std::string, std::set<std::string>> graph,
                                    const std::vector<std::set<std::string>>& groups,
                                    const std::set<std::string>& known) {
-    for (auto& [a, targets] : graph)
+    for (auto& [from, targets] : graph) {
+        const std::string& a = from; // a lambda may not capture a structured binding
         std::erase_if(targets,
                       [&](const std::string& b) { return known.contains(edge_name(a, b)); });
+    }
     std::set<std::string> upward;
     for (const auto& [a, b] : circle_edges(graph))
         if (!in_one_group(a, b, groups)) upward.insert(edge_name(a, b));

@@ -1,5 +1,7 @@
 #include "platform/cards.hpp"
 
+#include <cstddef>
+
 namespace platform {
 
 EgaCard ega;
@@ -26,17 +28,35 @@ uint8_t ega_read(uint16_t offset) {
     return ega.latch[ega.gc[GC_READ_MAP] & 3];
 }
 
-static uint8_t alu(int function, uint8_t src, uint8_t latch) {
-    switch (function) {
-    case 1:
-        return src & latch;
-    case 2:
-        return src | latch;
-    case 3:
-        return src ^ latch;
-    default:
-        return src;
-    }
+// A bit per plane spread to a byte per plane: bit p of the index sets byte p to 0xFF.
+static constexpr std::array<uint32_t, 16> PLANE_BYTES = [] {
+    std::array<uint32_t, 16> t{};
+    for (unsigned i = 0; i < 16; ++i)
+        for (unsigned p = 0; p < 4; ++p)
+            if (i & (1u << p)) t[i] |= 0xFFu << (8 * p);
+    return t;
+}();
+
+// The planes of the map mask get the source (the rotated byte, or all ones or zeros where
+// set/reset is enabled) combined with their latch by the function, through the bit mask;
+// the four planes side by side as the bytes of one word, plane 0 the lowest.
+template <int FUNCTION> static void write_planes(uint16_t offset, uint8_t rotated) {
+    const uint32_t mask = ega.gc[GC_BIT_MASK] * 0x01010101u;
+    const uint32_t enable = PLANE_BYTES[ega.gc[GC_ENABLE_SET_RESET] & 15];
+    const uint32_t set = PLANE_BYTES[ega.gc[GC_SET_RESET] & 15];
+    const uint32_t src = (rotated * 0x01010101u & ~enable) | (set & enable);
+    const uint32_t latch = ega.latch[0] | ega.latch[1] << 8 | ega.latch[2] << 16 |
+                           static_cast<uint32_t>(ega.latch[3]) << 24;
+    uint32_t combined = src;
+    if constexpr (FUNCTION == 1) combined = src & latch;
+    if constexpr (FUNCTION == 2) combined = src | latch;
+    if constexpr (FUNCTION == 3) combined = src ^ latch;
+    const uint32_t result = (latch & ~mask) | (combined & mask);
+    const unsigned map_mask = ega.seq[SEQ_MAP_MASK];
+    if (map_mask & 1) ega.planes[0][offset] = static_cast<uint8_t>(result);
+    if (map_mask & 2) ega.planes[1][offset] = static_cast<uint8_t>(result >> 8);
+    if (map_mask & 4) ega.planes[2][offset] = static_cast<uint8_t>(result >> 16);
+    if (map_mask & 8) ega.planes[3][offset] = static_cast<uint8_t>(result >> 24);
 }
 
 void ega_write(uint16_t offset, uint8_t value) {
@@ -44,16 +64,19 @@ void ega_write(uint16_t offset, uint8_t value) {
     const int function = (ega.gc[GC_DATA_ROTATE] >> 3) & 3;
     const uint8_t rotated =
         rotate ? static_cast<uint8_t>((value >> rotate) | (value << (8 - rotate))) : value;
-    const uint8_t mask = ega.gc[GC_BIT_MASK];
-    const uint8_t map_mask = ega.seq[SEQ_MAP_MASK];
-    for (int p = 0; p < 4; ++p) {
-        if (!(map_mask & (1 << p))) continue;
-        uint8_t src = rotated;
-        if (ega.gc[GC_ENABLE_SET_RESET] & (1 << p))
-            src = (ega.gc[GC_SET_RESET] & (1 << p)) ? 0xFF : 0x00;
-        const uint8_t latch = ega.latch[p];
-        const uint8_t combined = alu(function, src, latch);
-        ega.planes[p][offset] = static_cast<uint8_t>((latch & ~mask) | (combined & mask));
+    switch (function) {
+    case 1:
+        write_planes<1>(offset, rotated);
+        break;
+    case 2:
+        write_planes<2>(offset, rotated);
+        break;
+    case 3:
+        write_planes<3>(offset, rotated);
+        break;
+    default:
+        write_planes<0>(offset, rotated);
+        break;
     }
 }
 

@@ -348,6 +348,21 @@ unsigned imagesize(int left, int top, int right, int bottom) {
     return static_cast<unsigned>(4 + h * image_planes() * ((w + 7) / 8));
 }
 
+// Eight bits of a row of bytes from bit position `at` on, bit 7 of the result the bit at
+// `at`; bits outside the row's `count` bytes read as 0.
+static uint8_t bits_at(const uint8_t* row, int count, int at) {
+    const int byte = at >> 3; // rounds down for positions left of the row
+    const int shift = at & 7;
+    const unsigned hi = byte >= 0 && byte < count ? row[byte] : 0u;
+    const unsigned lo = byte + 1 >= 0 && byte + 1 < count ? row[byte + 1] : 0u;
+    return static_cast<uint8_t>(((hi << 8 | lo) << shift) >> 8);
+}
+
+// The bits of pixels first..last (0..7, bit 7 pixel 0) of a byte.
+static uint8_t bit_span(int first, int last) {
+    return static_cast<uint8_t>((0xFF >> first) & (0xFF << (7 - last)));
+}
+
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
     auto* out = static_cast<uint8_t*>(bitmap);
     const int w = right - left + 1;
@@ -359,20 +374,23 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
     out[3] = static_cast<uint8_t>((h - 1) >> 8);
     const int n = (w + 7) / 8;
     const int planes = image_planes();
+    const int x0 = left + gs.vp_left;
+    const int row_bytes = (gs.max_x + 1) / 8; // pixels off the screen's sides read as 0
+    const uint8_t last_mask = bit_span(0, (w - 1) & 7);
     uint8_t* p = out + 4;
-    for (int row = 0; row < h; ++row) {
+    for (int row = 0; row < h; ++row, p += n * planes) {
         std::memset(p, 0, static_cast<size_t>(n * planes));
-        for (int i = 0; i < w; ++i) {
-            const int colour = detail::read_absolute(left + gs.vp_left + i, top + gs.vp_top + row);
-            const uint8_t bit = static_cast<uint8_t>(0x80 >> (i & 7));
-            if (gs.hercules) {
-                if (colour) p[i >> 3] |= bit;
-            } else {
-                for (int k = 0; k < 4; ++k) // plane 3 first
-                    if (colour & (8 >> k)) p[k * n + (i >> 3)] |= bit;
-            }
+        const int y = top + gs.vp_top + row;
+        if (y < 0 || y > gs.max_y) continue;
+        for (int k = 0; k < planes; ++k) {
+            const uint8_t* screen =
+                gs.hercules ? &platform::herc.memory[platform::herc_offset(gs.active_page, 0, y)]
+                            : &platform::ega.planes[static_cast<size_t>(3 - k)]
+                                                   [platform::ega_offset(gs.active_page, 0, y)];
+            uint8_t* dst = p + k * n;
+            for (int j = 0; j < n; ++j) dst[j] = bits_at(screen, row_bytes, x0 + 8 * j);
+            dst[n - 1] &= last_mask;
         }
-        p += n * planes;
     }
 }
 
@@ -382,24 +400,36 @@ void putimage(int left, int top, const void* bitmap, int op) {
     const int h = (in[2] | (in[3] << 8)) + 1;
     const int n = (w + 7) / 8;
     const int planes = image_planes();
-    const uint8_t* p = in + 4;
-    for (int row = 0; row < h; ++row) {
-        for (int i = 0; i < w; ++i) {
-            const uint8_t bit = static_cast<uint8_t>(0x80 >> (i & 7));
-            int colour = 0;
-            if (gs.hercules) {
-                colour = (p[i >> 3] & bit) ? 1 : 0;
-            } else {
-                for (int k = 0; k < 4; ++k)
-                    if (p[k * n + (i >> 3)] & bit) colour |= 8 >> k;
+    const int x0 = left + gs.vp_left;
+    // the pixels that change: the image's, on the screen, in the viewport when it clips
+    int xa = std::max(x0, 0), xb = std::min(x0 + w - 1, gs.max_x);
+    int ya = std::max(top + gs.vp_top, 0), yb = std::min(top + gs.vp_top + h - 1, gs.max_y);
+    if (gs.clip) {
+        xa = std::max(xa, gs.vp_left);
+        xb = std::min(xb, gs.vp_right);
+        ya = std::max(ya, gs.vp_top);
+        yb = std::min(yb, gs.vp_bottom);
+    }
+    if (xa > xb || ya > yb) return;
+    const uint8_t map_mask = gs.hercules ? 1 : platform::ega.seq[platform::SEQ_MAP_MASK];
+    for (int y = ya; y <= yb; ++y) {
+        const uint8_t* src_row = in + 4 + (y - top - gs.vp_top) * n * planes;
+        for (int k = 0; k < planes; ++k) {
+            const int plane = gs.hercules ? 0 : 3 - k;
+            if (!(map_mask & (1 << plane))) continue;
+            uint8_t* screen =
+                gs.hercules ? &platform::herc.memory[platform::herc_offset(gs.active_page, 0, y)]
+                            : &platform::ega.planes[static_cast<size_t>(plane)]
+                                                   [platform::ega_offset(gs.active_page, 0, y)];
+            const uint8_t* src = src_row + k * n;
+            for (int bx = xa >> 3; bx <= xb >> 3; ++bx) {
+                const uint8_t mask = bit_span(std::max(xa - 8 * bx, 0), std::min(xb - 8 * bx, 7));
+                const uint8_t bits = bits_at(src, n, 8 * bx - x0) & mask;
+                uint8_t& b = screen[bx];
+                b = op == XOR_PUT ? static_cast<uint8_t>(b ^ bits)
+                                  : static_cast<uint8_t>((b & ~mask) | bits);
             }
-            const int x = left + gs.vp_left + i, y = top + gs.vp_top + row;
-            if (op == XOR_PUT)
-                detail::xor_absolute(x, y, colour);
-            else
-                detail::plot_absolute(x, y, colour);
         }
-        p += n * planes;
     }
 }
 

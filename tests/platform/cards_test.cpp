@@ -1,7 +1,10 @@
 // The emulated cards: the EGA write combination, latches, map mask and the Hercules banks.
 #include "platform/cards.hpp"
 
+#include <array>
+#include <cstddef>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace platform;
 
@@ -149,4 +152,56 @@ TEST(HercCard, BanksInterleaveScanLines) {
     EXPECT_EQ(herc_pixel(1, 16, 6), 0);
     EXPECT_EQ(herc_pixel(0, 17, 6), 0);
     EXPECT_EQ(peek_video(HERC_SEGMENT, herc_offset(1, 17, 6)), 0x40);
+}
+
+// Write mode 0 plane by plane, as the graphics controller does it: rotate, choose the
+// source (set/reset where enabled), combine with the latch, keep the latch's bits outside
+// the bit mask, and touch only the planes of the map mask.
+static void reference_ega_write(uint16_t offset, uint8_t value) {
+    const int rotate = ega.gc[GC_DATA_ROTATE] & 7;
+    const int function = (ega.gc[GC_DATA_ROTATE] >> 3) & 3;
+    const uint8_t rotated =
+        rotate ? static_cast<uint8_t>((value >> rotate) | (value << (8 - rotate))) : value;
+    for (int p = 0; p < 4; ++p) {
+        if (!(ega.seq[SEQ_MAP_MASK] & (1 << p))) continue;
+        uint8_t src = rotated;
+        if (ega.gc[GC_ENABLE_SET_RESET] & (1 << p))
+            src = (ega.gc[GC_SET_RESET] & (1 << p)) ? 0xFF : 0x00;
+        const uint8_t latch = ega.latch[static_cast<std::size_t>(p)];
+        const uint8_t combined = function == 1   ? src & latch
+                                 : function == 2 ? src | latch
+                                 : function == 3 ? src ^ latch
+                                                 : src;
+        ega.planes[static_cast<std::size_t>(p)][offset] =
+            static_cast<uint8_t>((latch & ~ega.gc[GC_BIT_MASK]) | (combined & ega.gc[GC_BIT_MASK]));
+    }
+}
+
+TEST(EgaCard, WritesEqualPlaneByPlaneRulesOverRandomRegisters) {
+    reset_cards();
+    std::mt19937 rng(5);
+    auto byte = [&] { return static_cast<uint8_t>(rng()); };
+    for (int round = 0; round < 20000; ++round) {
+        const uint16_t offset = static_cast<uint16_t>(rng());
+        for (auto& l : ega.latch) l = byte();
+        for (auto& plane : ega.planes) plane[offset] = byte();
+        ega.gc[GC_DATA_ROTATE] = byte() & 0x1F;
+        ega.gc[GC_BIT_MASK] = byte();
+        ega.gc[GC_ENABLE_SET_RESET] = byte() & 0x0F;
+        ega.gc[GC_SET_RESET] = byte() & 0x0F;
+        ega.seq[SEQ_MAP_MASK] = byte() & 0x0F;
+        const uint8_t value = byte();
+        std::array<uint8_t, 4> before{}, expected{};
+        for (int p = 0; p < 4; ++p) before[p] = ega.planes[p][offset];
+        reference_ega_write(offset, value);
+        for (int p = 0; p < 4; ++p) {
+            expected[p] = ega.planes[p][offset];
+            ega.planes[p][offset] = before[p];
+        }
+        ega_write(offset, value);
+        for (int p = 0; p < 4; ++p)
+            ASSERT_EQ(ega.planes[p][offset], expected[p])
+                << "round " << round << " plane " << p << " rotate/function "
+                << int(ega.gc[GC_DATA_ROTATE]);
+    }
 }

@@ -92,9 +92,13 @@ unsigned random_seed() {
 }
 
 // A linear congruential generator with a period of 2^32; the high bits make the value.
+int random_step(unsigned& state) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
 int random_next() {
-    random_state = random_state * 1664525u + 1013904223u;
-    return static_cast<int>((random_state >> 16) & 0x7FFF);
+    return random_step(random_state);
 }
 
 void set_seed_override(unsigned seed) {

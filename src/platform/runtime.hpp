@@ -22,6 +22,9 @@ long clock_seconds();
 inline constexpr int RANDOM_MAX = 32767;
 void seed_random(unsigned seed);
 int random_next();
+// One step of the same generator over a state of the caller's own, for a sequence that must
+// leave the run's own sequence untouched.
+int random_step(unsigned& state);
 // A seed given by the port's options takes the place of the one passed to seed_random.
 void set_seed_override(unsigned seed);
 // The seed in force: the last one given to seed_random, or the override.

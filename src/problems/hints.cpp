@@ -1,6 +1,7 @@
 #include "problems/hints.hpp"
 
 #include "formula/fast_evaluator.hpp"
+#include "platform/runtime.hpp"
 #include "text/strings.hpp"
 
 #include <algorithm>
@@ -33,15 +34,13 @@ constexpr const char* NAME_AFTER = "^2."_cp;
 constexpr std::array<const char*, 3> ANGLE_NAMES = {"#a", "#b", "#g"};
 
 constexpr int HINT_POINTS = 10;
-constexpr uint32_t HINT_SEED = 20261225u;
+constexpr unsigned HINT_SEED = 20261225u;
 
-// The classifier's own generator, values 0 to 32767 as the program's.
+// The classifier's own sequence of the program's generator, so that the run's sequence
+// (and with it every later draw) stays as it would be without hints.
 struct PointSource {
-    uint32_t state = HINT_SEED;
-    int next() {
-        state = state * 1103515245u + 12345u;
-        return static_cast<int>((state >> 16) & 0x7FFFu);
-    }
+    unsigned state = HINT_SEED;
+    int next() { return platform::random_step(state); }
 };
 
 // One point: the given quantities as drawn, and the two values there.

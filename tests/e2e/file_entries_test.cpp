@@ -5,6 +5,7 @@
 #include "support/problem_seeds.hpp"
 #include "support/run_program.hpp"
 #include "support/trace_lines.hpp"
+#include "support/variant_keys.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -14,23 +15,6 @@
 using namespace test_support;
 
 namespace {
-
-constexpr const char* TO_OWN_VARIANT = "Right Enter Right Enter\n";
-// The problem run chosen by seed_for_problem(12), skipped (as in variants_test.cpp).
-constexpr const char* SKIPPED_PROBLEM = "Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter\n";
-constexpr const char* FORMULAS_LEFT_EMPTY = "Down Down Enter\n";
-constexpr const char* END_OF_WORK = "Right Enter\n";
-
-std::string seed_args() {
-    return "--headless --seed " + std::to_string(seed_for_problem(12)) +
-           " --trace t.txt --keys keys.txt";
-}
-
-int count_texts(const RunResult& r, const std::string& piece) {
-    int n = 0;
-    for (const TracedText& t : traced_texts(r)) n += t.text.find(piece) != std::string::npos;
-    return n;
-}
 
 // A run that would wait for good is killed after 5 s; seconds gives its real time.
 RunResult timed_run(const std::filesystem::path& dir, const std::string& args,

@@ -53,12 +53,6 @@ std::string card(bool herc) {
     return herc ? "--hercules " : "";
 }
 
-int count_texts(const RunResult& r, const std::string& piece) {
-    int n = 0;
-    for (const TracedText& t : traced_texts(r)) n += t.text.find(piece) != std::string::npos;
-    return n;
-}
-
 // The trace without its text lines of hints.
 std::string trace_without(const RunResult& r, const std::vector<std::string>& pieces) {
     std::istringstream in(read_file(r.dir / "t.txt"));

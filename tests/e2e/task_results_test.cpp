@@ -19,12 +19,6 @@ const std::string TO_THE_END = " Right Right Enter Right Enter";
 const std::string GRAPHS_AND_TABLE =
     "\"x\" \"y\" Enter \"x\" Enter \"x\" Enter \"x\" Enter \"x\" Enter \"y\" \"x\"";
 
-int count_texts(const RunResult& r, const std::string& piece) {
-    int n = 0;
-    for (const TracedText& t : traced_texts(r)) n += t.text.find(piece) != std::string::npos;
-    return n;
-}
-
 // The "show" lines between the first key after frame 0 and the next key.
 std::vector<std::string> page_changes_of_the_animation(const RunResult& r) {
     std::vector<std::string> lines;

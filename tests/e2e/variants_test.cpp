@@ -5,6 +5,7 @@
 #include "support/problem_seeds.hpp"
 #include "support/run_program.hpp"
 #include "support/trace_lines.hpp"
+#include "support/variant_keys.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,28 +13,6 @@
 using namespace test_support;
 
 namespace {
-
-// From the main menu to the sub-menu's "doing the task".
-constexpr const char* TO_OWN_VARIANT = "Right Enter Right Enter\n";
-// The problem run chosen by seed_for_problem(12), skipped: greeting, page, animation,
-// notice, the hidden key and Esc for each of the three questions, the closing box and the
-// farewell.
-constexpr const char* SKIPPED_PROBLEM = "Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter\n";
-// The formula menu finished with its slots empty: back to the sub-menu.
-constexpr const char* FORMULAS_LEFT_EMPTY = "Down Down Enter\n";
-// The sub-menu's end of work, highlighted after "doing the task", then the main menu's.
-constexpr const char* END_OF_WORK = "Right Enter\n";
-
-std::string seed_args() {
-    return "--headless --seed " + std::to_string(seed_for_problem(12)) +
-           " --trace t.txt --keys keys.txt";
-}
-
-int count_texts(const RunResult& r, const std::string& piece) {
-    int n = 0;
-    for (const TracedText& t : traced_texts(r)) n += t.text.find(piece) != std::string::npos;
-    return n;
-}
 
 // The 160-byte file of variant 7 with the defaults but r1.
 std::vector<uint8_t> empty_slots_file(double r1) {

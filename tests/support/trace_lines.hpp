@@ -36,4 +36,11 @@ inline std::vector<TracedText> traced_texts(const RunResult& r) {
     return out;
 }
 
+// How many drawn texts hold piece.
+inline int count_texts(const RunResult& r, const std::string& piece) {
+    int n = 0;
+    for (const TracedText& t : traced_texts(r)) n += t.text.find(piece) != std::string::npos;
+    return n;
+}
+
 } // namespace test_support

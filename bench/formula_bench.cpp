@@ -20,6 +20,8 @@
 #include "formula/parser.hpp"
 #include "formula/tables.hpp"
 
+#include "median_reporter.hpp"
+
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -258,30 +260,11 @@ std::string name(const char* side, const Case& c) {
     return std::string(side) + "/" + c.id;
 }
 
-// Keeps the time of each run to print the ratios after the table; with repetitions, the
-// median of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The ratios after the table are read from the kept times.
+class RatioReporter : public MedianReporter {
   public:
-    // Colours only on a terminal.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    times[run.run_name.str()] = run.GetAdjustedRealTime();
-            } else if (run.repetitions <= 1) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     // The time of one evaluation (a batch is A_VALUES of them).
-    double time(const std::string& benchmark) const {
-        const auto t = times.find(benchmark);
-        return t == times.end() ? std::nan("") : t->second / A_VALUES;
-    }
+    double time(const std::string& benchmark) const { return kept(benchmark) / A_VALUES; }
 };
 
 void print_ratios(const RatioReporter& r) {

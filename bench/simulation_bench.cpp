@@ -21,6 +21,8 @@
 #include "ui/panels.hpp"
 #include "video/video_state.hpp"
 
+#include "median_reporter.hpp"
+
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -205,28 +207,10 @@ void BM_SimulatePlain(benchmark::State& state) {
     }
 }
 
-// Keeps the time of each benchmark (the median with repetitions) to print the run's
-// figures after the table.
-class RunReporter : public benchmark::ConsoleReporter {
+// The run's figures after the table are read from the kept times (microseconds).
+class RunReporter : public MedianReporter {
   public:
-    RunReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    std::map<std::string, double> times; // microseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    times[run.run_name.str()] = run.GetAdjustedRealTime();
-            } else if (run.repetitions <= 1) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const char* name) const {
-        const auto t = times.find(name);
-        return t == times.end() ? std::nan("") : t->second;
-    }
+    double time(const char* name) const { return kept(name); }
 };
 
 } // namespace

@@ -71,26 +71,48 @@ RunInput run_input() {
     return input;
 }
 
-std::string results_csv() {
-    const char guide = guide_letter(current_layout);
-    std::string out =
-        std::string("t,x_M,y_M,v_Mx,v_My,phi1,phi2,phi3,omega1z,omega2z,omega3z,v_C") + guide +
-        ",x_D,y_D\n";
+namespace {
+
+// The columns of the results' file, one row a sample, and the letter of v_C's axis.
+struct ResultsTable {
+    char guide = 'x';
+    std::array<std::array<double, 14>, SAMPLE_COUNT> rows{};
+};
+
+ResultsTable results_table() {
+    ResultsTable table;
+    table.guide = guide_letter(current_layout);
     for (size_t k = 0; k < SAMPLE_COUNT; ++k) {
         const SampleState& s = simulation_record.states[k];
         const auto& r = simulation_record.samples[k].results;
-        const std::array<double, 14> row = {s.t,       s.x_M,  s.y_M,  s.v_Mx,    s.v_My,
-                                            s.phi1,    s.phi2, s.phi3, r[OMEGA1], r[OMEGA2],
-                                            r[OMEGA3], r[V_C], s.x_D,  s.y_D};
+        table.rows[k] = {s.t,    s.x_M,     s.y_M,     s.v_Mx,    s.v_My, s.phi1, s.phi2,
+                         s.phi3, r[OMEGA1], r[OMEGA2], r[OMEGA3], r[V_C], s.x_D,  s.y_D};
+    }
+    return table;
+}
+
+std::string csv_text(const ResultsTable& table) {
+    std::string out =
+        std::string("t,x_M,y_M,v_Mx,v_My,phi1,phi2,phi3,omega1z,omega2z,omega3z,v_C") +
+        table.guide + ",x_D,y_D\n";
+    for (const auto& row : table.rows) {
         for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + cell(row[i]);
         out += '\n';
     }
     return out;
 }
 
+} // namespace
+
+std::string results_csv() {
+    return csv_text(results_table());
+}
+
 void finish_run(const RunInput& input) {
     record_run(input);
-    platform::offer_results(results_csv(), variant_number());
+    // The run's numbers are kept as they are now; their text is made only when saved.
+    platform::offer_results([table = results_table()] { return csv_text(table); },
+                            variant_number());
 }
 
 } // namespace manipulator

@@ -16,7 +16,9 @@ namespace {
 constexpr int NAME_TRIES = 99;
 
 std::string results_dir;
-std::string offered_csv;
+std::function<std::string()> make_offered_csv;
+std::string offered_csv; // made at the first save of the offered results
+bool offered_csv_made = false;
 int offered_variant = 0;
 bool offered = false;
 bool dir_failure_told = false;
@@ -63,12 +65,22 @@ SavedResults save_results(const std::string& dir) {
         if (!std::filesystem::exists(folder / r.name, error)) break;
     }
     r.path = dir.empty() ? r.name : (folder / r.name).string();
+    if (!offered_csv_made) {
+        offered_csv = make_offered_csv();
+        offered_csv_made = true;
+    }
     r.saved = write_text(r.path, offered_csv);
     return r;
 }
 
 void offer_results(std::string csv, int variant) {
-    offered_csv = std::move(csv);
+    offer_results([text = std::move(csv)] { return text; }, variant);
+}
+
+void offer_results(std::function<std::string()> make_csv, int variant) {
+    make_offered_csv = std::move(make_csv);
+    offered_csv.clear();
+    offered_csv_made = false;
     offered_variant = variant;
     offered = true;
     if (results_dir.empty()) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -12,7 +13,10 @@ namespace platform {
 void set_results_dir(const std::string& dir);
 
 // A finished simulation offers its results; with a results folder they are written there at
-// once. A folder that cannot be written is told once (the run goes on).
+// once. A folder that cannot be written is told once (the run goes on). The text is made by
+// make_csv when it is first saved: a run whose results nobody saves formats no numbers.
+void offer_results(std::function<std::string()> make_csv, int variant);
+// The same with the text made already.
 void offer_results(std::string csv, int variant);
 
 // Set while the results screens (the graph menu, a graph, the table) are shown.

@@ -44,6 +44,27 @@ TEST(ResultsFile, EachSaveGetsANameOfItsOwn) {
     }
 }
 
+TEST(ResultsFile, TheTextIsMadeOnceWhenFirstSavedAndAnotherRunReplacesIt) {
+    const auto dir = test_support::fresh_dir("results_lazy_unit");
+    set_results_dir("");
+    int made = 0;
+    offer_results(
+        [&made] {
+            ++made;
+            return std::string("t\n1\n");
+        },
+        5);
+    EXPECT_EQ(made, 0); // a run whose results nobody saves formats nothing
+    const SavedResults first = save_results(dir.string());
+    const SavedResults second = save_results(dir.string());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(test_support::read_file(second.path), "t\n1\n");
+    offer_results("t\n2\n", 5); // the next run's results
+    const SavedResults third = save_results(dir.string());
+    EXPECT_TRUE(first.saved && third.saved);
+    EXPECT_EQ(test_support::read_file(third.path), "t\n2\n");
+}
+
 TEST(ResultsFile, ReadyOnlyWhileTheResultsAreOnTheScreen) {
     offer_results("t\n", 1);
     EXPECT_FALSE(results_ready());

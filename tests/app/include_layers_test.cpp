@@ -8,7 +8,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,9 +48,31 @@ struct Include {
     std::string to; // "folder/file.hpp"
 };
 
+// The header a line includes as "folder/file" (lower-case letters, digits, '_', '.' and one
+// '/' after the folder), or "" when the line includes nothing of the system.
+std::string included_header(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+    const size_t quote = line.find_first_not_of(" \t", i + 7);
+    if (quote == i + 7 || quote == std::string::npos || line[quote] != '"') return "";
+    const size_t end = line.find('"', quote + 1);
+    if (end == std::string::npos) return "";
+    const std::string name = line.substr(quote + 1, end - quote - 1);
+    const size_t slash = name.find('/');
+    const auto folder_char = [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; };
+    const auto file_char = [&](char c) {
+        return folder_char(c) || (c >= '0' && c <= '9') || c == '.' || c == '/';
+    };
+    if (slash == 0 || slash == std::string::npos || slash + 1 == name.size()) return "";
+    for (size_t k = 0; k < name.size(); ++k)
+        if (!(k < slash ? folder_char(name[k]) : k == slash || file_char(name[k]))) return "";
+    return name;
+}
+
 std::vector<Include> includes_of_sources() {
     const std::filesystem::path src = std::filesystem::path(TAVRO_TEST_DATA) / ".." / "src";
-    const std::regex include(R"(^\s*#\s*include\s+"([a-z_]+/[a-z_0-9./]+)\")");
     std::vector<Include> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
@@ -61,9 +82,8 @@ std::vector<Include> includes_of_sources() {
         int line_number = 0;
         for (std::string line; std::getline(in, line);) {
             ++line_number;
-            std::smatch m;
-            if (std::regex_search(line, m, include))
-                found.push_back({rel.generic_string(), line_number, m[1].str()});
+            if (const std::string to = included_header(line); !to.empty())
+                found.push_back({rel.generic_string(), line_number, to});
         }
     }
     return found;
@@ -185,4 +205,21 @@ TEST(IncludeLayers, TheCircleTestFindsAnUpwardInclude) {
               (std::set<std::string>{"m/b -> c", "m/c -> a"}));
     // the circle's one known upward include left out: no circle is left
     EXPECT_TRUE(upward_edges(graph, {}, {"m/c -> a"}).empty());
+}
+
+// The lines that include a header of the system, and the lines that do not.
+TEST(IncludeLayers, IncludeLinesAreRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#include \"video/raster.hpp\"", "video/raster.hpp"},
+        {"  #  include   \"problems/figure_crank.hpp\" // why", "problems/figure_crank.hpp"},
+        {"#include \"platform/sub/x2.hpp\"", "platform/sub/x2.hpp"},
+        {"#include <vector>", ""},
+        {"// #include \"video/raster.hpp\"", ""},
+        {"#include \"raster.hpp\"", ""},
+        {"#include \"Video/raster.hpp\"", ""},
+        {"#include\"video/raster.hpp\"", ""},
+        {"#include \"video/raster.hpp", ""},
+        {"#define include \"video/raster.hpp\"", ""},
+    };
+    for (const auto& [line, header] : cases) EXPECT_EQ(included_header(line), header) << line;
 }

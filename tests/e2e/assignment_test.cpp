@@ -30,7 +30,7 @@ RunResult run_assignment(const std::string& name, const std::string& keys,
     return run_program(fresh_dir(name),
                        "--headless --seed " + std::to_string(seed) +
                            " --trace t.txt --keys keys.txt",
-                       ASSIGNMENT_PROBLEM + keys + END_OF_WORK);
+                       ASSIGNMENT_PROBLEM + keys + MAIN_MENU_EXIT);
 }
 
 // The comparison screens of a run: where the header stood and what followed it.

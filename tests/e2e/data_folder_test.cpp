@@ -11,7 +11,6 @@ using namespace test_support;
 
 namespace {
 
-const std::string SCRIPTS = std::string(TAVRO_TEST_DATA) + "/e2e/scripts/";
 const std::string SNAP_START = "--headless --keys '" + SCRIPTS + "snap_then_key.keys'";
 
 // A valid colour file whose panel colour (digits 15-16) is 01 and accent (37-38) 12.

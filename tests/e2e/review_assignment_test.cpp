@@ -26,7 +26,7 @@ TEST(ReviewAssignment, EveryScreenOnBothCards) {
                              enter_field(2, "1") + enter_field(4, "0") +
                              "F10 snap comparison_sign.png Enter \"n\"\n" + enter_field(2, "11") +
                              enter_field(4, "11") + enter_field(3, "9.7") + enter_field(5, "2.5") +
-                             "F10 snap comparison_fraction.png Enter Enter\n" + END_OF_WORK;
+                             "F10 snap comparison_fraction.png Enter Enter\n" + MAIN_MENU_EXIT;
     const std::vector<std::string> pictures = {"form",
                                                "message_integer",
                                                "message_range",

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,13 +48,25 @@ bool python_reads_every_line(const std::filesystem::path& path) {
     return std::system(command.c_str()) == 0;
 }
 
+// Whether text has the shape given: in it '#' stands for a decimal digit, '~' for a sign
+// ('+' or '-'), every other character for itself.
+bool has_shape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool fits = shape[i] == '#'   ? c >= '0' && c <= '9'
+                          : shape[i] == '~' ? c == '+' || c == '-'
+                                            : c == shape[i];
+        if (!fits) return false;
+    }
+    return true;
+}
+
 // Every event starts with its time in ISO 8601 with the zone, then its name.
 void expect_time_and_name_first(const JsonValue& e) {
     ASSERT_GE(e.members.size(), 2u);
     EXPECT_EQ(e.members[0].first, "time");
-    EXPECT_TRUE(
-        std::regex_match(e.members[0].second.text,
-                         std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")))
+    EXPECT_TRUE(has_shape(e.members[0].second.text, "####-##-##T##:##:##.###~##:##"))
         << e.members[0].second.text;
     EXPECT_EQ(e.members[1].first, "event");
 }
@@ -224,7 +235,7 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     for (const auto& entry : std::filesystem::directory_iterator(dir / "csv"))
         csv.push_back(entry.path().filename().string());
     ASSERT_EQ(csv.size(), 1u);
-    EXPECT_TRUE(std::regex_match(csv[0], std::regex(R"(variant07-\d{8}-\d{6}\.csv)"))) << csv[0];
+    EXPECT_TRUE(has_shape(csv[0], "variant07-########-######.csv")) << csv[0];
 }
 
 TEST(SessionRecord, TheEmergencyExitKeepsEverythingUpToTheLastAnswer) {
@@ -365,8 +376,7 @@ TEST(ResultsCsv, TheDemonstrationsSamplesMatchItsTable) {
     for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
         files.push_back(entry.path());
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(
-        std::regex_match(files[0].filename().string(), std::regex(R"(variant31-\d{8}-\d{6}\.csv)")))
+    EXPECT_TRUE(has_shape(files[0].filename().string(), "variant31-########-######.csv"))
         << files[0];
 
     // Python's csv module reads it: a header and 101 rows of 14 numbers (or empty cells).

@@ -8,10 +8,6 @@
 
 using namespace test_support;
 
-namespace {
-const std::string SCRIPTS = std::string(TAVRO_TEST_DATA) + "/e2e/scripts/";
-}
-
 // A snapshot has the card's own size: 640 x 350 on EGA, 720 x 348 on Hercules, in the
 // snap folder when one is given.
 TEST(Startup, SnapshotsHaveTheCardsSize) {

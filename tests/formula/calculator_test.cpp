@@ -23,7 +23,8 @@ using test_support::type_keys;
 
 namespace {
 
-constexpr int X1 = 49, Y1 = 16, X2 = 550, Y2 = 65; // item 15 of the parameter form
+// Item 15 of the parameter form.
+constexpr int ITEM_X1 = 49, ITEM_Y1 = 16, ITEM_X2 = 550, ITEM_Y2 = 65;
 
 class Calculator : public ::testing::Test {
   protected:
@@ -53,7 +54,8 @@ class Calculator : public ::testing::Test {
     // Runs the calculator on the keys; returns the texts drawn, in UTF-8.
     std::vector<std::string> run(const char* keys) {
         type_keys(keys);
-        run_calculator(X1, Y1, X2, Y2, manipulator::task_variables, manipulator::task_values);
+        run_calculator(ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2, manipulator::task_variables,
+                       manipulator::task_values);
         EXPECT_TRUE(test_support::keys_to_type.empty()) << keys;
         platform::close_trace();
         std::vector<std::string> texts;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int VARIABLES = 14; // slots of the variables; constants follow
 
-struct Generator {
+struct ProgramGenerator {
     std::mt19937 rng{20250118u};
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -115,22 +115,19 @@ std::string words(const std::vector<int16_t>& code) {
 void compare(const std::vector<int16_t>& code, const std::vector<double>& values, int first_free,
              int limit, Tally& tally) {
     bool ran_fast = false;
-    ASSERT_EQ(fast_form_differs(code.data(), static_cast<int>(code.size()), values, first_free,
-                                limit, &ran_fast),
-              "")
-        << "first free slot " << first_free << ", limit " << limit << ", words" << words(code);
+    int result = 0;
+    const std::string differs = fast_form_differs(code.data(), static_cast<int>(code.size()),
+                                                  values, first_free, limit, &ran_fast, &result);
+    ASSERT_TRUE(differs.empty()) << differs << ": first free slot " << first_free << ", limit "
+                                 << limit << ", words" << words(code);
     ++(ran_fast ? tally.fast : tally.checked);
-    std::vector<double> copy = values;
-    std::vector<int16_t> stack(code.size() + 1);
-    if (evaluate_expression(stack.data(), code.data(), static_cast<int>(code.size()), copy.data(),
-                            first_free, limit) < 0)
-        ++tally.failed;
+    if (result < 0) ++tally.failed;
 }
 
 } // namespace
 
 TEST(FastEvaluator, RandomProgramsRunAsTheCheckedLoop) {
-    Generator gen;
+    ProgramGenerator gen;
     Tally tally;
     for (int i = 0; i < 20000 && !testing::Test::HasFailure(); ++i) {
         // Mostly room to spare; often just enough or too little.
@@ -150,7 +147,7 @@ TEST(FastEvaluator, RandomProgramsRunAsTheCheckedLoop) {
 }
 
 TEST(FastEvaluator, RandomWordsRunAsTheCheckedLoop) {
-    Generator gen;
+    ProgramGenerator gen;
     Tally tally;
     for (int i = 0; i < 20000 && !testing::Test::HasFailure(); ++i) {
         const int first_free = gen.below(VALUE_SLOTS + 1);

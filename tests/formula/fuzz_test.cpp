@@ -54,7 +54,7 @@ constexpr std::string_view VALID[] = {
     "((((((((a))))))))",
 };
 
-struct Generator {
+struct ExpressionGenerator {
     std::mt19937 rng{20240611u};
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -213,7 +213,7 @@ void check_both_tables(const std::string& text, CheckStats& stats) {
 }
 
 TEST(FormulaFuzz, RandomTexts) {
-    Generator gen;
+    ExpressionGenerator gen;
     CheckStats stats;
     for (int i = 0; i < 20000 && !testing::Test::HasFailure(); ++i)
         check_both_tables(gen.next(), stats);

@@ -14,7 +14,7 @@ using namespace test_support;
 namespace {
 
 // The entry area of the individual assignment's form: item 16 at the origin (19, 20).
-constexpr int X1 = 19 + 330, Y1 = 20 + 72, X2 = 19 + 506, Y2 = 20 + 127;
+constexpr int ENTRY_X1 = 19 + 330, ENTRY_Y1 = 20 + 72, ENTRY_X2 = 19 + 506, ENTRY_Y2 = 20 + 127;
 
 class ValueEntryTest : public ::testing::Test {
   protected:
@@ -25,7 +25,8 @@ class ValueEntryTest : public ::testing::Test {
     double enter(const std::string& keys, NumberKind kind, double lower, double upper,
                  int half_width = MESSAGES_FITTED) {
         type_keys(keys);
-        const double v = enter_value({X1, Y1, X2, Y2, lower, upper, kind, half_width});
+        const double v =
+            enter_value({ENTRY_X1, ENTRY_Y1, ENTRY_X2, ENTRY_Y2, lower, upper, kind, half_width});
         EXPECT_TRUE(keys_to_type.empty()) << keys;
         return v;
     }

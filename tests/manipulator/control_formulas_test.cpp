@@ -15,7 +15,8 @@ using namespace text::literals;
 
 namespace {
 
-constexpr int OMEGA1 = 10, OMEGA2 = 11, OMEGA3 = 12, V_C = 13;
+// The task variables' slots of the three links' angular speeds and of V_C.
+constexpr int VARIABLE_OMEGA1 = 10, VARIABLE_OMEGA2 = 11, VARIABLE_OMEGA3 = 12, VARIABLE_V_C = 13;
 
 class ControlFormulas : public ::testing::Test {
   protected:
@@ -83,7 +84,7 @@ TEST_F(ControlFormulas, RefusedEntriesWithTheirMessages) {
         EXPECT_EQ(drawn.count("Исправьте формулу^2:"), 1) << c.typed;
         EXPECT_TRUE(slot(1).empty);
         EXPECT_EQ(text_of(1), c.typed); // kept for the next entry
-        EXPECT_FALSE(defined(OMEGA1));
+        EXPECT_FALSE(defined(VARIABLE_OMEGA1));
         EXPECT_TRUE(app::task_aborted);
     }
 }
@@ -94,7 +95,7 @@ TEST_F(ControlFormulas, NoToTheConfirmationKeepsTheTextForCorrection) {
     EXPECT_EQ(drawn.count("Вы уверены^3?"), 1);
     EXPECT_EQ(drawn.count("Исправьте формулу^2:"), 1);
     EXPECT_TRUE(slot(1).empty);
-    EXPECT_FALSE(defined(OMEGA1));
+    EXPECT_FALSE(defined(VARIABLE_OMEGA1));
     EXPECT_EQ(text_of(1), "#w#<1z#==1");
 }
 
@@ -104,7 +105,7 @@ TEST_F(ControlFormulas, AcceptedFormulaOnItsLine) {
     run("Enter \"#w#<1z#==2.5\" Enter \"y\" Down Down Enter");
     EXPECT_EQ(line, "^b1. ^D#w#<1z#==2.5");
     EXPECT_FALSE(slot(1).empty);
-    EXPECT_TRUE(defined(OMEGA1));
+    EXPECT_TRUE(defined(VARIABLE_OMEGA1));
     EXPECT_EQ(slot(1).value_count, 15);
     EXPECT_EQ(slot(1).constants, std::vector<double>{2.5});
     EXPECT_TRUE(app::task_aborted); // three slots are still empty
@@ -126,8 +127,8 @@ TEST_F(ControlFormulas, CorrectingSlot2WhileSlots3And4AreFilled) {
     std::string line3, line4;
     at_key_waits({{5,
                    [&] {
-                       omega3_during = defined(OMEGA3);
-                       v_c_during = defined(V_C);
+                       omega3_during = defined(VARIABLE_OMEGA3);
+                       v_c_during = defined(VARIABLE_V_C);
                    }},
                   {10, [&] {
                        line3 = menu.items[7].text.get();
@@ -136,14 +137,14 @@ TEST_F(ControlFormulas, CorrectingSlot2WhileSlots3And4AreFilled) {
     run("Down Enter Right Enter \"+5\" Enter \"y\" Down Enter");
     EXPECT_FALSE(omega3_during);
     EXPECT_FALSE(v_c_during);
-    EXPECT_TRUE(defined(OMEGA3));
-    EXPECT_TRUE(defined(V_C));
+    EXPECT_TRUE(defined(VARIABLE_OMEGA3));
+    EXPECT_TRUE(defined(VARIABLE_V_C));
     EXPECT_EQ(line3, "^b3. ^D#w#<3z#==3");
     EXPECT_EQ(line4, "^b4. ^Dv#<Cx#==4");
     EXPECT_EQ(text_of(2), "#w#<2z#==2+5");
     EXPECT_FALSE(app::task_aborted);
     evaluate();
-    EXPECT_EQ(task_values[OMEGA2], 7.0);
+    EXPECT_EQ(task_values[VARIABLE_OMEGA2], 7.0);
 }
 
 TEST_F(ControlFormulas, LaterResultIsUndefinedDuringACorrection) {
@@ -162,7 +163,7 @@ TEST_F(ControlFormulas, EscInACorrectionThenFinishAborts) {
     run("Down Enter Enter Esc Down Enter");
     EXPECT_EQ(line1, "^b1. ^D"); // emptied when the number was chosen
     EXPECT_TRUE(slot(1).empty);
-    EXPECT_FALSE(defined(OMEGA1));
+    EXPECT_FALSE(defined(VARIABLE_OMEGA1));
     EXPECT_TRUE(app::task_aborted);
     EXPECT_FALSE(control_program.built);
 }
@@ -171,14 +172,14 @@ TEST_F(ControlFormulas, Slot1RetargetedToTheVariableOfSlot3) {
     fill_all();
     run("Down Enter Enter BS BS BS BS BS BS BS \"#w#<3z#==7\" Enter \"y\" Down Enter");
     EXPECT_EQ(text_of(1), "#w#<3z#==7");
-    EXPECT_FALSE(defined(OMEGA1)); // assigned by no formula now
-    EXPECT_TRUE(defined(OMEGA3));
+    EXPECT_FALSE(defined(VARIABLE_OMEGA1)); // assigned by no formula now
+    EXPECT_TRUE(defined(VARIABLE_OMEGA3));
     EXPECT_FALSE(app::task_aborted);
-    task_values[OMEGA1] = -100;
+    task_values[VARIABLE_OMEGA1] = -100;
     evaluate();
-    EXPECT_EQ(task_values[OMEGA3], 3.0); // slot 3 assigns it after slot 1
-    EXPECT_EQ(task_values[OMEGA1], -100.0);
-    EXPECT_EQ(control_program.code[0], OMEGA3);
+    EXPECT_EQ(task_values[VARIABLE_OMEGA3], 3.0); // slot 3 assigns it after slot 1
+    EXPECT_EQ(task_values[VARIABLE_OMEGA1], -100.0);
+    EXPECT_EQ(control_program.code[0], VARIABLE_OMEGA3);
 }
 
 TEST_F(ControlFormulas, ChooserGoesRoundAndKeepsEsc) {
@@ -225,10 +226,10 @@ TEST_F(ControlFormulas, FourTypedFormulasJoinedAndEvaluated) {
     evaluate();
     // w1 = 2 * 0.4 + 1; w2 = 1.8 / 0.847 - 3; w3 = sin 2.87 + w2 / 2 = 0.268266 + w2 / 2;
     // vC = w1 w2 - w3 * 0.457
-    EXPECT_DOUBLE_EQ(task_values[OMEGA1], 1.8);
-    EXPECT_NEAR(task_values[OMEGA2], -0.8748524203069659, 1e-12);
-    EXPECT_NEAR(task_values[OMEGA3], -0.16916015922386501, 1e-12);
-    EXPECT_NEAR(task_values[V_C], -1.4974281637872324, 1e-12);
+    EXPECT_DOUBLE_EQ(task_values[VARIABLE_OMEGA1], 1.8);
+    EXPECT_NEAR(task_values[VARIABLE_OMEGA2], -0.8748524203069659, 1e-12);
+    EXPECT_NEAR(task_values[VARIABLE_OMEGA3], -0.16916015922386501, 1e-12);
+    EXPECT_NEAR(task_values[VARIABLE_V_C], -1.4974281637872324, 1e-12);
 }
 
 TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
@@ -266,7 +267,7 @@ TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
             run("Down Down Enter");
             EXPECT_TRUE(control_program.built);
             evaluate();
-            EXPECT_NEAR(task_values[V_C], 89 * params.r1, 1e-9);
+            EXPECT_NEAR(task_values[VARIABLE_V_C], 89 * params.r1, 1e-9);
         }
     }
 }

@@ -6,7 +6,9 @@
 
 #include <string>
 
-using namespace platform::web_keys;
+// The tests stand in the keyboard's namespace: the window front end has keys and actions of the
+// same names.
+namespace platform::web_keys {
 
 namespace {
 
@@ -147,3 +149,5 @@ TEST(WebKeys, KeysThatTypeNothing) {
 }
 
 } // namespace
+
+} // namespace platform::web_keys

@@ -21,13 +21,8 @@ using namespace text::literals;
 
 namespace {
 
-// The answer the last successful compile left.
-CompiledAnswer compiled_answer;
-
-// Compiles an answer over the variable table of the question into compiled_answer.
-int compile(const char* text) {
-    return test_support::compile_answer(text, compiled_answer);
-}
+using test_support::compile;
+using test_support::compiled_answer;
 
 struct Case {
     QuestionSetId set;

@@ -20,14 +20,10 @@ using namespace problems;
 
 namespace {
 
-// The answer the last successful compile left.
-CompiledAnswer compiled_answer;
+using test_support::compile;
+using test_support::compiled_answer;
 
 constexpr int DRAWS = 200; // answer checks per question, ten trials each
-
-int compile(const char* text) {
-    return test_support::compile_answer(text, compiled_answer);
-}
 
 using Texts = std::vector<std::string>;
 using Names = std::vector<std::vector<std::string>>;

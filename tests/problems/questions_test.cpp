@@ -20,16 +20,10 @@ using namespace text::literals;
 
 namespace {
 
-// The answer the last successful compile left.
-CompiledAnswer compiled_answer;
+using test_support::compile;
+using test_support::compiled_answer;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
-
-// Compiles an answer as it stands over the variable table of the question; returns the
-// parser's code and leaves a success in compiled_answer.
-int compile(const char* text, ui::HeapText* error_name = nullptr) {
-    return test_support::compile_answer(text, compiled_answer, error_name);
-}
 
 // The answer text of question q compiled and checked.
 bool answer_passes(const QuestionSet& set, int q, const char* text) {

@@ -28,4 +28,13 @@ inline int compile_answer(const char* text, problems::CompiledAnswer& answer,
     return status;
 }
 
+// The answer the last successful compile left.
+inline problems::CompiledAnswer compiled_answer;
+
+// Compiles an answer as it stands over the variable table of the question into
+// compiled_answer; returns the parser's code.
+inline int compile(const char* text, ui::HeapText* error_name = nullptr) {
+    return compile_answer(text, compiled_answer, error_name);
+}
+
 } // namespace test_support

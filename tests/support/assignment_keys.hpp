@@ -13,7 +13,7 @@ namespace test_support {
 inline const std::string ASSIGNMENT_PROBLEM =
     "Enter Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter\n";
 // After the main menu has come back: its last entry ends the program.
-inline const std::string END_OF_WORK = "Right Right Enter";
+inline const std::string MAIN_MENU_EXIT = "Right Right Enter";
 
 inline unsigned assignment_seed() {
     return seed_for_problem(12);

@@ -71,14 +71,21 @@ inline bool same_value(double a, double b) {
 // Runs code in the checked loop and in the fast form, each over its own copy of values
 // (which must hold limit slots), and says what differs between the two runs: the result,
 // any bit of any slot (see same_value). Empty when they agree. ran_fast (when given) receives
-// whether the fast form ran unchecked.
+// whether the fast form ran unchecked, checked_result the checked loop's result.
 inline std::string fast_form_differs(const int16_t code[], int code_length,
                                      const std::vector<double>& values, int first_free_slot,
-                                     int limit, bool* ran_fast = nullptr) {
-    std::vector<double> checked = values, fast = values;
-    std::vector<int16_t> stack(static_cast<size_t>(code_length > 0 ? code_length : 0) + 1);
+                                     int limit, bool* ran_fast = nullptr,
+                                     int* checked_result = nullptr) {
+    // The copies and the stack keep their room from one call to the next: the tests call
+    // this a million times.
+    static thread_local std::vector<double> checked, fast;
+    static thread_local std::vector<int16_t> stack;
+    checked = values;
+    fast = values;
+    stack.assign(static_cast<size_t>(code_length > 0 ? code_length : 0) + 1, 0);
     const int checked_slot = formula::evaluate_expression(stack.data(), code, code_length,
                                                           checked.data(), first_free_slot, limit);
+    if (checked_result) *checked_result = checked_slot;
     formula::FastProgram program;
     const bool unchecked =
         formula::prepare_fast_program(program, code, code_length, first_free_slot, limit);
@@ -87,17 +94,23 @@ inline std::string fast_form_differs(const int16_t code[], int code_length,
     const int fast_slot = formula::run_fast_program(program, fast.data());
     if (fast_slot != checked_slot)
         return "slot " + std::to_string(fast_slot) + " instead of " + std::to_string(checked_slot);
-    for (size_t i = 0; i < values.size(); ++i)
-        if (!same_value(fast[i], checked[i]))
-            return "slot " + std::to_string(i) + " differs: " + std::to_string(fast[i]) +
-                   " instead of " + std::to_string(checked[i]);
+    // Tables with the same bytes agree at once; only others are compared slot by slot.
+    const auto same_tables = [&] {
+        if (std::memcmp(fast.data(), checked.data(), values.size() * sizeof(double)) == 0)
+            return values.size();
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!same_value(fast[i], checked[i])) return i;
+        return values.size();
+    };
+    if (const size_t i = same_tables(); i < values.size())
+        return "slot " + std::to_string(i) + " differs: " + std::to_string(fast[i]) +
+               " instead of " + std::to_string(checked[i]);
     // A second run over the values of the first gives the same again.
     if (formula::run_fast_program(program, fast.data()) !=
         formula::evaluate_expression(stack.data(), code, code_length, checked.data(),
                                      first_free_slot, limit))
         return "the second run differs";
-    for (size_t i = 0; i < values.size(); ++i)
-        if (!same_value(fast[i], checked[i])) return "the second run leaves other values";
+    if (same_tables() < values.size()) return "the second run leaves other values";
     return {};
 }
 

@@ -13,6 +13,9 @@
 
 namespace test_support {
 
+// The folder of the whole-program tests' key scripts, with its closing slash.
+inline const std::string SCRIPTS = std::string(TAVRO_TEST_DATA) + "/e2e/scripts/";
+
 struct RunResult {
     int exit_code = -1;
     std::string out;

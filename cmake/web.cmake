@@ -11,6 +11,7 @@ list(REMOVE_ITEM TAVRO_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp
 set(TAVRO_WEB_EXCEPTIONS -fexceptions)
 
 add_library(tavro_core STATIC ${TAVRO_SOURCES})
+tavro_folder_units(tavro_core SOURCES ${TAVRO_SOURCES} ALONE ${TAVRO_ALONE_SOURCES})
 target_include_directories(tavro_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(tavro_core PUBLIC -Wall -Wextra ${TAVRO_WEB_EXCEPTIONS})
 

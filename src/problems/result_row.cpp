@@ -9,9 +9,9 @@ namespace problems {
 int result_text_x(const QuestionSet& set, int q) {
     int x = 0, end = 0;
     for (int i = 0; i <= q && i < set.question_count; ++i) {
-        const Question& question = set.questions[static_cast<size_t>(i)];
-        x = i == 0 ? question.result_x : std::max<int>(question.result_x, end + RESULT_GAP);
-        end = x + text::text_width(question.result);
+        const Question& shown = set.questions[static_cast<size_t>(i)];
+        x = i == 0 ? shown.result_x : std::max<int>(shown.result_x, end + RESULT_GAP);
+        end = x + text::text_width(shown.result);
     }
     return x;
 }

@@ -47,9 +47,9 @@ TEST(Images, OneRowHerculesLayoutIsOneSet) {
 class ImageRoundTrip : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ImageRoundTrip, CopyRestoresAndXorTwiceRestores) {
-    const bool herc = GetParam();
-    test_support::start_test_graphics(herc);
-    const int colours = herc ? 2 : 16;
+    const bool hercules = GetParam();
+    test_support::start_test_graphics(hercules);
+    const int colours = hercules ? 2 : 16;
     auto colour_at = [&](int x, int y) { return (x * 7 + y * 3) % colours; };
     for (int y = 30; y < 50; ++y)
         for (int x = 13; x < 40; ++x) bgi::putpixel(x, y, colour_at(x, y));
@@ -57,7 +57,7 @@ TEST_P(ImageRoundTrip, CopyRestoresAndXorTwiceRestores) {
     bgi::getimage(13, 30, 39, 49, saved.data());
 
     for (int y = 30; y < 50; ++y)
-        for (int x = 13; x < 40; ++x) bgi::putpixel(x, y, herc ? 1 : 9);
+        for (int x = 13; x < 40; ++x) bgi::putpixel(x, y, hercules ? 1 : 9);
     bgi::putimage(13, 30, saved.data(), bgi::COPY_PUT);
     for (int y = 30; y < 50; ++y)
         for (int x = 13; x < 40; ++x) ASSERT_EQ(bgi::getpixel(x, y), colour_at(x, y));
@@ -66,13 +66,13 @@ TEST_P(ImageRoundTrip, CopyRestoresAndXorTwiceRestores) {
 
     // The same image put elsewhere by exclusive or over a filled area, twice.
     for (int y = 100; y < 120; ++y)
-        for (int x = 200; x < 227; ++x) bgi::putpixel(x, y, herc ? 1 : 5);
+        for (int x = 200; x < 227; ++x) bgi::putpixel(x, y, hercules ? 1 : 5);
     bgi::putimage(200, 100, saved.data(), bgi::XOR_PUT);
-    EXPECT_EQ(bgi::getpixel(200, 100), (herc ? 1 : 5) ^ colour_at(13, 30));
-    EXPECT_EQ(bgi::getpixel(210, 105), (herc ? 1 : 5) ^ colour_at(23, 35));
+    EXPECT_EQ(bgi::getpixel(200, 100), (hercules ? 1 : 5) ^ colour_at(13, 30));
+    EXPECT_EQ(bgi::getpixel(210, 105), (hercules ? 1 : 5) ^ colour_at(23, 35));
     bgi::putimage(200, 100, saved.data(), bgi::XOR_PUT);
     for (int y = 100; y < 120; ++y)
-        for (int x = 200; x < 227; ++x) ASSERT_EQ(bgi::getpixel(x, y), herc ? 1 : 5);
+        for (int x = 200; x < 227; ++x) ASSERT_EQ(bgi::getpixel(x, y), hercules ? 1 : 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCards, ImageRoundTrip, ::testing::Values(false, true),

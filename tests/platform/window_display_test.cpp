@@ -151,6 +151,25 @@ class WindowOnDisplay : public ::testing::Test {
         return crop(display->screen(), g.x, g.y, g.w, g.h);
     }
 
+    // Waits until the screen has stayed the same for still (what the program draws has
+    // ended: an animation, a menu coming up), at most limit; whether it has.
+    bool screen_settles(std::chrono::milliseconds still, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        Picture last = display->screen();
+        auto since = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(100ms);
+            Picture now = display->screen();
+            if (now.pixels != last.pixels) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= still) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Waits for the window to show the page sharply; the last report.
     PictureReport sharp_picture(const std::string& window, const Picture& page) {
         PictureReport report;
@@ -379,11 +398,14 @@ TEST_F(WindowOnDisplay, F11SavesTheResultsOnTheirScreens) {
     std::this_thread::sleep_for(1500ms); // the simulation, then the key box of frame 0
     display->xdotool("key x");
     std::this_thread::sleep_for(500ms);
-    display->xdotool("key F11");      // animating: not a results screen
-    std::this_thread::sleep_for(12s); // 100 frames of 100 ms
+    display->xdotool("key F11"); // animating: not a results screen
+    // 100 frames of 100 ms, longer on a busy machine: until the picture holds still.
+    std::this_thread::sleep_for(12s);
+    EXPECT_TRUE(screen_settles(1s, 60s));
     EXPECT_TRUE(saved_files().empty());
     display->xdotool("key y"); // graphs: the graph menu
     std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(screen_settles(1s, 30s));
     display->xdotool("key F11");
     std::vector<std::filesystem::path> files;
     EXPECT_TRUE(eventually(

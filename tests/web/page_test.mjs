@@ -32,8 +32,9 @@ const SKIP = 77;
 const IDLE_WINDOWS = 9;
 const IDLE_WINDOW_MS = 1200;
 const IDLE_CPU_LIMIT = 0.01; // of one core
-// The CPU-bound jobs the idle check runs beside.
-const LOAD_JOBS = Math.max(2, Math.min(4, os.cpus().length - 1));
+// The CPU-bound jobs the idle check runs beside: at least two, at most one fewer than the
+// processors this test may run on (on a machine of 15 cores the test may be given two).
+const LOAD_JOBS = Math.max(2, Math.min(4, os.availableParallelism() - 1));
 const SEED = '1';
 // A seed whose first textbook problem is number 12, whose first answer is u/(2 sin α).
 const ANSWER_SEED = '1227';

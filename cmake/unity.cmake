@@ -6,7 +6,14 @@
 # A unit holds its files one after another: names a file keeps to itself (an unnamed
 # namespace, a using-directive) reach the files after it. Modules that follow one outline
 # (the figures, the front ends) and so give their helpers the same names stand alone.
+#
+# -DTAVRO_FOLDER_UNITS=OFF compiles every file alone, as a change to one file is then
+# compiled quicker, and as each file must compile so (its includes are its own).
+option(TAVRO_FOLDER_UNITS "Compile the files of a folder as one unit" ON)
 function(tavro_folder_units target)
+  if(NOT TAVRO_FOLDER_UNITS)
+    return()
+  endif()
   cmake_parse_arguments(PARSE_ARGV 1 UNITS "" "" "SOURCES;ALONE")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # gcc takes the files of a unit for headers and warns of every class in a file's unnamed

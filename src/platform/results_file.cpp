@@ -2,6 +2,7 @@
 
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
+#include "platform/stamped_names.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +12,6 @@ namespace platform {
 bool results_on_screen = false;
 
 namespace {
-
-// Tries at a free name within one second.
-constexpr int NAME_TRIES = 99;
 
 std::string results_dir;
 std::function<std::string()> make_offered_csv;
@@ -42,13 +40,9 @@ bool results_ready() {
 }
 
 std::string results_file_name(int variant, const std::tm& local, int attempt) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d", variant);
-    std::string name = std::string("variant") + number + "-" + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
-    return name + ".csv";
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "variant%02d", variant);
+    return stamped_name(prefix, local, attempt, ".csv");
 }
 
 SavedResults save_results(const std::string& dir) {
@@ -59,11 +53,8 @@ SavedResults save_results(const std::string& dir) {
     localtime_r(&now, &local);
     const std::filesystem::path folder =
         dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
-    for (int attempt = 1; attempt <= NAME_TRIES; ++attempt) {
-        r.name = results_file_name(offered_variant, local, attempt);
-        std::error_code error;
-        if (!std::filesystem::exists(folder / r.name, error)) break;
-    }
+    r.name = first_free_name(
+        folder, [&](int attempt) { return results_file_name(offered_variant, local, attempt); });
     r.path = dir.empty() ? r.name : (folder / r.name).string();
     if (!offered_csv_made) {
         offered_csv = make_offered_csv();

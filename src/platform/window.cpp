@@ -5,6 +5,7 @@
 #include "platform/picture.hpp"
 #include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
+#include "platform/stamped_names.hpp"
 #include "platform/window_layout.hpp"
 #include "platform/window_x11.hpp"
 
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -189,11 +189,7 @@ const char* const NO_DISPLAY_LINE =
     "under a desktop\n";
 
 std::string screenshot_name(const std::tm& local, int attempt) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = std::string("tavro-") + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
-    return name + ".png";
+    return stamped_name("tavro", local, attempt, ".png");
 }
 
 namespace {
@@ -208,8 +204,6 @@ constexpr auto TITLE_NOTICE = std::chrono::seconds(2);
 constexpr const char* TITLE = "TAVRO";
 // A remembered place counts when at least this much of the window is on a display.
 constexpr int VISIBLE_PART = 64;
-// Tries at a free screenshot name within one second.
-constexpr int SCREENSHOT_TRIES = 99;
 
 // The window, its renderer and the textures of the picture.
 struct Screen {
@@ -515,12 +509,8 @@ void take_screenshot() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string name;
-    for (int attempt = 1; attempt <= SCREENSHOT_TRIES; ++attempt) {
-        name = screenshot_name(local, attempt);
-        std::error_code error;
-        if (!std::filesystem::exists(name, error)) break;
-    }
+    const std::string name =
+        first_free_name(".", [&](int attempt) { return screenshot_name(local, attempt); });
     const bool saved = write_png(name, capture_visible_page());
     show_title_notice((saved ? "Снимок сохранён: " : "Снимок не сохранён: ") + name);
 }

@@ -14,7 +14,7 @@ TEST(ReviewScreens, MenusAndHelpOnBothCards) {
         const auto r = run_program(fresh_dir("review_" + card),
                                    std::string(card == "hercules" ? "--hercules " : "") +
                                        "--headless --snap-dir '" + dir.string() + "' --keys '" +
-                                       TAVRO_TEST_DATA + "/e2e/scripts/review_screens.keys'");
+                                       SCRIPTS + "review_screens.keys'");
         EXPECT_EQ(r.exit_code, 0) << r.err;
         for (const char* name : {"main_menu.png", "task_menu.png", "help_menu.png",
                                  "help_topic1.png", "help_topic9.png", "help_farewell.png"})

@@ -110,6 +110,19 @@ std::string seed_args(int problem) {
 
 } // namespace
 
+// The shapes the record's times and the results' names are checked against.
+TEST(SessionRecord, ShapesAreReadCharacterByCharacter) {
+    const char* time = "####-##-##T##:##:##.###~##:##";
+    EXPECT_TRUE(has_shape("2026-12-25T19:04:05.123+03:00", time));
+    EXPECT_TRUE(has_shape("2026-12-25T19:04:05.123-10:30", time));
+    EXPECT_FALSE(has_shape("2026-12-25T19:04:05.123Z", time));      // shorter
+    EXPECT_FALSE(has_shape("2026-12-25T19:04:05,123+03:00", time)); // another character
+    EXPECT_FALSE(has_shape("2026-12-25T19:04:05.12a+03:00", time)); // a letter for a digit
+    EXPECT_FALSE(has_shape("2026-12-25T19:04:05.123*03:00", time)); // no sign
+    EXPECT_TRUE(has_shape("variant07-20261225-190405.csv", "variant07-########-######.csv"));
+    EXPECT_FALSE(has_shape("variant08-20261225-190405.csv", "variant07-########-######.csv"));
+}
+
 TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     const std::string keys = VARIANT_7 + PROBLEM_12 + ANSWERS_12 + FORMULAS_AND_RUN + SAVED +
                              "Left Enter\n" + ANY_PROBLEM_SKIPPED + ASSIGNMENT_AND_END;

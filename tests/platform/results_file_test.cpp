@@ -3,6 +3,7 @@
 #include "platform/notices.hpp"
 #include "platform/results_file.hpp"
 #include "platform/scoped_value.hpp"
+#include "support/local_time.hpp"
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,7 @@ using namespace platform;
 namespace {
 
 TEST(ResultsFile, NameFromTheVariantAndTheLocalTime) {
-    std::tm t{};
-    t.tm_year = 2025 - 1900;
-    t.tm_mon = 2; // March
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 3;
+    const std::tm t = test_support::local_time(2025, 3, 7, 9, 5, 3);
     EXPECT_EQ(results_file_name(7, t, 1), "variant07-20250307-090503.csv");
     EXPECT_EQ(results_file_name(31, t, 1), "variant31-20250307-090503.csv");
     EXPECT_EQ(results_file_name(7, t, 2), "variant07-20250307-090503-2.csv");

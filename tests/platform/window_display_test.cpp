@@ -21,7 +21,6 @@ using platform::Picture;
 
 namespace {
 
-const std::string SCRIPTS = std::string(TAVRO_TEST_DATA) + "/e2e/scripts/";
 constexpr int SCREEN_W = 1920;
 constexpr int SCREEN_H = 1080;
 

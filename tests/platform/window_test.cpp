@@ -1,5 +1,6 @@
 // The keyboard of the window front end: key presses and typed text as keys of the machine.
 #include "platform/window.hpp"
+#include "support/local_time.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -137,13 +138,7 @@ TEST(WindowKeys, F12TakesAScreenshotAndNeverReachesTheProgram) {
 }
 
 TEST(WindowScreenshot, NameFromTheLocalTime) {
-    std::tm t{};
-    t.tm_year = 2025 - 1900;
-    t.tm_mon = 2; // March
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 3;
+    const std::tm t = test_support::local_time(2025, 3, 7, 9, 5, 3);
     EXPECT_EQ(screenshot_name(t, 1), "tavro-20250307-090503.png");
     EXPECT_EQ(screenshot_name(t, 2), "tavro-20250307-090503-2.png");
     EXPECT_EQ(screenshot_name(t, 12), "tavro-20250307-090503-12.png");

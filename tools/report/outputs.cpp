@@ -328,11 +328,11 @@ std::string student_section(const Student& st, size_t index) {
             if (!w.problem) continue;
             const ProblemResult& p = *w.problem;
             out += "<tr><td class=\"date\">" + escaped(p.date) + "</td><td class=\"n\">" +
-                   std::to_string(p.number) + "</td><td title=\"" + escaped(p.statement) + "\">" +
-                   escaped(first_words(p.statement)) + "</td><td class=\"n\">" +
-                   std::to_string(p.questions.size()) + "</td><td class=\"n\">" +
-                   std::to_string(right_first(p)) + "</td><td class=\"n\">" +
-                   std::to_string(attempts(p)) + "</td><td class=\"n\">" +
+                   std::to_string(p.number) + "</td><td class=\"statement\" title=\"" +
+                   escaped(p.statement) + "\">" + escaped(first_words(p.statement)) +
+                   "</td><td class=\"n\">" + std::to_string(p.questions.size()) +
+                   "</td><td class=\"n\">" + std::to_string(right_first(p)) +
+                   "</td><td class=\"n\">" + std::to_string(attempts(p)) + "</td><td class=\"n\">" +
                    std::to_string(hints(p)) + "</td><td class=\"" + escaped(p.outcome) + "\">" +
                    escaped(outcome_in_words(p.outcome)) + "</td><td class=\"n\">" +
                    minutes_seconds(seconds(p)) + "</td></tr>\n";
@@ -357,7 +357,7 @@ std::string student_section(const Student& st, size_t index) {
     return out + "</section>\n";
 }
 
-constexpr const char* STYLE = R"(body{font-family:sans-serif;margin:1.5em;color:#222;max-width:70em}
+constexpr const char* STYLE = R"(body{font-family:sans-serif;margin:1.5em;color:#222}
 h1{font-size:1.5em}h2{font-size:1.2em;margin-top:1.5em}
 table{border-collapse:collapse;margin:.5em 0}
 th,td{border:1px solid #bbb;padding:.2em .5em;text-align:left;vertical-align:top}

@@ -81,6 +81,14 @@ TEST(ReportPage, NamesAndStatementsAreTextAndThePageNeedsNothingOutside) {
     EXPECT_NE(csv.find("\n\"'=HYPERLINK(\"\"x\"\")\",,,t,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\n\"<b>Эля & \"\"Ко\"\"</b>\",u,h,s,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\n\"'-1, \"\"a\"\"\",,,v,"), std::string::npos) << csv;
+
+    // In the terminal a control character of a name cannot move the cursor or colour the
+    // text.
+    Report esc;
+    read_record("esc.jsonl", "{\"event\":\"start\",\"student\":\"a\\u001b[2Jb\\u0007\"}\n", esc);
+    const std::string summary = terminal_summary(group_students(esc));
+    EXPECT_NE(summary.find("\na?[2Jb?  "), std::string::npos) << summary;
+    EXPECT_EQ(summary.find('\x1b'), std::string::npos);
 }
 
 TEST(ReportPage, ChromiumShowsTheClassWithoutAConsoleMessage) {

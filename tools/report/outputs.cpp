@@ -20,6 +20,15 @@ size_t width_of(const std::string& s) {
     return n;
 }
 
+// A name as the terminal shows it: a control character (which could move the cursor or
+// change the colours) as '?'.
+std::string printable(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
 std::string padded(const std::string& s, size_t width) {
     const size_t w = width_of(s);
     return w >= width ? s : s + std::string(width - w, ' ');
@@ -396,7 +405,8 @@ std::string first_words(const std::string& statement) {
 
 std::string terminal_summary(const std::vector<Student>& students) {
     size_t name_width = width_of("Student");
-    for (const Student& st : students) name_width = std::max(name_width, width_of(st.name));
+    for (const Student& st : students)
+        name_width = std::max(name_width, width_of(printable(st.name)));
     std::string out = padded("Student", name_width) +
                       "  Sessions  Problems  Right at the first attempt      Time\n";
     size_t sessions = 0;
@@ -405,7 +415,7 @@ std::string terminal_summary(const std::vector<Student>& students) {
         const Totals t = totals_of(st);
         sessions += st.sessions.size();
         problems += t.problems;
-        out += padded(st.name, name_width) + "  " +
+        out += padded(printable(st.name), name_width) + "  " +
                right_aligned(std::to_string(st.sessions.size()), 8) + "  " +
                right_aligned(std::to_string(t.problems), 8) + "  " +
                padded(std::to_string(t.right_first) + " of " + std::to_string(t.questions) +
@@ -429,14 +439,14 @@ std::string csv_table(const std::vector<Student>& students) {
                    csv_text(s.id) + ",";
             if (w.problem) {
                 const ProblemResult& p = *w.problem;
-                out += p.date + "," + std::to_string(p.number) + "," +
+                out += csv_text(p.date) + "," + std::to_string(p.number) + "," +
                        csv_text(first_words(p.statement)) + "," +
                        std::to_string(p.questions.size()) + "," + std::to_string(right_first(p)) +
                        "," + std::to_string(attempts(p)) + "," + std::to_string(hints(p)) + "," +
-                       p.outcome + "," + decimal(seconds(p)) + ",,,,\n";
+                       csv_text(p.outcome) + "," + decimal(seconds(p)) + ",,,,\n";
             } else {
                 const RunResult& r = *w.run;
-                out += r.date + ",,,,,,,,," + std::to_string(r.variant) + "," +
+                out += csv_text(r.date) + ",,,,,,,,," + std::to_string(r.variant) + "," +
                        (r.measured ? general(r.gap) : "") + "," +
                        (r.measured ? general(r.bound) : "") + "," +
                        (r.measured ? (r.follows ? "yes" : "no") : "") + "\n";

@@ -2,6 +2,7 @@
 // in two sessions of one file, one known by user@host with a torn line, one in a record of
 // the earlier version that names nobody; a file that is no record in the folder. The
 // expected summary and table are worked out by hand from the fixture's lines.
+#include "support/problem_seeds.hpp"
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,24 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 const std::filesystem::path CLASS = std::filesystem::path(TAVRO_TEST_DATA) / "report" / "class";
+
+// The cells of a CSV line: quoted cells with their doubled quotes.
+std::vector<std::string> csv_cells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            cells.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
 
 } // namespace
 
@@ -182,4 +201,46 @@ TEST(ClassReport, OutputsAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(err[3], "tavro-report: cannot write the page folder: not a regular file");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+// The program's own records, whichever version of them it writes: problem 12 (the crank)
+// answered with a wrong answer and an input error before the first question's right one,
+// the others right at once (the messages' 1.2 s the only time that passes headless), then
+// the emergency exit; in a second session of the same file, one wrong answer and the
+// emergency exit.
+TEST(ClassReport, TheProgramsOwnRecordsAreSummarised) {
+    const auto dir = test_support::fresh_dir("report_program");
+    const std::string args = "--headless --seed " +
+                             std::to_string(test_support::seed_for_problem(12)) +
+                             " --keys keys.txt --record rec.jsonl";
+    const std::string problem_12 = "Enter Enter Enter Enter Enter\n";
+    const std::string answers = "\"u\" Enter Enter\n"
+                                "\")\" Enter\n"
+                                "BS \"u/(2 sin \" F3 \"a)\" Enter Enter\n"
+                                "\"u/(2 b sin \" F3 \"a)\" Enter Enter\n"
+                                "F3 \"w\" Down \"AB\" Up Enter Enter\n"
+                                "Enter Enter\n";
+    auto r = test_support::run_program(dir, args, problem_12 + answers + "C-C");
+    ASSERT_EQ(r.exit_code, 5) << r.err;
+    r = test_support::run_program(dir, args, problem_12 + "\"u\" Enter Enter \"u/(2\" C-C");
+    ASSERT_EQ(r.exit_code, 5) << r.err;
+
+    const auto report = run_report(dir, "--csv table.csv rec.jsonl");
+    ASSERT_EQ(report.exit_code, 0) << report.err;
+    EXPECT_EQ(report.err, "");
+    const auto rows = lines_of(read_file(dir / "table.csv"));
+    ASSERT_EQ(rows.size(), 3u) << read_file(dir / "table.csv");
+    // From the problem's number to the seconds.
+    auto figures = [](const std::string& row) {
+        auto cells = csv_cells(row);
+        EXPECT_EQ(cells.size(), 17u) << row;
+        cells.erase(cells.begin() + 6); // the statement's words, where the record has them
+        return std::vector<std::string>(cells.begin() + 5, cells.begin() + 12);
+    };
+    EXPECT_EQ(figures(rows[1]),
+              (std::vector<std::string>{"12", "3", "2", "5", "0", "answered", "1.2"}));
+    EXPECT_EQ(figures(rows[2]),
+              (std::vector<std::string>{"12", "3", "0", "1", "0", "interrupted", "0"}));
+    EXPECT_NE(csv_cells(rows[1])[3], csv_cells(rows[2])[3]); // two sessions
+    EXPECT_NE(report.out.find(" 2         2  2 of 6 questions "), std::string::npos) << report.out;
 }

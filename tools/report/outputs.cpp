@@ -3,6 +3,7 @@
 #include "report.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -398,7 +399,8 @@ std::string first_words(const std::string& statement) {
         if (words == WORDS) return out + "…";
         const size_t start = i;
         while (i < statement.size() && !std::isspace(static_cast<unsigned char>(statement[i]))) ++i;
-        out += (words++ ? " " : "") + statement.substr(start, i - start);
+        if (words++) out += ' ';
+        out.append(statement, start, i - start);
     }
     return out;
 }

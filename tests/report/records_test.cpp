@@ -227,3 +227,28 @@ TEST(ReportRecords, FirstWordsAndTimes) {
     EXPECT_EQ(minutes_seconds(3725), "62:05");
     EXPECT_EQ(minutes_seconds(-3), "0:00");
 }
+
+TEST(ReportRecords, AStudentsSessionsFromManyFilesComeTogetherInTheirOrder) {
+    Report r;
+    read_record("b.jsonl",
+                R"({"time":"2027-01-05T09:00:00.000+03:00","event":"start","student":"Аня"})"
+                "\n" +
+                    problem(1, 1),
+                r);
+    read_record(
+        "a.jsonl",
+        R"({"time":"2027-01-04T09:00:00.000+03:00","event":"start","student":"Аня"})"
+        "\n" +
+            problem(2, 1) +
+            R"({"time":"2027-01-04T10:00:00.000+03:00","event":"start","user":"b","host":"h"})"
+            "\n",
+        r);
+    const std::vector<Student> students = group_students(r);
+    ASSERT_EQ(students.size(), 2u);
+    EXPECT_EQ(students[0].name, "b@h");
+    EXPECT_EQ(students[1].name, "Аня");
+    ASSERT_EQ(students[1].sessions.size(), 2u);
+    EXPECT_EQ(students[1].sessions[0]->file, "a.jsonl"); // the earlier
+    EXPECT_EQ(students[1].sessions[0]->problems.at(0).number, 2);
+    EXPECT_EQ(students[1].sessions[1]->problems.at(0).number, 1);
+}

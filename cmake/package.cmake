@@ -27,6 +27,9 @@ students work through textbook problems and type their answers as formulas,
 check the results of their individual assignment, and steer a simulated
 three-link manipulator with control formulas of their own.
 .
+tavro-report summarises the session records of a class: a line a student in
+the terminal, a CSV table and a self-contained HTML page with bar charts.
+.
 All texts of the program are in Russian. Started from the desktop, it keeps
 the students' files in the folder TAVRO of their documents; a colour file for
 every user of the machine goes to /etc/tavro/tavro.cfg.")

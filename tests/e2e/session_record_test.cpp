@@ -21,19 +21,18 @@
 #include <vector>
 
 using namespace test_support;
-using Kind = JsonValue::Kind;
 
 namespace {
 
 // The record's lines, each read as one JSON value; a line that is none fails the test.
-std::vector<JsonValue> read_record(const std::filesystem::path& path) {
-    std::vector<JsonValue> events;
+std::vector<Json> read_record(const std::filesystem::path& path) {
+    std::vector<Json> events;
     std::istringstream in(read_file(path));
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
         const auto v = parse_json(line);
-        EXPECT_TRUE(v && v->is(Kind::Object)) << "line " << n << ": " << line;
+        EXPECT_TRUE(v && v->is_object()) << "line " << n << ": " << line;
         if (v) events.push_back(*v);
     }
     return events;
@@ -63,12 +62,12 @@ bool has_shape(const std::string& text, const std::string& shape) {
 }
 
 // Every event starts with its time in ISO 8601 with the zone, then its name.
-void expect_time_and_name_first(const JsonValue& e) {
-    ASSERT_GE(e.members.size(), 2u);
-    EXPECT_EQ(e.members[0].first, "time");
-    EXPECT_TRUE(has_shape(e.members[0].second.text, "####-##-##T##:##:##.###~##:##"))
-        << e.members[0].second.text;
-    EXPECT_EQ(e.members[1].first, "event");
+void expect_time_and_name_first(const Json& e) {
+    ASSERT_GE(e.size(), 2u);
+    EXPECT_EQ(e.begin().key(), "time");
+    EXPECT_TRUE(has_shape(e.begin().value().get<std::string>(), "####-##-##T##:##:##.###~##:##"))
+        << e.begin().value().get<std::string>();
+    EXPECT_EQ(std::next(e.begin()).key(), "event");
 }
 
 // From the main menu to the sub-menu's own variant, variant 7 for the first time.
@@ -131,12 +130,12 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(python_reads_every_line(dir / "rec.jsonl"));
-    const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
+    const std::vector<Json> events = read_record(dir / "rec.jsonl");
     ASSERT_FALSE(events.empty());
-    for (const JsonValue& e : events) expect_time_and_name_first(e);
+    for (const Json& e : events) expect_time_and_name_first(e);
 
     std::vector<std::string> names;
-    for (const JsonValue& e : events) names.push_back(e["event"].text);
+    for (const Json& e : events) names.push_back(e.at("event").get<std::string>());
     const std::vector<std::string> expected_start = {"start",  "problem", "answer", "answer",
                                                      "answer", "answer",  "answer", "simulation",
                                                      "file",   "problem"};
@@ -145,30 +144,30 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     EXPECT_EQ(names.back(), "end");
     EXPECT_EQ(names[names.size() - 2], "assignment");
 
-    const JsonValue& start = events[0];
-    EXPECT_EQ(start["version"].text, "tavro 1.4");
-    EXPECT_EQ(start["card"].text, "EGA");
-    EXPECT_EQ(start["seed"].number, seed_for_problem(12));
-    EXPECT_TRUE(start["configuration"].is(Kind::Null)); // no tavro.cfg in the folder
+    const Json& start = events[0];
+    EXPECT_EQ(start.at("version").get<std::string>(), "tavro 1.4");
+    EXPECT_EQ(start.at("card").get<std::string>(), "EGA");
+    EXPECT_EQ(start.at("seed").get<double>(), seed_for_problem(12));
+    EXPECT_TRUE(start.at("configuration").is_null()); // no tavro.cfg in the folder
 
-    const JsonValue& problem = events[1];
-    EXPECT_EQ(problem["problem"].number, 12);
-    EXPECT_EQ(problem["set"].text, "QS_CRANK");
-    EXPECT_EQ(problem["version"].text, "left");
-    EXPECT_EQ(problem["questions"].number, 3);
+    const Json& problem = events[1];
+    EXPECT_EQ(problem.at("problem").get<double>(), 12);
+    EXPECT_EQ(problem.at("set").get<std::string>(), "QS_CRANK");
+    EXPECT_EQ(problem.at("version").get<std::string>(), "left");
+    EXPECT_EQ(problem.at("questions").get<double>(), 3);
     // The left version's given quantities: u = k/10000, a = k/10000 + 0.1, b = k/10000 + 1.
-    const JsonValue& given = problem["given"];
-    ASSERT_EQ(given.members.size(), 3u);
+    const Json& given = problem.at("given");
+    ASSERT_EQ(given.size(), 3u);
     auto range_is = [&](const char* name, double from, double to) {
-        const JsonValue& g = given[name];
-        ASSERT_EQ(g.items.size(), 2u) << name;
-        EXPECT_DOUBLE_EQ(g.items[0].number, from) << name;
-        EXPECT_DOUBLE_EQ(g.items[1].number, to) << name;
+        const Json& g = given.at(name);
+        ASSERT_EQ(g.size(), 2u) << name;
+        EXPECT_DOUBLE_EQ(g.at(0).get<double>(), from) << name;
+        EXPECT_DOUBLE_EQ(g.at(1).get<double>(), to) << name;
     };
     range_is("u", 0, 1);
     range_is("α", 0.1, 1.1);
     range_is("b", 1, 2);
-    EXPECT_FALSE(given.has("β")); // not named in the left version
+    EXPECT_FALSE(given.contains("β")); // not named in the left version
 
     struct Answer {
         int question;
@@ -184,64 +183,67 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
         {3, "ω_AB", "right", 0},
     };
     for (size_t i = 0; i < std::size(answers); ++i) {
-        const JsonValue& a = events[2 + i];
-        EXPECT_EQ(a["problem"].number, 12) << i;
-        EXPECT_EQ(a["question"].number, answers[i].question) << i;
-        EXPECT_EQ(a["text"].text, answers[i].text) << i;
-        EXPECT_EQ(a["verdict"].text, answers[i].verdict) << i;
-        EXPECT_NEAR(a["seconds"].number, answers[i].seconds, 1e-9) << i;
-        EXPECT_FALSE(a.has("hint")) << i; // no hints asked for
-        EXPECT_EQ(a.has("message"), i == 1) << i;
+        const Json& a = events[2 + i];
+        EXPECT_EQ(a.at("problem").get<double>(), 12) << i;
+        EXPECT_EQ(a.at("question").get<double>(), answers[i].question) << i;
+        EXPECT_EQ(a.at("text").get<std::string>(), answers[i].text) << i;
+        EXPECT_EQ(a.at("verdict").get<std::string>(), answers[i].verdict) << i;
+        EXPECT_NEAR(a.at("seconds").get<double>(), answers[i].seconds, 1e-9) << i;
+        EXPECT_FALSE(a.contains("hint")) << i; // no hints asked for
+        EXPECT_EQ(a.contains("message"), i == 1) << i;
     }
-    EXPECT_EQ(events[3]["message"].text, "Синтаксическая ошибка в выражении");
+    EXPECT_EQ(events[3].at("message").get<std::string>(), "Синтаксическая ошибка в выражении");
 
-    const JsonValue& run = events[7];
-    EXPECT_EQ(run["variant"].number, 7);
-    EXPECT_FALSE(run["demonstration"].boolean);
+    const Json& run = events[7];
+    EXPECT_EQ(run.at("variant").get<double>(), 7);
+    EXPECT_FALSE(run.at("demonstration").get<bool>());
     const std::pair<const char*, double> defaults[] = {
         {"r1", 0.953},    {"r2", 0.847},    {"r3", 0.457},    {"phi1_0", 0.9},  {"phi2_0", 3.37},
         {"phi3_0", 2.87}, {"x_M0", -1.113}, {"y_M0", 0.8},    {"x_D0", -0.748}, {"y_D0", -0.5},
         {"v_Dx", 0.232},  {"v_Dy", -0.154}, {"delta", 0.022}, {"tau", 1.134}};
-    EXPECT_EQ(run["params"].members.size(), 14u);
-    for (const auto& [name, value] : defaults) EXPECT_EQ(run["params"][name].number, value) << name;
-    ASSERT_EQ(run["formulas"].items.size(), 4u);
+    EXPECT_EQ(run.at("params").size(), 14u);
+    for (const auto& [name, value] : defaults)
+        EXPECT_EQ(run.at("params").at(name).get<double>(), value) << name;
+    ASSERT_EQ(run.at("formulas").size(), 4u);
     const char* formulas[] = {"ω_1z=0", "ω_2z=0", "ω_3z=0", "v_Cx=0"};
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(run["formulas"].items[i].text, formulas[i]) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(run.at("formulas").at(i).get<std::string>(), formulas[i]) << i;
     // Formulas that hold the links still: the gripper moves away, and the record says so.
-    const JsonValue& measured = run["catch"];
-    EXPECT_FALSE(measured["follows"].boolean);
-    EXPECT_GT(measured["bound"].number, 0.0);
-    EXPECT_GT(std::max(measured["tip_gap"].number, measured["guide_gap"].number),
-              measured["bound"].number);
+    const Json& measured = run.at("catch");
+    EXPECT_FALSE(measured.at("follows").get<bool>());
+    EXPECT_GT(measured.at("bound").get<double>(), 0.0);
+    EXPECT_GT(
+        std::max(measured.at("tip_gap").get<double>(), measured.at("guide_gap").get<double>()),
+        measured.at("bound").get<double>());
 
-    const JsonValue& file = events[8];
-    EXPECT_EQ(file["action"].text, "save");
-    EXPECT_EQ(file["name"].text, "ivanov.dat");
-    EXPECT_EQ(file["outcome"].text, "saved");
+    const Json& file = events[8];
+    EXPECT_EQ(file.at("action").get<std::string>(), "save");
+    EXPECT_EQ(file.at("name").get<std::string>(), "ivanov.dat");
+    EXPECT_EQ(file.at("outcome").get<std::string>(), "saved");
     EXPECT_TRUE(std::filesystem::exists(dir / "ivanov.dat"));
 
     // The second problem, whichever it is, skipped question by question.
-    const JsonValue& second = events[9];
-    const int count = static_cast<int>(second["questions"].number);
+    const Json& second = events[9];
+    const int count = static_cast<int>(second.at("questions").get<double>());
     ASSERT_GE(count, 3);
     ASSERT_EQ(names.size(), 10u + static_cast<size_t>(count) + 2);
     for (int q = 1; q <= count; ++q) {
-        const JsonValue& skip = events[static_cast<size_t>(9 + q)];
-        EXPECT_EQ(skip["event"].text, "skip");
-        EXPECT_EQ(skip["problem"].number, second["problem"].number);
-        EXPECT_EQ(skip["question"].number, q);
+        const Json& skip = events[static_cast<size_t>(9 + q)];
+        EXPECT_EQ(skip.at("event").get<std::string>(), "skip");
+        EXPECT_EQ(skip.at("problem").get<double>(), second.at("problem").get<double>());
+        EXPECT_EQ(skip.at("question").get<double>(), q);
     }
 
     // The defaults of the assignment and the answers they give (2.700 and 0.697).
-    const JsonValue& assignment = events[names.size() - 2];
+    const Json& assignment = events[names.size() - 2];
     const std::pair<const char*, double> data[] = {{"A", 6},     {"B", 11},     {"alpha", 9},
                                                    {"beta", 11}, {"omega1", 3}, {"L1", 1.44},
                                                    {"R1", 0.62}, {"L2", 1.62},  {"r2", 0.45}};
     for (const auto& [name, value] : data)
-        EXPECT_EQ(assignment["data"][name].number, value) << name;
-    EXPECT_NEAR(assignment["answers"]["omega2"].number, 2.700, 0.0005);
-    EXPECT_NEAR(assignment["answers"]["v_D"].number, 0.697, 0.0005);
-    EXPECT_EQ(events.back()["code"].number, 0);
+        EXPECT_EQ(assignment.at("data").at(name).get<double>(), value) << name;
+    EXPECT_NEAR(assignment.at("answers").at("omega2").get<double>(), 2.700, 0.0005);
+    EXPECT_NEAR(assignment.at("answers").at("v_D").get<double>(), 0.697, 0.0005);
+    EXPECT_EQ(events.back().at("code").get<double>(), 0);
 
     // The run's samples under the variant's number.
     std::vector<std::string> csv;
@@ -258,15 +260,15 @@ TEST(SessionRecord, TheEmergencyExitKeepsEverythingUpToTheLastAnswer) {
     const auto r = run_program(dir, seed_args(12) + " --record rec.jsonl", keys);
     ASSERT_EQ(r.exit_code, 5) << r.err;
     EXPECT_TRUE(python_reads_every_line(dir / "rec.jsonl"));
-    const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
+    const std::vector<Json> events = read_record(dir / "rec.jsonl");
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0]["event"].text, "start");
-    EXPECT_EQ(events[1]["event"].text, "problem");
-    EXPECT_EQ(events[2]["event"].text, "answer");
-    EXPECT_EQ(events[2]["text"].text, "u");
-    EXPECT_EQ(events[2]["verdict"].text, "wrong");
-    EXPECT_EQ(events[3]["event"].text, "end");
-    EXPECT_EQ(events[3]["code"].number, 5);
+    EXPECT_EQ(events[0].at("event").get<std::string>(), "start");
+    EXPECT_EQ(events[1].at("event").get<std::string>(), "problem");
+    EXPECT_EQ(events[2].at("event").get<std::string>(), "answer");
+    EXPECT_EQ(events[2].at("text").get<std::string>(), "u");
+    EXPECT_EQ(events[2].at("verdict").get<std::string>(), "wrong");
+    EXPECT_EQ(events[3].at("event").get<std::string>(), "end");
+    EXPECT_EQ(events[3].at("code").get<double>(), 5);
 }
 
 TEST(SessionRecord, EveryTryAtLoadingADataFile) {
@@ -291,12 +293,12 @@ TEST(SessionRecord, EveryTryAtLoadingADataFile) {
                              try_name("cut", 5) + "Enter\n" + "C-C";
     const auto r = run_program(dir, seed_args(12) + " --record rec.jsonl", keys);
     ASSERT_EQ(r.exit_code, 5) << r.err;
-    const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
+    const std::vector<Json> events = read_record(dir / "rec.jsonl");
     std::vector<std::pair<std::string, std::string>> files;
-    for (const JsonValue& e : events)
-        if (e["event"].text == "file") {
-            EXPECT_EQ(e["action"].text, "load");
-            files.emplace_back(e["name"].text, e["outcome"].text);
+    for (const Json& e : events)
+        if (e.at("event").get<std::string>() == "file") {
+            EXPECT_EQ(e.at("action").get<std::string>(), "load");
+            files.emplace_back(e.at("name").get<std::string>(), e.at("outcome").get<std::string>());
         }
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"none.dat", "not opened"}, {"other.dat", "not yours"}, {"cut.dat", "damaged"}};
@@ -305,11 +307,11 @@ TEST(SessionRecord, EveryTryAtLoadingADataFile) {
     const auto loaded = run_program(dir, seed_args(12) + " --record rec2.jsonl",
                                     VARIANT_7_FROM_A_FILE + try_name("mine", 0) + "C-C");
     ASSERT_EQ(loaded.exit_code, 5) << loaded.err;
-    const std::vector<JsonValue> again = read_record(dir / "rec2.jsonl");
+    const std::vector<Json> again = read_record(dir / "rec2.jsonl");
     ASSERT_EQ(again.size(), 3u);
-    EXPECT_EQ(again[1]["event"].text, "file");
-    EXPECT_EQ(again[1]["name"].text, "mine.dat");
-    EXPECT_EQ(again[1]["outcome"].text, "loaded");
+    EXPECT_EQ(again[1].at("event").get<std::string>(), "file");
+    EXPECT_EQ(again[1].at("name").get<std::string>(), "mine.dat");
+    EXPECT_EQ(again[1].at("outcome").get<std::string>(), "loaded");
 }
 
 TEST(SessionRecord, AppendsToTheRecordOfAnEarlierRun) {
@@ -324,18 +326,18 @@ TEST(SessionRecord, AppendsToTheRecordOfAnEarlierRun) {
     const auto second = run_program(
         dir, "--hercules --seed 99 --headless --keys keys.txt --record rec.jsonl", "Left Enter");
     ASSERT_EQ(second.exit_code, 0) << second.err;
-    const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
+    const std::vector<Json> events = read_record(dir / "rec.jsonl");
     ASSERT_EQ(events.size(), 5u);
-    EXPECT_EQ(events[0]["event"].text, "earlier");
-    EXPECT_EQ(events[1]["event"].text, "start");
-    EXPECT_EQ(events[1]["card"].text, "EGA");
-    EXPECT_TRUE(events[1]["configuration"].is(Kind::Null));
-    EXPECT_EQ(events[2]["event"].text, "end");
-    EXPECT_EQ(events[3]["event"].text, "start");
-    EXPECT_EQ(events[3]["card"].text, "Hercules");
-    EXPECT_EQ(events[3]["seed"].number, 99);
-    EXPECT_EQ(events[3]["configuration"].text, "tavro.cfg");
-    EXPECT_EQ(events[4]["event"].text, "end");
+    EXPECT_EQ(events[0].at("event").get<std::string>(), "earlier");
+    EXPECT_EQ(events[1].at("event").get<std::string>(), "start");
+    EXPECT_EQ(events[1].at("card").get<std::string>(), "EGA");
+    EXPECT_TRUE(events[1].at("configuration").is_null());
+    EXPECT_EQ(events[2].at("event").get<std::string>(), "end");
+    EXPECT_EQ(events[3].at("event").get<std::string>(), "start");
+    EXPECT_EQ(events[3].at("card").get<std::string>(), "Hercules");
+    EXPECT_EQ(events[3].at("seed").get<double>(), 99);
+    EXPECT_EQ(events[3].at("configuration").get<std::string>(), "tavro.cfg");
+    EXPECT_EQ(events[4].at("event").get<std::string>(), "end");
 }
 
 namespace {

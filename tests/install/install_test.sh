@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what a desktop needs of it.
-#   install_test.sh files BUILD          the six kinds of file are where desktops look
+#   install_test.sh files BUILD          the six kinds of file are where desktops look, and
+#                                        tavro-report with its manual page
 #   install_test.sh desktop_entry BUILD  the desktop entry validates (77: no validator)
 set -euo pipefail
 part=$1
@@ -38,9 +39,20 @@ files)
   for topic in OPTIONS KEYS FILES 'EXIT STATUS'; do
     zcat "$page" | grep -q "^\.SH $topic" || fail "the manual page has no $topic"
   done
+  # The class's summary of the records, with a manual page of its own.
+  [ -x "$prefix/bin/tavro-report" ] || fail "no program at bin/tavro-report"
+  [ "$("$prefix/bin/tavro-report" --version)" = "tavro-report 1.4" ] ||
+    fail "bin/tavro-report --version"
+  report_page="$prefix/share/man/man1/tavro-report.1.gz"
+  [ -f "$report_page" ] || fail "no manual page of tavro-report"
+  for topic in OPTIONS 'EXIT STATUS' 'SEE ALSO'; do
+    zcat "$report_page" | grep -q "^\.SH $topic" || fail "tavro-report's manual page has no $topic"
+  done
   if command -v groff >/dev/null; then
-    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
-    [ -z "$warnings" ] || fail "the manual page: $warnings"
+    for p in "$page" "$report_page"; do
+      warnings=$(zcat "$p" | groff -man -ww -z 2>&1)
+      [ -z "$warnings" ] || fail "the manual page $(basename "$p"): $warnings"
+    done
   fi
   metainfo="$prefix/share/metainfo/org.example.tavro.metainfo.xml"
   [ -f "$metainfo" ] || fail "no metainfo"

@@ -2,7 +2,7 @@
 # Makes the Debian package of a build and checks it as a lab machine would get it.
 #   package_test.sh build BUILD     cpack -G DEB into BUILD/package-test/ (77: no dpkg-dev)
 #   package_test.sh contents BUILD  unpacked into a scratch root (dpkg -x): the files, the
-#                                   control fields, the program stripped, its --version
+#                                   control fields, the programs stripped, their --version
 #   package_test.sh lintian BUILD   lintian finds no error and no warning (77: no lintian)
 #   package_test.sh appstream BUILD the metainfo validates (77: no appstreamcli)
 # The parts after build skip (77) when build could not make the package.
@@ -49,15 +49,19 @@ contents)
   for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends has no $library: $depends"
   done
-  for file in usr/bin/tavro usr/share/applications/tavro.desktop \
-    usr/share/man/man1/tavro.1.gz usr/share/metainfo/org.example.tavro.metainfo.xml \
+  for file in usr/bin/tavro usr/bin/tavro-report usr/share/applications/tavro.desktop \
+    usr/share/man/man1/tavro.1.gz usr/share/man/man1/tavro-report.1.gz \
+    usr/share/metainfo/org.example.tavro.metainfo.xml \
     usr/share/doc/tavro/copyright usr/share/doc/tavro/changelog.gz \
     usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/tavro.png; do
     [ -f "$root/$file" ] || fail "no $file"
   done
   # Stripped: no symbol table and no debugging sections left.
-  sections=$(LC_ALL=C readelf -S -W "$root/usr/bin/tavro")
-  [[ "$sections" != *.symtab* && "$sections" != *.debug_* ]] || fail "usr/bin/tavro is not stripped"
+  for program in tavro tavro-report; do
+    sections=$(LC_ALL=C readelf -S -W "$root/usr/bin/$program")
+    [[ "$sections" != *.symtab* && "$sections" != *.debug_* ]] ||
+      fail "usr/bin/$program is not stripped"
+  done
   [ "$(stat -c %s "$root/usr/bin/tavro")" -lt 4000000 ] || fail "usr/bin/tavro is large"
   grep -q "Copyright: .* The TAVRO developers" "$root/usr/share/doc/tavro/copyright" ||
     fail "the copyright file names no holder"
@@ -65,6 +69,8 @@ contents)
     fail "the desktop entry does not start the program in the students' folder"
   [ "$("$root/usr/bin/tavro" --version)" = "tavro $version" ] ||
     fail "the package's program says $("$root/usr/bin/tavro" --version), not tavro $version"
+  [ "$("$root/usr/bin/tavro-report" --version)" = "tavro-report $version" ] ||
+    fail "the package's tavro-report says $("$root/usr/bin/tavro-report" --version)"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/usr/share/applications/tavro.desktop"
   fi

@@ -40,7 +40,7 @@ TEST(RecordJson, TextIsEscapedAndReadsBack) {
         ASSERT_TRUE(v) << c.in;
         if (c.in != "\xff"
                     "a") {
-            EXPECT_EQ(v->text, c.in);
+            EXPECT_EQ(v->get<std::string>(), c.in);
         }
     }
 }
@@ -94,11 +94,11 @@ TEST(RecordFile, LinesAreAppendedAndEachIsOneObject) {
     ASSERT_EQ(text.back(), '\n');
     const auto v = parse_json(text.substr(second, text.size() - second - 1));
     ASSERT_TRUE(v) << text;
-    ASSERT_EQ(v->members.size(), 4u);
-    EXPECT_EQ(v->members[0].first, "time");
-    EXPECT_EQ(v->members[1].second.text, "answer");
-    EXPECT_EQ((*v)["text"].text, "ω_AB");
-    EXPECT_EQ((*v)["seconds"].number, 1.5);
+    ASSERT_EQ(v->size(), 4u);
+    EXPECT_EQ(v->begin().key(), "time");
+    EXPECT_EQ(std::next(v->begin()).value(), "answer");
+    EXPECT_EQ(v->at("text"), "ω_AB");
+    EXPECT_EQ(v->at("seconds"), 1.5);
     EXPECT_EQ(text.substr(0, second), "{\"event\":\"before\"}\n");
     record_event("lost", {}); // nothing open: nothing written
     EXPECT_EQ(test_support::read_file(path), text);

@@ -233,19 +233,14 @@ void enter_variant(int y) {
     const int16_t previous = app::current_variant;
     const ui::HeapText previous_name = std::move(app::variant_name); // released on return
 
-    const bool range_active = manipulator::d_range_active;
-    ui::set_variant_label(typed.get());
+    ui::set_variant_label(typed.get()); // every choice of a variant ends the range of D
     draw_variant_label();
     app::variant_name = std::move(typed);
     app::current_variant =
         static_cast<int16_t>(number == manipulator::DEMONSTRATION_NUMBER ? 0 : number);
 
     if (previous != 0) {
-        if (previous == app::current_variant) {
-            // The same variant again: its data stay, the range of D included.
-            manipulator::d_range_active = range_active;
-            return;
-        }
+        if (previous == app::current_variant) return; // the same variant: its data stay
         offer_save(previous, previous_name.get(), y);
     }
     const bool loaded = app::current_variant != 0 && offer_load(y);

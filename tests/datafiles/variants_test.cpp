@@ -202,7 +202,7 @@ TEST_P(VariantDialogs, RefusedNumbersClearTheFieldSilently) {
     EXPECT_TRUE(manipulator::control_formulas[0].empty);
 }
 
-TEST_P(VariantDialogs, TheSameVariantAgainKeepsEverything) {
+TEST_P(VariantDialogs, TheSameVariantAgainKeepsItsDataButEndsTheRange) {
     manipulator::params.r1 = 1.3;
     manipulator::d_range_active = true;
     ASSERT_TRUE(fill_formula_slot(1, "#w#<1z#==1"));
@@ -213,7 +213,7 @@ TEST_P(VariantDialogs, TheSameVariantAgainKeepsEverything) {
     EXPECT_STREQ(app::variant_name.get(), "07");
     EXPECT_EQ(app::current_variant, 7);
     EXPECT_EQ(manipulator::params.r1, 1.3);
-    EXPECT_TRUE(manipulator::d_range_active);
+    EXPECT_FALSE(manipulator::d_range_active); // a choice of a variant ends the range
     EXPECT_FALSE(manipulator::control_formulas[0].empty);
 }
 

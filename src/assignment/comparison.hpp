@@ -8,6 +8,11 @@ namespace assignment {
 
 // The header over the data line: the names of the nine fields.
 extern const char* const COMPARISON_HEADER;
+// The labels of the answers, drawn from the header's start.
+extern const char* const COMPARISON_ANSWERS;
+// The answers' line is placed this far right of the header's start (and its numbers 96
+// pixels further).
+inline constexpr int ANSWERS_DX = 34;
 
 // Where the comparison screen prints, relative to the panel's origin.
 struct ComparisonPositions {

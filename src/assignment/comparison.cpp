@@ -17,10 +17,6 @@ namespace assignment {
 
 using namespace text::literals;
 
-const char* const COMPARISON_HEADER =
-    "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#="_cp;
-const char* const COMPARISON_ANSWERS = "Ответы^2:^42^b#w#<2#= =^120v#<D#= ="_cp;
-
 namespace {
 
 constexpr const char* GREETING = "\tУважаемый коллега^2!\t\nДавайте сравним результаты^2..."_cp;

@@ -2,17 +2,10 @@
 // and the system's answers, to be compared with the results found by hand.
 #pragma once
 
+#include "assignment/solver.hpp" // the header and the answers' labels
 #include "ui/panels.hpp"
 
 namespace assignment {
-
-// The header over the data line: the names of the nine fields.
-extern const char* const COMPARISON_HEADER;
-// The labels of the answers, drawn from the header's start.
-extern const char* const COMPARISON_ANSWERS;
-// The answers' line is placed this far right of the header's start (and its numbers 96
-// pixels further).
-inline constexpr int ANSWERS_DX = 34;
 
 // Where the comparison screen prints, relative to the panel's origin.
 struct ComparisonPositions {

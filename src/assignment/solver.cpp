@@ -1,8 +1,8 @@
 #include "assignment/solver.hpp"
 
-#include "assignment/comparison.hpp"
 #include "formula/number_signs.hpp"
 #include "text/markup.hpp"
+#include "text/strings.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,12 @@
 #include <vector>
 
 namespace assignment {
+
+using namespace text::literals;
+
+const char* const COMPARISON_HEADER =
+    "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#="_cp;
+const char* const COMPARISON_ANSWERS = "Ответы^2:^42^b#w#<2#= =^120v#<D#= ="_cp;
 
 namespace {
 

@@ -339,6 +339,33 @@ TEST_P(VariantDialogs, TheSavedNameStandsWholeOrShortenedInItsBox) {
     }
 }
 
+// The question before saving over a file of a long name: the name shortened in its middle,
+// the box inside the screen.
+TEST_P(VariantDialogs, TheQuestionAboutAnExistingFileShortensALongName) {
+    std::string name;
+    for (size_t i = 0; i < 60; ++i) name += static_cast<char>('a' + i % 26);
+    const std::string file = name + ".dat";
+    write_bytes(folder.dir() / file, {1, 2, 3});
+    type_keys("\"y\" \"" + name + "\" Enter \"y\" \"y\" Enter"); // saved over it
+    datafiles::offer_save(7, nullptr, Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    const std::string head = "Файл с именем ^b\"", tail = "\"^D уже существует. Стереть его^3?";
+    const DrawnTexts::Placed* question = nullptr;
+    for (const DrawnTexts::Placed& p : drawn->placed())
+        if (p.text.rfind(head, 0) == 0) question = &p;
+    ASSERT_NE(question, nullptr);
+    const std::string shown =
+        question->text.substr(head.size(), question->text.size() - head.size() - tail.size());
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << shown;
+    EXPECT_EQ(file.rfind(shown.substr(0, dots), 0), 0u) << shown;
+    EXPECT_EQ(file.substr(file.size() - (shown.size() - dots - 3)), shown.substr(dots + 3));
+    const int w = text::text_width(platform::utf8_to_cp866(question->text).c_str());
+    EXPECT_GE(question->x - 20, 20); // the box's left edge
+    EXPECT_LE(question->x + w, app::display.max_x - (question->x - 20) - 9);
+    EXPECT_NE(file_bytes(folder.dir() / file), (std::vector<uint8_t>{1, 2, 3})); // saved over
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, VariantDialogs, ::testing::Values(false, true),
                          [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 

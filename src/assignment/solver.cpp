@@ -227,7 +227,7 @@ std::vector<int> spread(const std::vector<int>& centres, const std::vector<int>&
     for (const Group& g : groups)
         for (size_t k = 0; k < g.count; ++k) {
             const size_t i = starts.size();
-            int start = static_cast<int>(std::lround(g.mean())) + before[i];
+            const int start = static_cast<int>(std::lround(g.mean())) + before[i];
             const int least = i == 0 ? 0 : starts[i - 1] + widths[i - 1] + BLANK;
             starts.push_back(std::max(start, least));
         }

@@ -17,19 +17,15 @@ namespace assignment {
 
 using namespace text::literals;
 
-const char* const COMPARISON_HEADER =
-    "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#="_cp;
-
 namespace {
 
 constexpr const char* GREETING = "\tУважаемый коллега^2!\t\nДавайте сравним результаты^2..."_cp;
 constexpr const char* DATA_TITLE = "Исходные данные^2:"_cp;
-constexpr const char* ANSWERS_TITLE = "Ответы^2:^42^b#w#<2#= =^120v#<D#= ="_cp;
 
 // The panel stands across the screen from y 102; the data line is printed 16 pixels below
 // the header, the answers 34 pixels right of the header's start.
 constexpr int PANEL_Y = 102, PANEL_HEIGHT = 195;
-constexpr int HEADER_Y = 89, ANSWERS_DX = 34, ANSWERS_Y = 145, DATA_LINE_DY = 16;
+constexpr int HEADER_Y = 89, ANSWERS_Y = 145, DATA_LINE_DY = 16;
 constexpr int HEADER_COLOUR = 1, DATA_COLOUR = 0;
 
 } // namespace
@@ -44,7 +40,7 @@ ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
     ui::set_panel_item(panel, 1, g, 21, max_x - g, 59, cx - t / 2, 21);
     ui::set_panel_item(panel, 2, o, 71, max_x - o, 129, data_title_x, 71);
     ui::set_panel_item(panel, 3, o, 141, max_x - o, 176, cx - w / 2, 141);
-    const std::array<const char*, 4> texts = {"", GREETING, DATA_TITLE, ANSWERS_TITLE};
+    const std::array<const char*, 4> texts = {"", GREETING, DATA_TITLE, COMPARISON_ANSWERS};
     for (size_t i = 0; i < texts.size(); ++i) {
         ui::PanelItem& item = panel.items[i];
         item.text = ui::dup_text(texts[i]);

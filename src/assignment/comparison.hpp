@@ -2,12 +2,10 @@
 // and the system's answers, to be compared with the results found by hand.
 #pragma once
 
+#include "assignment/solver.hpp" // the header and the answers' labels
 #include "ui/panels.hpp"
 
 namespace assignment {
-
-// The header over the data line: the names of the nine fields.
-extern const char* const COMPARISON_HEADER;
 
 // Where the comparison screen prints, relative to the panel's origin.
 struct ComparisonPositions {

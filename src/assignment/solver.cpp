@@ -2,18 +2,33 @@
 
 #include "formula/number_signs.hpp"
 #include "text/markup.hpp"
+#include "text/strings.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace assignment {
+
+using namespace text::literals;
+
+const char* const COMPARISON_HEADER =
+    "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#="_cp;
+const char* const COMPARISON_ANSWERS = "Ответы^2:^42^b#w#<2#= =^120v#<D#= ="_cp;
 
 namespace {
 
 constexpr double PI = 3.141592653589793;
 constexpr double PI_6 = 0.5235987755982988;
-constexpr const char* POINT_SPACE = "^2"; // a digit's width less the point's
+constexpr int BLANK = 8;                // the width of a blank: the least room between two texts
+constexpr int DATA_LINE_LEFT = 8;       // the data line starts this far left of the header
+constexpr int ANSWERS_FROM_LABELS = 96; // the answers start this far right of x2
+constexpr int ANSWERS_BOX_PAST_HEADER = 30;
+constexpr const char* NO_VALUE = "#-   #-"; // a dash in a column the group does not use
 
 // The inputs of the formulas: angles in radians from the degrees as entered.
 struct Inputs {
@@ -128,27 +143,185 @@ std::string answer_text(double value, const char* format, int width) {
     return buffer;
 }
 
-// A value of the data line as the formulas use it, in a column of width characters: a
-// whole value as an integer; one with a fraction with the fewest decimals (one to three)
-// that give it back, or as many as the column holds. The point is narrower than a digit
-// by 2 pixels, made up before the column's first blank (or before the point, where the
-// number fills the column: a spacing code must not run on into digits), so that the
-// columns after it keep their places.
-std::string data_column(double value, int width) {
+// A value of the data line as the formulas use it: a whole value as an integer; one with
+// a fraction with the fewest decimals (one to three) that give it back, or as many as five
+// characters hold.
+std::string data_value(double value) {
+    constexpr int COLUMN = 5;
     char buffer[64];
     if (value == std::trunc(value) && std::fabs(value) < 1e9) {
-        std::snprintf(buffer, sizeof buffer, "%*d", width, static_cast<int>(value));
+        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
         return buffer;
     }
     std::string best;
     for (int decimals = 1; decimals <= 3; ++decimals) {
-        const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-        if (n > width && !best.empty()) break;
+        const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        if (n > COLUMN && !best.empty()) break;
         best = buffer;
         if (std::fabs(std::strtod(buffer, nullptr) - value) <= 1e-9 * std::fabs(value)) break;
     }
-    if (best.front() == ' ') return POINT_SPACE + best;
-    return best.insert(best.find('.'), POINT_SPACE);
+    return best;
+}
+
+std::string fixed(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+// A text px pixels right of the pen: a spacing code, whose number a '#' ends where the text
+// begins with a digit.
+std::string after_space(int px, const std::string& text) {
+    if (px <= 0) return text;
+    const bool digit = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    return "^" + std::to_string(px) + (digit ? "#" : "") + text;
+}
+
+int width_of(const std::string& text) {
+    return text::text_width(text.c_str());
+}
+
+// The headings of the data line's columns, in the order they stand in the header.
+constexpr std::array<const char*, 9> HEADINGS = {
+    "A", "B", "#a", "#b", "#w#<1#=", "L#<1#=", "L#<2#=", "R#<1#=", "r#<2#=",
+};
+
+// The middle of each heading, in pixels from the header's start.
+std::array<int, 9> heading_centres() {
+    const std::string header = COMPARISON_HEADER;
+    std::array<int, 9> centres{};
+    size_t at = 0;
+    for (size_t i = 0; i < HEADINGS.size(); ++i) {
+        at = header.find(HEADINGS[i], at);
+        const size_t end = at + std::strlen(HEADINGS[i]);
+        centres[i] = (width_of(header.substr(0, at)) + width_of(header.substr(0, end))) / 2;
+        at = end;
+    }
+    return centres;
+}
+
+// The starts of values of the given widths, each as near as it can be to centred on its
+// place, and never nearer to the one before than a blank: values that would come nearer
+// are moved apart as one group, centred on their places as a whole. None starts left of 0.
+std::vector<int> spread(const std::vector<int>& centres, const std::vector<int>& widths) {
+    const size_t n = centres.size();
+    // With each value's start less the widths and blanks before it, the starts only have
+    // to grow from value to value: groups of values whose wishes fall are pooled.
+    std::vector<int> before(n, 0);
+    for (size_t i = 1; i < n; ++i) before[i] = before[i - 1] + widths[i - 1] + BLANK;
+    struct Group {
+        double sum;
+        size_t count;
+        double mean() const { return sum / static_cast<double>(count); }
+    };
+    std::vector<Group> groups;
+    for (size_t i = 0; i < n; ++i) {
+        groups.push_back({centres[i] - widths[i] / 2.0 - before[i], 1});
+        while (groups.size() > 1 && groups[groups.size() - 2].mean() > groups.back().mean()) {
+            groups[groups.size() - 2].sum += groups.back().sum;
+            groups[groups.size() - 2].count += groups.back().count;
+            groups.pop_back();
+        }
+    }
+    std::vector<int> starts;
+    for (const Group& g : groups)
+        for (size_t k = 0; k < g.count; ++k) {
+            const size_t i = starts.size();
+            const int start = static_cast<int>(std::lround(g.mean())) + before[i];
+            const int least = i == 0 ? 0 : starts[i - 1] + widths[i - 1] + BLANK;
+            starts.push_back(std::max(start, least));
+        }
+    return starts;
+}
+
+// The values at their starts, in one line of text.
+std::string line_of(const std::vector<std::string>& texts, const std::vector<int>& starts) {
+    std::string line;
+    int pen = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        line += after_space(starts[i] - pen, texts[i]);
+        pen = starts[i] + width_of(texts[i]);
+    }
+    return line;
+}
+
+// The data line, printed 8 pixels left of the header: each value under its heading.
+std::string data_line(const Inputs& in, double alpha, double beta) {
+    std::vector<std::string> texts = {
+        std::to_string(in.a),  std::to_string(in.b), data_value(alpha), data_value(beta),
+        data_value(in.omega1), fixed(in.L1),         fixed(in.L2)};
+    if (uses_radii(in.b)) {
+        texts.push_back(fixed(in.R1));
+        texts.push_back(fixed(in.r2));
+    } else {
+        texts.push_back(NO_VALUE);
+        texts.push_back(NO_VALUE);
+    }
+    const std::array<int, 9> headings = heading_centres();
+    std::vector<int> centres, widths;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        centres.push_back(headings[i] + DATA_LINE_LEFT);
+        widths.push_back(width_of(texts[i]));
+    }
+    return line_of(texts, spread(centres, widths));
+}
+
+// A value in fixed notation with three decimals, or, where that is wider than room
+// pixels, with the fewest decimals of an exponent that fit.
+std::string answer_fitting(double value, int room) {
+    std::string text = answer_text(value, "%.3lf", 0);
+    for (int decimals = 3; decimals >= 0 && width_of(text) > room; --decimals) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*e", decimals, value);
+        text = buffer;
+    }
+    return text;
+}
+
+// Where the answers' line meets the comparison screen's texts, in pixels from the line's
+// start: the ends of the two "=" before the answers, the start of the second answer's label,
+// and the inner edge of the answers' box less a blank.
+struct AnswerPlaces {
+    int first_equals, second_label, second_equals, right;
+};
+AnswerPlaces answer_places() {
+    const std::string title = COMPARISON_ANSWERS;
+    const size_t first = title.find("= =") + 3, label = title.find("v#<D");
+    const int title_x = -(ANSWERS_DX + ANSWERS_FROM_LABELS);
+    // the answers' box reaches 30 pixels past the header, its frame 3 pixels into that
+    const int right = ANSWERS_BOX_PAST_HEADER - 3 - BLANK - ANSWERS_DX - ANSWERS_FROM_LABELS +
+                      width_of(COMPARISON_HEADER);
+    return {title_x + width_of(title.substr(0, first)),
+            title_x + width_of(title.substr(0, label) + "v") - width_of("v"),
+            title_x + width_of(title), right};
+}
+
+// The answers' line: each answer where the columns of "%8.3lf\t\t  %7.3lf" put its end (an
+// answer wider than its column from the column's start), but never nearer to the "=" before
+// it or to the next label than a blank, and shown with an exponent where it would reach
+// past the next label or out of its box.
+std::string answer_line(double omega2, double v_D) {
+    const std::string first = answer_text(omega2, "%8.3lf", 8);
+    const std::string second = answer_text(v_D, "%7.3lf", 7);
+    const std::string gap = "\t\t  ";
+    const AnswerPlaces at = answer_places();
+    const size_t lead1 = first.find_first_not_of(' '), lead2 = second.find_first_not_of(' ');
+    const std::string t1 = first.substr(lead1), t2 = second.substr(lead2);
+    // where the columns start, and where the answers would stand in them
+    const int column1_width = lead1 > 0 ? width_of(first) : width_of("   0.000");
+    const int column2 = column1_width + width_of(gap);
+    const int start1 = lead1 > 0 ? width_of(first) - width_of(t1) : 0;
+    const int start2 = column2 + (lead2 > 0 ? width_of(second) - width_of(t2) : 0);
+    if (width_of(first) == column1_width && start1 >= at.first_equals + BLANK &&
+        width_of(first) + BLANK <= at.second_label && start2 >= at.second_equals + BLANK &&
+        start2 + width_of(t2) <= at.right)
+        return first + gap + second + "\n";
+    const int s1 = std::max(start1, at.first_equals + BLANK);
+    const int s2 = std::max(start2, at.second_equals + BLANK);
+    return line_of({answer_fitting(omega2, at.second_label - BLANK - s1),
+                    answer_fitting(v_D, at.right - s2)},
+                   {s1, s2}) +
+           "\n";
 }
 
 } // namespace
@@ -178,18 +351,8 @@ AssignmentAnswers compute_assignment(double a, double b, double alpha, double be
     out.omega2 = first.omega2;
     out.v_D = second_group(in, first.u);
 
-    char line[text::RICH_TEXTF_BUFFER];
-    const std::string angles_and_omega =
-        data_column(alpha, 5) + data_column(beta, 5) + data_column(omega1, 5);
-    if (uses_radii(in.b))
-        std::snprintf(line, sizeof line, "%2d%5d%s%9.2lf%7.2lf%8.2lf%8.2f", in.a, in.b,
-                      angles_and_omega.c_str(), L1, L2, R1, r2);
-    else
-        std::snprintf(line, sizeof line, "%2d%5d%s%9.2lf%7.2lf^35#-   #-\t#-   #-", in.a, in.b,
-                      angles_and_omega.c_str(), L1, L2);
-    out.data_line = line;
-    out.answer_line =
-        answer_text(out.omega2, "%8.3lf", 8) + "\t\t  " + answer_text(out.v_D, "%7.3lf", 7) + "\n";
+    out.data_line = data_line(in, alpha, beta);
+    out.answer_line = answer_line(out.omega2, out.v_D);
     return out;
 }
 

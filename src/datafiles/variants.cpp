@@ -20,7 +20,9 @@
 #include "ui/settings.hpp"
 #include "video/frames.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace datafiles {
@@ -50,7 +52,12 @@ constexpr const char* FILE_NAMED = "Файл с именем ^b\""_cp; // then t
 constexpr const char* EXISTS_TAIL = "\"^D уже существует. Стереть его^3?"_cp;
 constexpr const char* NOT_YOURS_TAIL = "\"^D не содержит Ваших данных.\nИсправьте имя файла^2:"_cp;
 constexpr const char* SAVED_HEAD = "Ваши данные сохранены в файле с именем ^b\""_cp;
+// The same message for a name too long for one line: the name and the rest on a second line.
+constexpr const char* SAVED_HEAD_ABOVE = "Ваши данные сохранены в файле с именем\n^b\""_cp;
 constexpr const char* SAVED_TAIL = "\"^D. Нажмите^5^b Enter"_cp;
+
+// What stands for the middle of a name too long for its message.
+constexpr const char* ELLIPSIS = "...";
 
 // A lone "*" for the file name: no file (never a valid name).
 constexpr const char* NO_FILE = "*";
@@ -68,16 +75,32 @@ void close_box(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
     ui::close_popup(b.x1, b.y1, slot);
 }
 
-// A text centred on the screen in a box from y - 17 to y + 18; shown while act runs.
+constexpr int LINE_STEP = 13;
+
+// The width of the widest line of a text.
+int widest_line(const std::string& text) {
+    int widest = 0;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        widest = std::max(widest, text::text_width(text.substr(from, end - from).c_str()));
+        from = end + 1;
+    }
+    return widest;
+}
+
+// A text centred on the screen in a box from y - 17 to y + 18, a line step lower for each
+// further line; shown while act runs.
 template <typename Act> auto with_centred_box(const std::string& text, int y, Act act) {
-    const int w = text::text_width(text.c_str());
+    const int w = widest_line(text);
     const int left = app::display.centre_x - w / 2 - 20;
     const int right = app::display.max_x - left;
+    const int bottom =
+        y + 18 + LINE_STEP * static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     ui::SavedArea slot;
-    open_dialog_box(left, y - 17, right, y + 18, app::display.centre_x - w / 2, y - 9, text.c_str(),
+    open_dialog_box(left, y - 17, right, bottom, app::display.centre_x - w / 2, y - 9, text.c_str(),
                     slot);
     const auto result = act();
-    close_box(left, y - 17, right, y + 18, slot);
+    close_box(left, y - 17, right, bottom, slot);
     return result;
 }
 
@@ -153,9 +176,40 @@ struct NameDialog {
     bool no_file() const { return std::string(name.get()) == NO_FILE; }
 };
 
-// A message with a name the student typed in it, shown as typed.
-std::string quoted(const char* head, const std::string& name, const char* tail) {
-    return std::string(head) + text::literal_markup(name) + tail;
+// A message with a name the student typed in it, shown as typed; a name that would make
+// a line of the message wider than room pixels keeps its beginning and its end and
+// loses the middle for "..." (the font has no glyph of a single ellipsis).
+std::string quoted(const char* head, const std::string& name, const char* tail,
+                   int room = std::numeric_limits<int>::max()) {
+    const auto fits = [&](const std::string& shown) {
+        return widest_line(head + text::literal_markup(shown) + tail) <= room;
+    };
+    std::string shown = name;
+    for (size_t kept = name.size(); !fits(shown) && kept > 0;) {
+        --kept;
+        shown = name.substr(0, (kept + 1) / 2) + ELLIPSIS + name.substr(name.size() - kept / 2);
+    }
+    return head + text::literal_markup(shown) + tail;
+}
+
+// The widest text of a centred message with a name: its box stays 20 pixels clear of the
+// screen's edges.
+int centred_room() {
+    return 2 * (app::display.centre_x - 20 - 20);
+}
+
+// The widest first line of a prompt in the name dialog, from x 60 to a blank before the
+// right edge of its box.
+int prompt_room() {
+    return app::display.max_x - 40 - 60 - 8;
+}
+
+// The confirmation of a saved file: on one line where the whole name fits there, else on
+// two lines, the name (shortened where even that line cannot hold it) on the second.
+std::string saved_message(const std::string& file_name) {
+    const std::string one_line = quoted(SAVED_HEAD, file_name, SAVED_TAIL);
+    if (widest_line(one_line) <= centred_room()) return one_line;
+    return quoted(SAVED_HEAD_ABOVE, file_name, SAVED_TAIL, centred_room());
 }
 
 // ---- the variant ----
@@ -233,19 +287,14 @@ void enter_variant(int y) {
     const int16_t previous = app::current_variant;
     const ui::HeapText previous_name = std::move(app::variant_name); // released on return
 
-    const bool range_active = manipulator::d_range_active;
-    ui::set_variant_label(typed.get());
+    ui::set_variant_label(typed.get()); // every choice of a variant ends the range of D
     draw_variant_label();
     app::variant_name = std::move(typed);
     app::current_variant =
         static_cast<int16_t>(number == manipulator::DEMONSTRATION_NUMBER ? 0 : number);
 
     if (previous != 0) {
-        if (previous == app::current_variant) {
-            // The same variant again: its data stay, the range of D included.
-            manipulator::d_range_active = range_active;
-            return;
-        }
+        if (previous == app::current_variant) return; // the same variant: its data stay
         offer_save(previous, previous_name.get(), y);
     }
     const bool loaded = app::current_variant != 0 && offer_load(y);
@@ -257,7 +306,8 @@ void enter_variant(int y) {
 
 void offer_save(int variant, const char* name, int y) {
     const std::string question =
-        name != nullptr ? quoted(SAVE_NAMED_HEAD, name, SAVE_NAMED_TAIL) : SAVE_UNNAMED;
+        name != nullptr ? quoted(SAVE_NAMED_HEAD, name, SAVE_NAMED_TAIL, centred_room())
+                        : SAVE_UNNAMED;
     bool wanted = false;
     {
         const platform::ScopedValue letter_or_enter(ui::esc_means_no, false); // must answer here
@@ -273,7 +323,7 @@ void offer_save(int variant, const char* name, int y) {
         WriteResult w = write_data_file(static_cast<int16_t>(variant), dialog.name.get());
         record_saved(w, false);
         if (w.exists) {
-            if (!ask_centred(quoted(FILE_NAMED, w.file_name, EXISTS_TAIL), y)) {
+            if (!ask_centred(quoted(FILE_NAMED, w.file_name, EXISTS_TAIL, centred_room()), y)) {
                 dialog.show_prompt(CHANGE_NAME);
                 continue;
             }
@@ -284,7 +334,7 @@ void offer_save(int variant, const char* name, int y) {
             dialog.show_prompt(CANNOT_OPEN); // an earlier file of that name is kept
             continue;
         }
-        with_centred_box(quoted(SAVED_HEAD, w.file_name, SAVED_TAIL), y, [] {
+        with_centred_box(saved_message(w.file_name), y, [] {
             ui::read_key_with_help();
             return true;
         });
@@ -313,9 +363,10 @@ bool offer_load(int y) {
             ui::read_key_with_help();
             break;
         }
-        dialog.show_prompt(r.status == STATUS_NOT_YOURS
-                               ? quoted(FILE_NAMED, r.file_name, NOT_YOURS_TAIL).c_str()
-                               : CANNOT_OPEN);
+        dialog.show_prompt(
+            r.status == STATUS_NOT_YOURS
+                ? quoted(FILE_NAMED, r.file_name, NOT_YOURS_TAIL, prompt_room()).c_str()
+                : CANNOT_OPEN);
     }
     dialog.close();
     return loaded;

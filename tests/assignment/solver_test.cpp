@@ -3,6 +3,7 @@
 // data lines and the degenerate data that have no finite answer.
 #include "assignment/solver.hpp"
 
+#include "support/shown_values.hpp"
 #include "text/strings.hpp"
 
 #include <cctype>
@@ -14,6 +15,8 @@
 using assignment::AssignmentAnswers;
 using assignment::compute_assignment;
 using namespace text::literals;
+using test_support::shown_values;
+using Values = std::vector<std::string>;
 
 namespace {
 
@@ -39,7 +42,9 @@ TEST(AssignmentSolver, Defaults) {
     EXPECT_NEAR(r.u, 0.6842, 0.00005);
     EXPECT_NEAR(r.omega2, 2.700, SHOWN);
     EXPECT_NEAR(r.v_D, 0.697, SHOWN);
-    EXPECT_EQ(r.data_line, " 6   11    9   11    3     1.44   1.62^35#-   #-\t#-   #-");
+    EXPECT_EQ(shown_values(r.data_line),
+              (Values{"6", "11", "9", "11", "3", "1.44", "1.62", "-", "-"}));
+    // the answers where the columns of "%8.3lf\t\t  %7.3lf" put them
     EXPECT_EQ(r.answer_line, "   2.700\t\t    0.697\n");
 }
 
@@ -97,16 +102,17 @@ TEST(AssignmentSolver, EverySecondGroup) {
 }
 
 TEST(AssignmentSolver, DataLineShowsTheRadiiOnlyForTheGroupsThatUseThem) {
-    // omega1 2.5 with its decimal; "^2" makes up the point's 2 pixels less than a digit's
-    EXPECT_EQ(solve(table_data(6, 7)).data_line,
-              " 6    7   30   20^2  2.5     1.20   1.50    0.80    0.30");
-    EXPECT_EQ(solve(table_data(6, 6)).data_line,
-              " 6    6   30   20^2  2.5     1.20   1.50    0.80    0.30");
-    EXPECT_EQ(solve(table_data(6, 9)).data_line,
-              " 6    9   30   20^2  2.5     1.20   1.50    0.80    0.30");
+    // omega1 2.5 with its decimal, the lengths and radii with two
+    for (int b : {6, 7, 9})
+        EXPECT_EQ(
+            shown_values(solve(table_data(6, b)).data_line),
+            (Values{"6", std::to_string(b), "30", "20", "2.5", "1.20", "1.50", "0.80", "0.30"}))
+            << b;
     for (int b : {1, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
         const std::string line = solve(table_data(6, b)).data_line;
-        EXPECT_NE(line.find("1.50^35#-   #-\t#-   #-"), std::string::npos) << b << ": " << line;
+        EXPECT_EQ(shown_values(line),
+                  (Values{"6", std::to_string(b), "30", "20", "2.5", "1.20", "1.50", "-", "-"}))
+            << b << ": " << line;
     }
 }
 
@@ -122,7 +128,8 @@ TEST(AssignmentSolver, AnglesAndOmegaCountAsEntered) {
     EXPECT_NEAR(r.omega2, 2.705344, 0.000001);
     EXPECT_NEAR(r.v_D, 0.752252, 0.000001);
     EXPECT_EQ(r.answer_line, "   2.705\t\t    0.752\n");
-    EXPECT_EQ(r.data_line, " 6   11^2  9.7   11    3     1.44   1.62^35#-   #-\t#-   #-");
+    EXPECT_EQ(shown_values(r.data_line),
+              (Values{"6", "11", "9.7", "11", "3", "1.44", "1.62", "-", "-"}));
 
     // beta 11.9 as well: v_D = 0.738431 / cos 11.9 deg = 0.738431 / 0.978509 = 0.754649
     d.beta = 11.9;
@@ -131,40 +138,40 @@ TEST(AssignmentSolver, AnglesAndOmegaCountAsEntered) {
     // omega1 2.5 counts and shows as 2.5: the answers are those of 2.5, not of 2
     Data half = table_data(6, 11), two = table_data(6, 11);
     two.omega1 = 2;
-    EXPECT_EQ(solve(half).data_line.substr(17, 7), "^2  2.5");
-    EXPECT_EQ(solve(two).data_line.substr(17, 5), "    2");
+    EXPECT_EQ(shown_values(solve(half).data_line)[4], "2.5");
+    EXPECT_EQ(shown_values(solve(two).data_line)[4], "2");
     EXPECT_NEAR(solve(half).omega2 / solve(two).omega2, 1.25, 1e-12);
 }
 
 TEST(AssignmentSolver, DataColumnsWithFractions) {
     struct Case {
         double alpha, beta, omega1;
-        const char* columns; // the three columns after A and B
+        Values columns; // the three columns after A and B
     };
     const Case cases[] = {
-        {9, 11, 3, "    9   11    3"},                      // whole values as ever
-        {45.25, 0.5, 41.5, "45^2.25^2  0.5^2 41.5"},        // the fewest decimals that give it
-        {9.125, 12.345, 0.01, "9^2.12512^2.35^2 0.01"},     // at most what the column holds
-        {88.9999, 1.0626, 2.0001, "89^2.001^2.0632^2.000"}, // rounded to the column's width
+        {9, 11, 3, {"9", "11", "3"}},                           // whole values as ever
+        {45.25, 0.5, 41.5, {"45.25", "0.5", "41.5"}},           // the fewest decimals that give it
+        {9.125, 12.345, 0.01, {"9.125", "12.35", "0.01"}},      // at most what five characters hold
+        {88.9999, 1.0626, 2.0001, {"89.00", "1.063", "2.000"}}, // rounded to that width
     };
     for (const Case& c : cases) {
         Data d = DEFAULTS;
         d.alpha = c.alpha, d.beta = c.beta, d.omega1 = c.omega1;
-        const std::string line = solve(d).data_line;
-        EXPECT_EQ(line.substr(7, line.find("     1.44") - 7), c.columns) << line;
+        const Values shown = shown_values(solve(d).data_line);
+        ASSERT_EQ(shown.size(), 9u);
+        EXPECT_EQ(Values(shown.begin() + 2, shown.begin() + 5), c.columns) << solve(d).data_line;
     }
 }
 
 // Kept apart from the table below, which clang 14 cannot compile with literals of this kind
 // inside it.
-const std::string UNDEFINED_SECOND = "   0.000\t\t  не определен\n"_cp;
-const std::string POLE_ANSWERS = "       #@\t\t  не определен\n"_cp;
+const std::string UNDEFINED = "не определен"_cp;
 
 TEST(AssignmentSolver, AnswersWithoutAFiniteValueShowTheirSign) {
     struct Case {
         const char* what;
         Data data;
-        const char* answer_line;
+        Values answers;
     };
     auto with = [](void (*change)(Data&)) {
         Data d = DEFAULTS;
@@ -172,19 +179,17 @@ TEST(AssignmentSolver, AnswersWithoutAFiniteValueShowTheirSign) {
         return d;
     };
     const std::vector<Case> cases = {
-        {"A 1, alpha 0", with([](Data& d) { d.a = 1, d.b = 5, d.alpha = 0; }),
-         "       #@\t\t        #@\n"},
-        {"A 18, alpha 0", with([](Data& d) { d.a = 18, d.alpha = 0; }), UNDEFINED_SECOND.c_str()},
-        {"beta 0, B 1", with([](Data& d) { d.beta = 0, d.b = 1; }), "   2.700\t\t        #@\n"},
-        {"R1 = r2, B 9", with([](Data& d) { d.R1 = d.r2 = 0.5, d.b = 9; }),
-         "   2.700\t\t        #@\n"},
+        {"A 1, alpha 0", with([](Data& d) { d.a = 1, d.b = 5, d.alpha = 0; }), {"#@", "#@"}},
+        {"A 18, alpha 0", with([](Data& d) { d.a = 18, d.alpha = 0; }), {"0.000", UNDEFINED}},
+        {"beta 0, B 1", with([](Data& d) { d.beta = 0, d.b = 1; }), {"2.700", "#@"}},
+        {"R1 = r2, B 9", with([](Data& d) { d.R1 = d.r2 = 0.5, d.b = 9; }), {"2.700", "#@"}},
         {"A 13 at the pole",
          with([](Data& d) { d.a = 13, d.alpha = 0, d.beta = 0, d.L1 = 2.6, d.L2 = 1; }),
-         POLE_ANSWERS.c_str()},
+         {"#@", UNDEFINED}},
     };
     for (const Case& c : cases) {
         const AssignmentAnswers r = solve(c.data);
-        EXPECT_EQ(r.answer_line, c.answer_line) << c.what;
+        EXPECT_EQ(shown_values(r.answer_line), c.answers) << c.what;
         EXPECT_EQ(r.answer_line.find("inf"), std::string::npos) << c.what;
         EXPECT_EQ(r.answer_line.find("nan"), std::string::npos) << c.what;
     }
@@ -198,10 +203,10 @@ TEST(AssignmentSolver, ANearlyZeroCosineGivesTheLargeNumberItLeadsTo) {
     const AssignmentAnswers r = solve(d);
     EXPECT_TRUE(std::isfinite(r.v_D));
     EXPECT_GT(r.v_D, 1e16);
-    // the second column: its 17 digits, the point and three decimals
-    const std::string column = r.answer_line.substr(r.answer_line.find("\t\t  ") + 4);
-    ASSERT_EQ(column.size(), 22u) << column;
-    EXPECT_EQ(column.substr(0, 5), "14515") << column; // 1.4516e16
-    for (int i = 0; i < 17; ++i) EXPECT_TRUE(std::isdigit(uint8_t(column[size_t(i)]))) << column;
-    EXPECT_EQ(column.substr(17), ".000\n");
+    // the second column: too wide for its box with 17 digits and three decimals, it is
+    // shown with an exponent
+    const Values shown = shown_values(r.answer_line);
+    ASSERT_EQ(shown.size(), 2u) << r.answer_line;
+    EXPECT_NE(shown[1].find("e+16"), std::string::npos) << shown[1];
+    EXPECT_NEAR(std::strtod(shown[1].c_str(), nullptr) / r.v_D, 1, 0.001) << shown[1];
 }

@@ -3,9 +3,12 @@
 #include "datafiles/variants.hpp"
 
 #include "datafiles/data_file.hpp"
+#include "platform/cp866.hpp"
 #include "support/data_files.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/task_screens.hpp"
+#include "support/test_video.hpp"
+#include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/panels.hpp"
 
@@ -202,7 +205,7 @@ TEST_P(VariantDialogs, RefusedNumbersClearTheFieldSilently) {
     EXPECT_TRUE(manipulator::control_formulas[0].empty);
 }
 
-TEST_P(VariantDialogs, TheSameVariantAgainKeepsEverything) {
+TEST_P(VariantDialogs, TheSameVariantAgainKeepsItsDataButEndsTheRange) {
     manipulator::params.r1 = 1.3;
     manipulator::d_range_active = true;
     ASSERT_TRUE(fill_formula_slot(1, "#w#<1z#==1"));
@@ -213,7 +216,7 @@ TEST_P(VariantDialogs, TheSameVariantAgainKeepsEverything) {
     EXPECT_STREQ(app::variant_name.get(), "07");
     EXPECT_EQ(app::current_variant, 7);
     EXPECT_EQ(manipulator::params.r1, 1.3);
-    EXPECT_TRUE(manipulator::d_range_active);
+    EXPECT_FALSE(manipulator::d_range_active); // a choice of a variant ends the range
     EXPECT_FALSE(manipulator::control_formulas[0].empty);
 }
 
@@ -235,6 +238,132 @@ TEST_P(VariantDialogs, AnotherVariantOffersToSaveTheOneBefore) {
     EXPECT_STREQ(manipulator::control_formulas[0].text.get(),
                  "#w#<1z#==1"); // kept for the next entry
     EXPECT_EQ(manipulator::task_variables[10].flags & formula::VARIABLE_DEFINED, 0);
+}
+
+// The saved file's name in the confirmation: whole (on a second line where the message's
+// one line cannot hold it), or its beginning and its end about "..." where the second line
+// cannot either; the box stays inside the screen and the text inside its box. 251
+// characters and ".dat" are the longest name a file may have.
+TEST_P(VariantDialogs, TheSavedNameStandsWholeOrShortenedInItsBox) {
+    const std::string head = "Ваши данные сохранены в файле с именем";
+    const std::string one_line = " ^b\"", two_lines = "\\n^b\""; // the name's line
+    // the widest line of a traced text, its newlines written as "\n"
+    const auto widest = [](const std::string& traced) {
+        int w = 0;
+        for (size_t from = 0; from <= traced.size();) {
+            const size_t end = std::min(traced.find("\\n", from), traced.size());
+            const std::string line = platform::utf8_to_cp866(traced.substr(from, end - from));
+            w = std::max(w, text::text_width(line.c_str()));
+            from = end + 2;
+        }
+        return w;
+    };
+    const std::string tail = "\"^D. Нажмите^5^b Enter";
+    const int max_x = app::display.max_x, cx = app::display.centre_x;
+    for (const size_t n : {1, 18, 21, 38, 251}) {
+        std::string name;
+        for (size_t i = 0; i < n; ++i) name += static_cast<char>('a' + i % 26);
+        const std::string file = name + ".dat";
+        drawn.emplace();
+        bool lit_box = false, ink_at_ends = false;
+        int text_x = 0;
+        std::string shown_text;
+        // the question, the name's characters and Enter, the confirmation, the message
+        at_key_waits({{static_cast<int>(n) + 4, [&] {
+                           const std::vector<DrawnTexts::Placed>& p = drawn->placed();
+                           ASSERT_FALSE(p.empty());
+                           text_x = p.back().x;
+                           shown_text = p.back().text;
+                           const int w = widest(shown_text);
+                           const int box_left = cx - w / 2 - 20;
+                           if (GetParam()) {
+                               lit_box = pixel(box_left + 12, Y) == 1 &&
+                                         pixel(max_x - box_left - 12, Y) == 1;
+                           } else {
+                               lit_box = pixel(box_left + 12, Y) == 10 &&
+                                         pixel(max_x - box_left - 12, Y) == 10;
+                           }
+                           const int fill = GetParam() ? 1 : 10;
+                           bool first = false, last = false;
+                           for (int y = Y - 9; y < Y + 13 + 13; ++y)
+                               for (int d = 0; d < 8; ++d) {
+                                   first = first || pixel(text_x + d, y) != fill;
+                                   last = last || pixel(text_x + w - 1 - d, y) != fill;
+                               }
+                           ink_at_ends = first && last;
+                           if (n == 38) review_picture(this->name("saved_38"));
+                           if (n == 251) review_picture(this->name("saved_longest"));
+                       }}});
+        type_keys("\"y\" \"" + name + "\" Enter \"y\" Enter");
+        datafiles::offer_save(7, nullptr, Y);
+        EXPECT_TRUE(keys_to_type.empty()) << n;
+        EXPECT_TRUE(std::filesystem::exists(folder.dir() / file)) << n;
+        ASSERT_EQ(shown_text.rfind(head, 0), 0u) << n << ": " << shown_text;
+        const std::string after_head = shown_text.substr(head.size());
+        const bool second_line = after_head.rfind(two_lines, 0) == 0;
+        ASSERT_TRUE(second_line || after_head.rfind(one_line, 0) == 0) << shown_text;
+        const size_t start = head.size() + (second_line ? two_lines : one_line).size();
+        const size_t end = shown_text.rfind(tail);
+        ASSERT_NE(end, std::string::npos) << shown_text;
+        const std::string shown = shown_text.substr(start, end - start);
+        if (shown != file) {
+            const size_t dots = shown.find("...");
+            ASSERT_NE(dots, std::string::npos) << n << ": " << shown;
+            const std::string front = shown.substr(0, dots), back = shown.substr(dots + 3);
+            EXPECT_EQ(file.rfind(front, 0), 0u) << shown;
+            EXPECT_TRUE(file.size() >= back.size() &&
+                        file.compare(file.size() - back.size(), back.size(), back) == 0)
+                << shown;
+            EXPECT_LE(std::abs(static_cast<int>(front.size()) - static_cast<int>(back.size())), 1)
+                << shown; // the middle is left out
+            EXPECT_LT(front.size() + back.size(), file.size());
+            EXPECT_GE(front.size() + back.size(), 20u) << shown; // shortened no more than needed
+        }
+        if (n <= 38) {
+            EXPECT_EQ(shown, file);
+        }
+        if (n == 1) {
+            EXPECT_FALSE(second_line); // a short name: the message's one line as ever
+        }
+        if (n >= 21) {
+            EXPECT_TRUE(second_line) << n;
+        }
+        // the box inside the screen (20 pixels clear of its edges), the text inside the box
+        const int w = widest(shown_text);
+        const int box_left = cx - w / 2 - 20;
+        EXPECT_GE(box_left, 20) << n;
+        EXPECT_EQ(text_x, box_left + 20) << n;
+        EXPECT_LE(text_x + w, max_x - box_left - 9) << n;
+        EXPECT_TRUE(lit_box) << n;
+        EXPECT_TRUE(ink_at_ends) << n;
+    }
+}
+
+// The question before saving over a file of a long name: the name shortened in its middle,
+// the box inside the screen.
+TEST_P(VariantDialogs, TheQuestionAboutAnExistingFileShortensALongName) {
+    std::string name;
+    for (size_t i = 0; i < 60; ++i) name += static_cast<char>('a' + i % 26);
+    const std::string file = name + ".dat";
+    write_bytes(folder.dir() / file, {1, 2, 3});
+    type_keys("\"y\" \"" + name + "\" Enter \"y\" \"y\" Enter"); // saved over it
+    datafiles::offer_save(7, nullptr, Y);
+    EXPECT_TRUE(keys_to_type.empty());
+    const std::string head = "Файл с именем ^b\"", tail = "\"^D уже существует. Стереть его^3?";
+    const DrawnTexts::Placed* question = nullptr;
+    for (const DrawnTexts::Placed& p : drawn->placed())
+        if (p.text.rfind(head, 0) == 0) question = &p;
+    ASSERT_NE(question, nullptr);
+    const std::string shown =
+        question->text.substr(head.size(), question->text.size() - head.size() - tail.size());
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << shown;
+    EXPECT_EQ(file.rfind(shown.substr(0, dots), 0), 0u) << shown;
+    EXPECT_EQ(file.substr(file.size() - (shown.size() - dots - 3)), shown.substr(dots + 3));
+    const int w = text::text_width(platform::utf8_to_cp866(question->text).c_str());
+    EXPECT_GE(question->x - 20, 20); // the box's left edge
+    EXPECT_LE(question->x + w, app::display.max_x - (question->x - 20) - 9);
+    EXPECT_NE(file_bytes(folder.dir() / file), (std::vector<uint8_t>{1, 2, 3})); // saved over
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, VariantDialogs, ::testing::Values(false, true),

@@ -5,6 +5,7 @@
 #include "problems/catalogue.hpp"
 #include "support/assignment_keys.hpp"
 #include "support/run_program.hpp"
+#include "support/shown_values.hpp"
 #include "support/trace_lines.hpp"
 #include "text/markup.hpp"
 
@@ -19,7 +20,9 @@ namespace {
 
 const std::string HEADER = "A    B    #a    #b    #w#<1#=\tL#<1#=\tL#<2#=\tR#<1#=\t r#<2#=";
 const std::string QUESTION = "Закончили ли Вы работу по проверке задания^2?";
-const std::string DEFAULT_LINE = " 6   11    9   11    3     1.44   1.62^35#-   #-\t#-   #-";
+using Values = std::vector<std::string>;
+// The values of the data line with the defaults, the radii's columns dashed for group B 11.
+const Values DEFAULT_LINE = {"6", "11", "9", "11", "3", "1.44", "1.62", "-", "-"};
 // The values of the form with the defaults, fields 1..9.
 const std::vector<std::string> DEFAULT_VALUES = {" #_6#_",    "#_11#_",    " #_9.00#_",
                                                  "#_11.00#_", " #_3.00#_", " #_1.44#_",
@@ -79,7 +82,7 @@ TEST(Assignment, DefaultsThenTheSecondExampleThenTheMainMenu) {
     EXPECT_EQ(first.header.y, 191);
     const int x = first.header.x;
     EXPECT_EQ(x, 319 - text::text_width(platform::utf8_to_cp866(HEADER).c_str()) / 2);
-    EXPECT_EQ(first.data.text, DEFAULT_LINE);
+    EXPECT_EQ(shown_values(first.data.text), DEFAULT_LINE);
     EXPECT_EQ(first.data.x, x - 8);
     EXPECT_EQ(first.data.y, 207);
     EXPECT_EQ(first.data.colour, 0);
@@ -93,7 +96,8 @@ TEST(Assignment, DefaultsThenTheSecondExampleThenTheMainMenu) {
     all_drawn(texts, first.at, shown[1].at, DEFAULT_VALUES);
 
     const Comparison& second = shown[1];
-    EXPECT_EQ(second.data.text, " 1    5   30   45    2     1.00   2.00^35#-   #-\t#-   #-");
+    EXPECT_EQ(shown_values(second.data.text),
+              (Values{"1", "5", "30", "45", "2", "1.00", "2.00", "-", "-"}));
     EXPECT_EQ(second.answers.text, "   1.732\t\t    2.828\\n");
     EXPECT_EQ(second.answers.x, x + 130);
 
@@ -108,9 +112,9 @@ TEST(Assignment, NoKeepsTheDataTypedBefore) {
     const auto texts = traced_texts(r);
     const auto shown = comparisons(texts);
     ASSERT_EQ(shown.size(), 2u);
-    const std::string line = " 1   11    9   11    3     1.44   1.62^35#-   #-\t#-   #-";
-    EXPECT_EQ(shown[0].data.text, line);
-    EXPECT_EQ(shown[1].data.text, line);
+    const Values line = {"1", "11", "9", "11", "3", "1.44", "1.62", "-", "-"};
+    EXPECT_EQ(shown_values(shown[0].data.text), line);
+    EXPECT_EQ(shown[1].data.text, shown[0].data.text);
     // the second form shows A as 1, the other fields as they were
     std::vector<std::string> values = DEFAULT_VALUES;
     values[0] = " #_1#_";
@@ -151,8 +155,8 @@ TEST(Assignment, EveryActivityStartsFromTheDefaults) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto shown = comparisons(traced_texts(r));
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].data.text.substr(0, 2), " 1");
-    EXPECT_EQ(shown[1].data.text, DEFAULT_LINE);
+    EXPECT_EQ(shown_values(shown[0].data.text)[0], "1");
+    EXPECT_EQ(shown_values(shown[1].data.text), DEFAULT_LINE);
 }
 
 TEST(Assignment, AnglesAndOmegaWithAFractionCountAndShowAsTyped) {
@@ -165,6 +169,23 @@ TEST(Assignment, AnglesAndOmegaWithAFractionCountAndShowAsTyped) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto shown = comparisons(traced_texts(r));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].data.text, " 6   11^2  9.7   11^2  2.5     1.44   1.62^35#-   #-\t#-   #-");
+    EXPECT_EQ(shown_values(shown[0].data.text),
+              (Values{"6", "11", "9.7", "11", "2.5", "1.44", "1.62", "-", "-"}));
     EXPECT_EQ(shown[0].answers.text, "   2.254\t\t    0.627\\n");
+}
+
+TEST(Assignment, FractionsThatFillTheirColumnsStandApart) {
+    // alpha 12.35 and beta 45.25 fill five characters each: every value is its own text
+    // of the data line, with room before it (a spacing code or a blank), none run into
+    // the one before
+    const auto r =
+        run_assignment("assignment_full_columns",
+                       enter_field(3, "12.35") + enter_field(4, "45.25") + "F10 Enter Enter ");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto shown = comparisons(traced_texts(r));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown_values(shown[0].data.text),
+              (Values{"6", "11", "12.35", "45.25", "3", "1.44", "1.62", "-", "-"}));
+    EXPECT_EQ(shown[0].data.text.find("1112"), std::string::npos) << shown[0].data.text;
+    EXPECT_EQ(shown[0].data.text.find("3545"), std::string::npos) << shown[0].data.text;
 }

@@ -101,3 +101,40 @@ TEST(OwnVariant, AnotherVariantOffersToSaveTheOneBefore) {
     EXPECT_EQ(count_texts(r, "Вы впервые решаете эту задачу^3?"), 2);
     EXPECT_EQ(count_texts(r, "Вариант 8"), 1);
 }
+
+TEST(OwnVariant, TheSameVariantAgainOpensTheRangeOfDAtTheCoordinate) {
+    // variant 5, a range from -1 to 0 around the varied coordinate of D (its default -0.748
+    // or -0.5), the task left; variant 5 again: the range form shows the coordinate at both
+    // ends, not the range before
+    const std::string keys = std::string(TO_OWN_VARIANT) + "\"5\" Enter \"y\" \"y\"\n" +
+                             SKIPPED_PROBLEM +
+                             "C-F10 Enter \"-1\" Enter Right Enter \"0\" Enter Right Enter\n"
+                             "F10\n" +
+                             FORMULAS_LEFT_EMPTY + "Enter \"5\" Enter \"y\"\n" +
+                             "C-F10 snap range_again.png\n"
+                             "C-C";
+    const auto r = run_program(fresh_dir("variant5_range"), seed_args(), keys);
+    EXPECT_EQ(r.exit_code, 5) << r.err;
+    EXPECT_EQ(count_texts(r, "Вы впервые решаете эту задачу^3?"), 1); // not for the same variant
+    const std::vector<TracedText> texts = traced_texts(r);
+    std::vector<size_t> labels; // where the variant's label was drawn
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].text == "Вариант 5") labels.push_back(i);
+    ASSERT_EQ(labels.size(), 2u);
+    // the first form: the range as typed
+    EXPECT_EQ(count_texts(r, "#_-1.00000#_"), 1);
+    EXPECT_EQ(count_texts(r, "#_0.00000#_"), 1);
+    // the second: both ends at the coordinate (the range form's values stand in its row,
+    // below the parameter form)
+    int range_row = -1;
+    for (const TracedText& t : texts)
+        if (t.text.find("#>нижн#=") != std::string::npos) range_row = t.y;
+    ASSERT_GT(range_row, 0);
+    std::vector<std::string> ends;
+    for (size_t i = labels[1]; i < texts.size(); ++i)
+        if (texts[i].y == range_row && texts[i].text.rfind("#_", 0) == 0)
+            ends.push_back(texts[i].text);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], ends[1]);
+    EXPECT_TRUE(ends[0] == "#_-0.74800#_" || ends[0] == "#_-0.50000#_") << ends[0];
+}

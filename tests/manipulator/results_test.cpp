@@ -132,6 +132,40 @@ TEST_P(Results, NumbersWithoutNumbersLeavesTheResultsAtOnce) {
     EXPECT_EQ(texts.count("Численные результаты моделирования"), 0);
 }
 
+TEST_P(Results, FrameZeroOfVariant7StaysInsideTheWindow) {
+    // Variant 7 with its defaults: a link of frame 0 reaches past the window's left edge
+    // on EGA, and is cut there; outside the inner rectangle page 0 (frame 0 over the scene)
+    // holds what page 1 (the scene alone) does, but for the key box under the window.
+    ASSERT_TRUE(start_variant(herc(), 7, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
+    simulate_motion();
+    const app::Rect& in = app::animation_window.inner;
+    const int box_top = app::animation_window.frame.bottom - 22;
+    int outside = -1, at_left_edge = 0;
+    at_key_waits({{1, [&] {
+                       const auto page_pixel = [&](int page, int x, int y) {
+                           return herc() ? platform::herc_pixel(page, x, y)
+                                         : platform::ega_pixel(page, x, y);
+                       };
+                       outside = 0;
+                       for (int y = 0; y < box_top; ++y)
+                           for (int x = 0; x <= video::vs.max_x; ++x) {
+                               const bool inside =
+                                   x >= in.left && x <= in.right && y >= in.top && y <= in.bottom;
+                               if (!inside && page_pixel(0, x, y) != page_pixel(1, x, y)) ++outside;
+                           }
+                       for (int y = in.top; y <= in.bottom; ++y)
+                           at_left_edge += page_pixel(0, in.left, y) != page_pixel(1, in.left, y);
+                       review_picture(std::string("variant7_frame0_") +
+                                      (herc() ? "hercules" : "ega") + ".png");
+                   }}});
+    type_keys("\"x\" \"n\" \"n\"");
+    show_simulation_results();
+    EXPECT_EQ(outside, 0);
+    if (!herc()) {
+        EXPECT_GT(at_left_edge, 0); // the link is there, up to the edge
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, Results, ::testing::Values(false, true),
                          [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
 

@@ -58,6 +58,11 @@ class DrawnTexts {
         platform::close_trace();
         std::filesystem::remove(path_);
     }
+    // A drawn text with the point it was drawn at.
+    struct Placed {
+        int x = 0, y = 0;
+        std::string text;
+    };
     // The texts so far; the trace is closed.
     const std::vector<std::string>& texts() {
         if (!closed_) {
@@ -69,11 +74,23 @@ class DrawnTexts {
                 size_t at = 0;
                 for (int field = 0; field < 5 && at != std::string::npos; ++field)
                     at = line.find(' ', at + 1);
-                if (line.rfind("text ", 0) == 0 && at != std::string::npos)
+                if (line.rfind("text ", 0) == 0 && at != std::string::npos) {
                     texts_.push_back(line.substr(at + 1));
+                    Placed p;
+                    std::istringstream fields(line.substr(5));
+                    int page = 0;
+                    fields >> page >> p.x >> p.y;
+                    p.text = texts_.back();
+                    placed_.push_back(p);
+                }
             }
         }
         return texts_;
+    }
+    // The texts so far with their points; the trace is closed.
+    const std::vector<Placed>& placed() {
+        texts();
+        return placed_;
     }
     // How many drawn texts hold the piece.
     int count(const std::string& piece) {
@@ -86,6 +103,7 @@ class DrawnTexts {
     std::filesystem::path path_;
     bool closed_ = false;
     std::vector<std::string> texts_;
+    std::vector<Placed> placed_;
 };
 
 // Saves the visible page for review.

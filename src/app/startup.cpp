@@ -93,7 +93,10 @@ void start_graphics() {
 void start_program() {
     start_graphics();
     read_configuration();
-    platform::seed_random(static_cast<unsigned>(platform::clock_seconds()));
+    // The clock's seconds alone would give the machines of a class started in the same minute
+    // the same problem: the seed is mixed from the clock's finest reading, the process and the
+    // machine's name (--seed still gives its own number unchanged).
+    platform::seed_random(platform::mix_clock_seed(platform::read_clock()));
     record_start();
     run_main_loop();
 }

@@ -125,6 +125,10 @@ void run_problem(int p) {
     release_figure_tables(e.figure);
 }
 
+int draw_problem_number() {
+    return 1 + uniform_index(platform::random_next(), PROBLEM_COUNT);
+}
+
 void run_textbook_problem() {
     const int cx = centre_x(), max_x = app::display.max_x;
     ui::SavedArea slot;
@@ -141,7 +145,7 @@ void run_textbook_problem() {
         saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)] = values[static_cast<size_t>(i)];
     skip_on_escape = false;
 
-    const int p = 1 + uniform_index(platform::random_next(), PROBLEM_COUNT);
+    const int p = draw_problem_number();
     run_problem(p);
     if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
 

@@ -63,6 +63,8 @@ enum OptionCode : int {
     RECORD,
     RESULTS_CSV,
     HINTS,
+    RECORD_DIR,
+    STUDENT,
 };
 
 struct OptionRow {
@@ -89,6 +91,8 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"record", RECORD, "a file"},
     {"results-csv", RESULTS_CSV, "a folder"},
     {"hints", HINTS, nullptr},
+    {"record-dir", RECORD_DIR, "a folder"},
+    {"student", STUDENT, "a name"},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -151,6 +155,12 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
         break;
     case RESULTS_CSV:
         o.results_dir = v;
+        break;
+    case RECORD_DIR:
+        o.record_dir = v;
+        break;
+    case STUDENT:
+        o.student = v;
         break;
     case SEED: {
         char* end = nullptr;

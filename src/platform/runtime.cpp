@@ -19,6 +19,7 @@ int pending_scan = -1; // the scan code still owed after a 0
 std::optional<unsigned> seed_override;
 uint32_t random_state = 1;
 unsigned seed_in_force = 1;
+void (*before_exit)(int code) = nullptr;
 
 // Takes a key from the host into the type-ahead; false when none came.
 bool pump(int timeout_ms, bool blocking) {
@@ -153,7 +154,15 @@ void set_seed_override(unsigned seed) {
     seed_override = seed;
 }
 
+void set_before_exit(void (*hook)(int code)) {
+    before_exit = hook;
+}
+
 void exit_process(int code) {
+    if (void (*hook)(int) = before_exit) {
+        before_exit = nullptr; // once, even when the hook itself ends the process
+        hook(code);
+    }
     record_event("end", {{"code", json_integer(code)}});
     close_record();
     trace_exit(code);

@@ -49,6 +49,9 @@ unsigned mix_clock_seed(const ClockReading& reading);
 
 // Ends the process: tells the front end, then exits with code.
 [[noreturn]] void exit_process(int code);
+// A function exit_process calls first, with the code, while the session record is still
+// open (for the events that close what the program was doing); none by default.
+void set_before_exit(void (*hook)(int code));
 
 // Drops type-ahead and a pending scan code (for tests and a fresh start).
 void reset_keyboard();

@@ -122,6 +122,7 @@ void run_problem(int p) {
     const QuestionSet set = make_question_set(e.set, e.type, e.version);
     record_problem(p, e, set);
     ask_questions(set);
+    record_problem_end();
     release_figure_tables(e.figure);
 }
 

@@ -172,13 +172,13 @@ TEST(ConfigurationSearch, FolderThenMachineThenNone) {
     const std::string root = (dir / "root").string();
     const std::string machine = root + "/etc/tavro/tavro.cfg";
 
-    EXPECT_EQ(app::find_configuration_file(root), "");
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), "");
     std::ofstream(machine) << ROW;
-    EXPECT_EQ(app::find_configuration_file(root), machine);
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), machine);
     std::ofstream(dir / "work" / "tavro.cfg") << ROW;
-    EXPECT_EQ(app::find_configuration_file(root), "tavro.cfg");
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), "tavro.cfg");
     std::filesystem::remove(machine);
-    EXPECT_EQ(app::find_configuration_file(root), "tavro.cfg");
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), "tavro.cfg");
     EXPECT_EQ(std::string(app::SYSTEM_CONFIG_FILE), "/etc/tavro/tavro.cfg");
 
     std::filesystem::current_path(before);

@@ -36,6 +36,8 @@ std::string trimmed(std::string s) {
 std::string ask_student_name() {
     const int right = display.max_x - BOX_MARGIN;
     const int field_right = display.max_x - FIELD_MARGIN;
+    // The panels' colour as the menus show it (the main loop sets the same when it starts).
+    if (!display.is_hercules && display.config_defaulted) bgi::setpalette(6, 46);
     ui::SavedArea slot;
     {
         const platform::ScopedValue light(video::frame_light_colour, display.accent_colour);

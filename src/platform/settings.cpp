@@ -48,6 +48,26 @@ std::string place(const std::string& path, const toml::source_region& where) {
            std::to_string(where.begin.column) + ": ";
 }
 
+// The library's description on one line: a line feed or another control character it
+// quotes from the file is written as an escape.
+std::string one_line(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(c & 0xFF));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string home_folder() {
     const char* home = std::getenv("HOME");
     return home ? home : "";
@@ -67,8 +87,8 @@ void read_settings_text(std::string_view text, const std::string& path, Settings
     toml::parse_result parsed = toml::parse(text, path);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
-        messages.push_back(place(path, error.source()) + "error: " +
-                           std::string(error.description()) + "; no setting of this file is used");
+        messages.push_back(place(path, error.source()) + "error: " + one_line(error.description()) +
+                           "; no setting of this file is used");
         return;
     }
     // A key of the wrong type is left out; the others are taken.

@@ -137,11 +137,11 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
 
     std::vector<std::string> names;
     for (const JsonValue& e : events) names.push_back(e["event"].text);
-    const std::vector<std::string> expected_start = {"start",  "problem", "answer", "answer",
-                                                     "answer", "answer",  "answer", "simulation",
-                                                     "file",   "problem"};
+    const std::vector<std::string> expected_start = {
+        "start",  "problem",     "answer",     "answer", "answer", "answer",
+        "answer", "problem_end", "simulation", "file",   "file",   "problem"};
     ASSERT_GE(names.size(), expected_start.size() + 3);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 10), expected_start);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 12), expected_start);
     EXPECT_EQ(names.back(), "end");
     EXPECT_EQ(names[names.size() - 2], "assignment");
 
@@ -195,7 +195,7 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     }
     EXPECT_EQ(events[3]["message"].text, "Синтаксическая ошибка в выражении");
 
-    const JsonValue& run = events[7];
+    const JsonValue& run = events[8];
     EXPECT_EQ(run["variant"].number, 7);
     EXPECT_FALSE(run["demonstration"].boolean);
     const std::pair<const char*, double> defaults[] = {
@@ -214,23 +214,32 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     EXPECT_GT(std::max(measured["tip_gap"].number, measured["guide_gap"].number),
               measured["bound"].number);
 
-    const JsonValue& file = events[8];
+    // The run's samples in the results folder, then the data file.
+    const JsonValue& results = events[9];
+    EXPECT_EQ(results["action"].text, "results");
+    EXPECT_TRUE(has_shape(results["name"].text, "csv/variant07-########-######.csv"))
+        << results["name"].text;
+    EXPECT_EQ(results["outcome"].text, "saved");
+    const JsonValue& file = events[10];
     EXPECT_EQ(file["action"].text, "save");
     EXPECT_EQ(file["name"].text, "ivanov.dat");
     EXPECT_EQ(file["outcome"].text, "saved");
     EXPECT_TRUE(std::filesystem::exists(dir / "ivanov.dat"));
 
     // The second problem, whichever it is, skipped question by question.
-    const JsonValue& second = events[9];
+    const JsonValue& second = events[11];
     const int count = static_cast<int>(second["questions"].number);
     ASSERT_GE(count, 3);
-    ASSERT_EQ(names.size(), 10u + static_cast<size_t>(count) + 2);
+    ASSERT_EQ(names.size(), 12u + static_cast<size_t>(count) + 3);
     for (int q = 1; q <= count; ++q) {
-        const JsonValue& skip = events[static_cast<size_t>(9 + q)];
+        const JsonValue& skip = events[static_cast<size_t>(11 + q)];
         EXPECT_EQ(skip["event"].text, "skip");
         EXPECT_EQ(skip["problem"].number, second["problem"].number);
         EXPECT_EQ(skip["question"].number, q);
     }
+    const JsonValue& skipped = events[static_cast<size_t>(12 + count)];
+    EXPECT_EQ(skipped["event"].text, "problem_end");
+    EXPECT_EQ(skipped["outcome"].text, "skipped");
 
     // The defaults of the assignment and the answers they give (2.700 and 0.697).
     const JsonValue& assignment = events[names.size() - 2];
@@ -259,14 +268,16 @@ TEST(SessionRecord, TheEmergencyExitKeepsEverythingUpToTheLastAnswer) {
     ASSERT_EQ(r.exit_code, 5) << r.err;
     EXPECT_TRUE(python_reads_every_line(dir / "rec.jsonl"));
     const std::vector<JsonValue> events = read_record(dir / "rec.jsonl");
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0]["event"].text, "start");
     EXPECT_EQ(events[1]["event"].text, "problem");
     EXPECT_EQ(events[2]["event"].text, "answer");
     EXPECT_EQ(events[2]["text"].text, "u");
     EXPECT_EQ(events[2]["verdict"].text, "wrong");
-    EXPECT_EQ(events[3]["event"].text, "end");
-    EXPECT_EQ(events[3]["code"].number, 5);
+    EXPECT_EQ(events[3]["event"].text, "problem_end");
+    EXPECT_EQ(events[3]["outcome"].text, "interrupted");
+    EXPECT_EQ(events[4]["event"].text, "end");
+    EXPECT_EQ(events[4]["code"].number, 5);
 }
 
 TEST(SessionRecord, EveryTryAtLoadingADataFile) {

@@ -3,14 +3,17 @@
 # Usage: scripts/deps.sh run|test|web
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
+packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev libtomlplusplus-dev)
 apt_options=()
 if [ "${1:-run}" = test ]; then
   # clang and its runtimes: the sanitizer build, the fuzz targets and the soak
-  packages+=(libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev)
+  # nlohmann-json: the tests read the session record back with it
+  packages+=(libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
+             nlohmann-json3-dev)
 elif [ "${1:-run}" = web ]; then
   # The browser build and its test; the browser without what a desktop would add to it.
-  packages=(cmake make emscripten nodejs chromium)
+  # toml++ (header-only) reads the settings in the browser build too.
+  packages=(cmake make emscripten nodejs chromium libtomlplusplus-dev)
   apt_options=(--no-install-recommends)
 fi
 

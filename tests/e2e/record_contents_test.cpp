@@ -125,6 +125,25 @@ TEST(RecordContents, SessionsAndClockSeedsDifferFromStartToStart) {
     EXPECT_EQ(seeds.size(), 10u);
 }
 
+// The clock's seed in the record repeats the run with --seed: the same problem, the same
+// screens, key by key.
+TEST(RecordContents, TheRecordedSeedRepeatsTheRun) {
+    const auto dir = fresh_dir("contents_repeat");
+    const std::string keys = ASSIGNMENT + "Enter Enter Enter Enter \"u\" Enter Enter";
+    const auto first =
+        run_program(dir, "--headless --keys keys.txt --record rec.jsonl --trace first.txt", keys);
+    ASSERT_EQ(first.exit_code, 3) << first.err;
+    const auto events = read_record_events(dir / "rec.jsonl");
+    ASSERT_FALSE(events.empty());
+    const unsigned seed = events[0]["seed"];
+    const auto again = run_program(
+        dir, "--headless --keys keys.txt --trace again.txt --seed " + std::to_string(seed), keys);
+    ASSERT_EQ(again.exit_code, 3) << again.err;
+    const std::string trace = read_file(dir / "first.txt");
+    EXPECT_GT(trace.size(), 1000u);
+    EXPECT_EQ(read_file(dir / "again.txt"), trace);
+}
+
 // The colour file as the path the program read: the working folder's by its name, the
 // lab's by its full path, none as null.
 TEST(RecordContents, TheColourFileIsThePathUsed) {

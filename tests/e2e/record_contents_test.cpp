@@ -21,32 +21,32 @@ using nlohmann::json;
 namespace {
 
 // The main menu's first entry, the assignment, which opens with the textbook problem.
-const std::string ASSIGNMENT = "Enter\n";
+const std::string TO_ASSIGNMENT = "Enter\n";
 // Problem 12 (the crank, left panel; chosen by the seed): greeting, page, animation, notice.
-const std::string PROBLEM_12 = ASSIGNMENT + "Enter Enter Enter Enter\n";
+const std::string CRANK_PAGES = TO_ASSIGNMENT + "Enter Enter Enter Enter\n";
 // Its three questions: V_A wrong, then a syntax error, then right; w_AB and w_AO right at
 // once; the closing box and the farewell.
-const std::string ANSWERS_12 = "\"u\" Enter Enter\n"
-                               "\")\" Enter\n"
-                               "BS \"u/(2 sin \" F3 \"a)\" Enter Enter\n"
-                               "\"u/(2 b sin \" F3 \"a)\" Enter Enter\n"
-                               "F3 \"w\" Down \"AB\" Up Enter Enter\n"
-                               "Enter Enter\n";
+const std::string CRANK_ANSWERS = "\"u\" Enter Enter\n"
+                                  "\")\" Enter\n"
+                                  "BS \"u/(2 sin \" F3 \"a)\" Enter Enter\n"
+                                  "\"u/(2 b sin \" F3 \"a)\" Enter Enter\n"
+                                  "F3 \"w\" Down \"AB\" Up Enter Enter\n"
+                                  "Enter Enter\n";
 // Any problem skipped: the hidden key at every wait before the first question and at its
 // first attempt, Esc for each question, the closing box and the farewell.
-const std::string ANY_PROBLEM_SKIPPED = "C-F7 C-F7 C-F7 C-F7 C-F7 Esc Esc Esc Esc Esc Esc Esc\n";
+const std::string SKIPPED_AT_ONCE = "C-F7 C-F7 C-F7 C-F7 C-F7 Esc Esc Esc Esc Esc Esc Esc\n";
 // The assignment's form as it is, finished; the main menu's end of work.
-const std::string ASSIGNMENT_AND_END = "F10 Enter \"y\"\nRight Right Enter\n";
+const std::string FORM_AND_END = "F10 Enter \"y\"\nRight Right Enter\n";
 // From the main menu straight to its end of work.
-const std::string END_AT_ONCE = "Left Enter";
+const std::string MENU_END = "Left Enter";
 
-std::string seeded(int problem) {
+std::string crank_run_args(int problem) {
     return "--headless --keys keys.txt --record rec.jsonl --seed " +
            std::to_string(seed_for_problem(problem));
 }
 
 // The login name as the program finds it, in the same environment.
-std::string expected_user() {
+std::string login_of_tests() {
     char name[256] = {};
     if (::getlogin_r(name, sizeof name) == 0 && name[0] != '\0') return name;
     if (const char* user = std::getenv("USER"); user && user[0] != '\0') return user;
@@ -54,7 +54,7 @@ std::string expected_user() {
     return entry ? entry->pw_name : "";
 }
 
-std::string expected_host() {
+std::string host_of_tests() {
     char name[256] = {};
     ::gethostname(name, sizeof name - 1);
     return name;
@@ -67,8 +67,8 @@ bool is_session_id(const std::string& id) {
     return true;
 }
 
-std::vector<json> run_and_read(const std::filesystem::path& dir, const std::string& args,
-                               const std::string& keys, int exit_code) {
+std::vector<json> record_of_run(const std::filesystem::path& dir, const std::string& args,
+                                const std::string& keys, int exit_code) {
     const auto r = run_program(dir, args, keys);
     EXPECT_EQ(r.exit_code, exit_code) << r.err;
     return read_record_events(dir / "rec.jsonl");
@@ -78,17 +78,17 @@ std::vector<json> run_and_read(const std::filesystem::path& dir, const std::stri
 
 TEST(RecordContents, TheStartSaysWhoWorksWhere) {
     const auto dir = fresh_dir("contents_start");
-    const auto with = run_and_read(
+    const auto with = record_of_run(
         dir, "--headless --keys keys.txt --record rec.jsonl --hints --student 'Иванов Пётр'",
-        END_AT_ONCE, 0);
+        MENU_END, 0);
     ASSERT_EQ(with.size(), 2u);
     const json& start = with[0];
     EXPECT_EQ(start["event"], "start");
     EXPECT_EQ(start["schema"], 2);
     ASSERT_TRUE(start["session"].is_string());
     EXPECT_TRUE(is_session_id(start["session"])) << start["session"];
-    EXPECT_EQ(start["user"], expected_user());
-    EXPECT_EQ(start["host"], expected_host());
+    EXPECT_EQ(start["user"], login_of_tests());
+    EXPECT_EQ(start["host"], host_of_tests());
     EXPECT_EQ(start["student"], "Иванов Пётр");
     EXPECT_EQ(start["hints"], true);
     EXPECT_TRUE(start["configuration"].is_null());
@@ -99,7 +99,7 @@ TEST(RecordContents, TheStartSaysWhoWorksWhere) {
 
     std::filesystem::remove(dir / "rec.jsonl");
     const auto without =
-        run_and_read(dir, "--headless --keys keys.txt --record rec.jsonl", END_AT_ONCE, 0);
+        record_of_run(dir, "--headless --keys keys.txt --record rec.jsonl", MENU_END, 0);
     ASSERT_EQ(without.size(), 2u);
     EXPECT_FALSE(without[0].contains("student"));
     EXPECT_EQ(without[0]["hints"], false);
@@ -113,8 +113,7 @@ TEST(RecordContents, SessionsAndClockSeedsDifferFromStartToStart) {
     std::set<std::string> sessions;
     std::set<unsigned> seeds;
     for (int i = 0; i < 10; ++i) {
-        const auto r =
-            run_program(dir, "--headless --keys keys.txt --record rec.jsonl", END_AT_ONCE);
+        const auto r = run_program(dir, "--headless --keys keys.txt --record rec.jsonl", MENU_END);
         ASSERT_EQ(r.exit_code, 0) << r.err;
     }
     for (const json& start : events_named(read_record_events(dir / "rec.jsonl"), "start")) {
@@ -129,7 +128,7 @@ TEST(RecordContents, SessionsAndClockSeedsDifferFromStartToStart) {
 // screens, key by key.
 TEST(RecordContents, TheRecordedSeedRepeatsTheRun) {
     const auto dir = fresh_dir("contents_repeat");
-    const std::string keys = ASSIGNMENT + "Enter Enter Enter Enter \"u\" Enter Enter";
+    const std::string keys = TO_ASSIGNMENT + "Enter Enter Enter Enter \"u\" Enter Enter";
     const auto first =
         run_program(dir, "--headless --keys keys.txt --record rec.jsonl --trace first.txt", keys);
     ASSERT_EQ(first.exit_code, 3) << first.err;
@@ -155,13 +154,13 @@ TEST(RecordContents, TheColourFileIsThePathUsed) {
     const auto dir = fresh_dir("contents_colours");
     std::filesystem::create_directories(dir / LAB_CONFIG);
     std::ofstream(dir / LAB_CONFIG / "tavro.cfg") << digits << "\n";
-    auto lab = run_and_read(dir, "--headless --keys keys.txt --record rec.jsonl", END_AT_ONCE, 0);
+    auto lab = record_of_run(dir, "--headless --keys keys.txt --record rec.jsonl", MENU_END, 0);
     ASSERT_FALSE(lab.empty());
     EXPECT_EQ(lab[0]["configuration"], (dir / LAB_CONFIG / "tavro.cfg").string());
 
     std::ofstream(dir / "tavro.cfg") << digits << "\n";
     std::filesystem::remove(dir / "rec.jsonl");
-    auto own = run_and_read(dir, "--headless --keys keys.txt --record rec.jsonl", END_AT_ONCE, 0);
+    auto own = record_of_run(dir, "--headless --keys keys.txt --record rec.jsonl", MENU_END, 0);
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(own[0]["configuration"], "tavro.cfg");
 }
@@ -169,7 +168,7 @@ TEST(RecordContents, TheColourFileIsThePathUsed) {
 TEST(RecordContents, AProblemAnsweredTellsItsStatementAttemptsAndEnd) {
     const auto dir = fresh_dir("contents_answered");
     const auto events =
-        run_and_read(dir, seeded(12), PROBLEM_12 + ANSWERS_12 + ASSIGNMENT_AND_END, 0);
+        record_of_run(dir, crank_run_args(12), CRANK_PAGES + CRANK_ANSWERS + FORM_AND_END, 0);
     std::vector<std::string> names;
     for (const json& e : events) names.push_back(e["event"]);
     const std::vector<std::string> expected = {"start",      "problem", "answer", "answer",
@@ -216,8 +215,8 @@ TEST(RecordContents, AProblemAnsweredTellsItsStatementAttemptsAndEnd) {
 // With hints on, the end counts the hint lines shown with the answers.
 TEST(RecordContents, TheEndCountsTheHintsShown) {
     const auto dir = fresh_dir("contents_hints");
-    const auto events =
-        run_and_read(dir, seeded(12) + " --hints", PROBLEM_12 + ANSWERS_12 + ASSIGNMENT_AND_END, 0);
+    const auto events = record_of_run(dir, crank_run_args(12) + " --hints",
+                                      CRANK_PAGES + CRANK_ANSWERS + FORM_AND_END, 0);
     const auto answers = events_named(events, "answer");
     const auto ends = events_named(events, "problem_end");
     ASSERT_EQ(ends.size(), 1u);
@@ -237,14 +236,14 @@ TEST(RecordContents, AProblemEndsSkippedInterruptedOrEnded) {
         int first_attempts;
     };
     const Case cases[] = {
-        {"skipped", ASSIGNMENT + ANY_PROBLEM_SKIPPED + ASSIGNMENT_AND_END, 0, "skipped", 0},
-        {"interrupted", PROBLEM_12 + "\"u\" Enter Enter \"u/(2\" C-C", 5, "interrupted", 1},
+        {"skipped", TO_ASSIGNMENT + SKIPPED_AT_ONCE + FORM_AND_END, 0, "skipped", 0},
+        {"interrupted", CRANK_PAGES + "\"u\" Enter Enter \"u/(2\" C-C", 5, "interrupted", 1},
         // The key script runs out in the middle of the first question.
-        {"ended", PROBLEM_12 + "\"u\" Enter Enter \"u/(2\"", 3, "ended", 1},
+        {"ended", CRANK_PAGES + "\"u\" Enter Enter \"u/(2\"", 3, "ended", 1},
     };
     for (const Case& c : cases) {
         const auto dir = fresh_dir(std::string("contents_") + c.name);
-        const auto events = run_and_read(dir, seeded(12), c.keys, c.exit_code);
+        const auto events = record_of_run(dir, crank_run_args(12), c.keys, c.exit_code);
         const auto ends = events_named(events, "problem_end");
         ASSERT_EQ(ends.size(), 1u) << c.name;
         EXPECT_EQ(ends[0]["outcome"], c.outcome) << c.name;
@@ -268,7 +267,7 @@ TEST(RecordContents, SavedResultsAreFileEvents) {
     const std::string demonstration =
         "Right Enter Enter \"x\" \"n\" \"n\" Right Right Enter Right Enter";
     const auto dir = fresh_dir("contents_results");
-    const auto events = run_and_read(
+    const auto events = record_of_run(
         dir, "--headless --keys keys.txt --record rec.jsonl --results-csv csv", demonstration, 0);
     const auto files = events_named(events, "file");
     ASSERT_EQ(files.size(), 1u);
@@ -303,20 +302,20 @@ TEST(RecordContents, TheStartAsksTheStudentsNameWhenTheSettingsSaySo) {
         const char* student; // nullptr: no student in the record
     };
     const Case cases[] = {
-        {"typed", "ask_student = true\n", "", "\"  Петров Иван \" Enter " + END_AT_ONCE,
+        {"typed", "ask_student = true\n", "", "\"  Петров Иван \" Enter " + MENU_END,
          "Петров Иван"},
-        {"left_empty", "ask_student = true\n", "", "\"Петров\" Esc " + END_AT_ONCE, nullptr},
-        {"given", "ask_student = true\n", "--student Сидоров", END_AT_ONCE, "Сидоров"},
-        {"in_settings", "ask_student = true\nstudent = \"Кузнецова Анна\"\n", "", END_AT_ONCE,
+        {"left_empty", "ask_student = true\n", "", "\"Петров\" Esc " + MENU_END, nullptr},
+        {"given", "ask_student = true\n", "--student Сидоров", MENU_END, "Сидоров"},
+        {"in_settings", "ask_student = true\nstudent = \"Кузнецова Анна\"\n", "", MENU_END,
          "Кузнецова Анна"},
-        {"not_asked", "", "", END_AT_ONCE, nullptr},
+        {"not_asked", "", "", MENU_END, nullptr},
     };
     for (const Case& c : cases) {
         const auto dir = fresh_dir(std::string("contents_ask_") + c.name);
         std::filesystem::create_directories(dir / LAB_CONFIG);
         std::ofstream(dir / LAB_CONFIG / "tavro.conf") << c.settings;
-        const auto events =
-            run_and_read(dir, "--headless --keys keys.txt --record rec.jsonl " + c.args, c.keys, 0);
+        const auto events = record_of_run(
+            dir, "--headless --keys keys.txt --record rec.jsonl " + c.args, c.keys, 0);
         ASSERT_EQ(events.size(), 2u) << c.name;
         if (c.student)
             EXPECT_EQ(events[0]["student"], c.student) << c.name;

@@ -37,6 +37,9 @@ const SettingsKey SETTINGS_KEYS[] = {
     {"ask_student", nullptr, &Settings::ask_student, false},
 };
 
+// A settings file is a few lines; anything much larger is no settings file.
+constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+
 const SettingsKey* key_named(std::string_view name) {
     for (const SettingsKey& key : SETTINGS_KEYS)
         if (name == key.name) return &key;
@@ -92,7 +95,6 @@ void read_settings_text(std::string_view text, const std::string& path, Settings
         return;
     }
     // A key of the wrong type is left out; the others are taken.
-    Settings read = settings;
     for (auto&& [name, node] : parsed.table()) {
         const SettingsKey* key = key_named(name.str());
         if (!key) {
@@ -102,7 +104,7 @@ void read_settings_text(std::string_view text, const std::string& path, Settings
         }
         if (key->flag) {
             if (const auto value = node.value_exact<bool>()) {
-                read.*(key->flag) = *value;
+                settings.*(key->flag) = *value;
                 continue;
             }
             messages.push_back(place(path, node.source()) + "error: " + key->name +
@@ -110,13 +112,12 @@ void read_settings_text(std::string_view text, const std::string& path, Settings
             continue;
         }
         if (const auto value = node.value_exact<std::string>()) {
-            read.*(key->text) = key->is_path ? expand_home(*value) : *value;
+            settings.*(key->text) = key->is_path ? expand_home(*value) : *value;
             continue;
         }
         messages.push_back(place(path, node.source()) + "error: " + key->name +
                            " must be a text in quotes; the key is not used");
     }
-    settings = read;
 }
 
 void read_settings_file(const std::string& path, Settings& settings, SettingsMessages& messages) {
@@ -124,20 +125,25 @@ void read_settings_file(const std::string& path, Settings& settings, SettingsMes
     if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return;
     std::FILE* file = open_regular_file(path.c_str(), "rb");
     if (!file) {
+        const int error = errno;
         const bool regular = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
         messages.push_back(path + ": error: cannot be read (" +
-                           (regular ? std::string(std::strerror(errno))
+                           (regular ? std::string(std::strerror(error))
                                     : std::string("it is not a regular file")) +
                            "); no setting of this file is used");
         return;
     }
     std::string text;
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    for (size_t n;
+         text.size() <= MAX_SETTINGS_BYTES && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) {
-        messages.push_back(path + ": error: cannot be read; no setting of this file is used");
+    if (failed || text.size() > MAX_SETTINGS_BYTES) {
+        messages.push_back(path + ": error: cannot be read" +
+                           (failed ? std::string() : " (larger than 64 KiB)") +
+                           "; no setting of this file is used");
         return;
     }
     read_settings_text(text, path, settings, messages);

@@ -179,6 +179,16 @@ TEST(SettingsFiles, TheLabsFolderTheUsersAndNoFile) {
     EXPECT_EQ(messages[0], (dir / "lab" / "tavro.conf").string() +
                                ": error: cannot be read (it is not a regular file); no setting "
                                "of this file is used");
+
+    // Nor is a file of more than 64 KiB read.
+    std::filesystem::remove(dir / "lab" / "tavro.conf");
+    std::ofstream(dir / "lab" / "tavro.conf") << "hints = true\n" << std::string(70000, '#');
+    messages.clear();
+    EXPECT_EQ(shown(read_lab_and_user_settings(messages).hints), "-");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (dir / "lab" / "tavro.conf").string() +
+                               ": error: cannot be read (larger than 64 KiB); no setting of this "
+                               "file is used");
     ::unsetenv("TAVRO_SYSTEM_CONFIG_DIR");
     ::unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(dir);

@@ -118,7 +118,12 @@ void start_program() {
     // the same problem: the seed is mixed from the clock's finest reading, the process and the
     // machine's name (--seed still gives its own number unchanged).
     platform::seed_random(platform::mix_clock_seed(platform::read_clock()));
-    if (ask_student && student_name.empty()) student_name = ask_student_name();
+    if (ask_student && student_name.empty()) {
+        // Ended inside the box (Ctrl-C), the session still has its start, without a name.
+        platform::set_before_exit([](int) { record_start(); });
+        student_name = ask_student_name();
+        platform::set_before_exit(nullptr);
+    }
     record_start();
     // A problem the program ends in is closed in the record before its end.
     platform::set_before_exit(problems::record_end_of_program);

@@ -309,14 +309,20 @@ TEST(RecordContents, TheStartAsksTheStudentsNameWhenTheSettingsSaySo) {
         {"in_settings", "ask_student = true\nstudent = \"Кузнецова Анна\"\n", "", MENU_END,
          "Кузнецова Анна"},
         {"not_asked", "", "", MENU_END, nullptr},
+        // The emergency exit in the box: the session has its start all the same.
+        {"emergency_exit", "ask_student = true\n", "", "\"Пет\" C-C", nullptr},
     };
     for (const Case& c : cases) {
         const auto dir = fresh_dir(std::string("contents_ask_") + c.name);
         std::filesystem::create_directories(dir / LAB_CONFIG);
         std::ofstream(dir / LAB_CONFIG / "tavro.conf") << c.settings;
-        const auto events = record_of_run(
-            dir, "--headless --keys keys.txt --record rec.jsonl " + c.args, c.keys, 0);
+        const bool emergency = std::string(c.name) == "emergency_exit";
+        const auto events =
+            record_of_run(dir, "--headless --keys keys.txt --record rec.jsonl " + c.args, c.keys,
+                          emergency ? 5 : 0);
         ASSERT_EQ(events.size(), 2u) << c.name;
+        EXPECT_EQ(events[0]["event"], "start") << c.name;
+        EXPECT_EQ(events[1]["code"], emergency ? 5 : 0) << c.name;
         if (c.student)
             EXPECT_EQ(events[0]["student"], c.student) << c.name;
         else

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,34 @@ struct TextCase {
     std::vector<std::string> messages;
 };
 
+// An environment variable set for the time of a test and put back as it was.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* was = std::getenv(name)) was_ = was;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (was_)
+            ::setenv(name_, was_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
 const std::string NOTHING =
     "record=- record_dir=- results_dir=- hints=- documents=- student=- ask_student=-";
 
 } // namespace
 
 TEST(SettingsText, EveryKeyAndEveryFault) {
-    ::setenv("HOME", "/home/lab", 1);
+    const ScopedVariable home("HOME", "/home/lab");
     const TextCase cases[] = {
         {"every key",
          "# the lab's settings\n"
@@ -145,16 +167,19 @@ TEST(SettingsOptions, TheCommandLineGoesOverTheSettings) {
 
 TEST(SettingsFiles, TheLabsFolderTheUsersAndNoFile) {
     const auto dir = fresh_dir("settings_roots");
-    ::setenv("TAVRO_SYSTEM_CONFIG_DIR", (dir / "lab").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
-    ::setenv("HOME", (dir / "home").c_str(), 1);
+    const ScopedVariable home("HOME", (dir / "home").string());
+    {
+        const ScopedVariable lab("TAVRO_SYSTEM_CONFIG_DIR", "");
+        EXPECT_EQ(system_config_dir(), "/etc/tavro"); // empty: the machine's own folder
+    }
+    const ScopedVariable lab("TAVRO_SYSTEM_CONFIG_DIR", (dir / "lab").string());
     EXPECT_EQ(system_config_dir(), (dir / "lab").string());
-    EXPECT_EQ(user_config_dir(), (dir / "xdg" / "tavro").string());
-    ::setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
+    {
+        const ScopedVariable xdg("XDG_CONFIG_HOME", (dir / "xdg").string());
+        EXPECT_EQ(user_config_dir(), (dir / "xdg" / "tavro").string());
+    }
+    const ScopedVariable xdg("XDG_CONFIG_HOME", "relative"); // not absolute: ignored
     EXPECT_EQ(user_config_dir(), (dir / "home" / ".config" / "tavro").string());
-    ::unsetenv("TAVRO_SYSTEM_CONFIG_DIR");
-    EXPECT_EQ(system_config_dir(), "/etc/tavro");
-    ::setenv("TAVRO_SYSTEM_CONFIG_DIR", (dir / "lab").c_str(), 1);
 
     SettingsMessages messages;
     Settings none = read_lab_and_user_settings(messages); // no file anywhere
@@ -189,8 +214,6 @@ TEST(SettingsFiles, TheLabsFolderTheUsersAndNoFile) {
     EXPECT_EQ(messages[0], (dir / "lab" / "tavro.conf").string() +
                                ": error: cannot be read (larger than 64 KiB); no setting of this "
                                "file is used");
-    ::unsetenv("TAVRO_SYSTEM_CONFIG_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(dir);
 }
 

@@ -268,3 +268,31 @@ TEST(SettingsProgram, LabUserCommandLineDamagedAndUnknown) {
             }
     }
 }
+
+// The lab's example of the README and of the manual page reads without a message and sets
+// what it says.
+TEST(SettingsText, TheDocumentedLabExampleReads) {
+    const ScopedVariable home("HOME", "/home/student");
+    for (const char* document : {"/../README.md", "/../data/tavro.1"}) {
+        std::ifstream in(std::string(TAVRO_TEST_DATA) + document);
+        std::string example, line;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            if (line.find("# /etc/tavro/tavro.conf") != std::string::npos) inside = true;
+            if (!inside) continue;
+            if (line.find_first_not_of(' ') == std::string::npos || line == ".EE") break;
+            for (size_t at; (at = line.find("\\(ti")) != std::string::npos;)
+                line.replace(at, 4, "~");
+            example += line + "\n";
+        }
+        ASSERT_FALSE(example.empty()) << document;
+        Settings s;
+        SettingsMessages messages;
+        read_settings_text(example, "example", s, messages);
+        EXPECT_TRUE(messages.empty()) << document << ": " << messages.front();
+        EXPECT_EQ(all_of(s), "record=- record_dir=/srv/lab/records "
+                             "results_dir=/home/student/TAVRO/results hints=true documents=true "
+                             "student=- ask_student=true")
+            << document;
+    }
+}

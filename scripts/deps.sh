@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test|web
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
+packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev libtomlplusplus-dev)
 # tavro-report reads the records' JSON with nlohmann-json (header-only).
 packages+=(nlohmann-json3-dev)
 apt_options=()
@@ -12,7 +12,8 @@ if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev)
 elif [ "${1:-run}" = web ]; then
   # The browser build and its test; the browser without what a desktop would add to it.
-  packages=(cmake make emscripten nodejs chromium)
+  # toml++ (header-only) reads the settings in the browser build too.
+  packages=(cmake make emscripten nodejs chromium libtomlplusplus-dev)
   apt_options=(--no-install-recommends)
 fi
 

@@ -2,10 +2,12 @@
 #include "app/startup.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "platform/graphics.hpp"
+#include "platform/notices.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
 #include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
+#include "platform/settings.hpp"
 #include "platform/work_folder.hpp"
 #include "problems/hints.hpp"
 #ifdef __EMSCRIPTEN__
@@ -100,9 +102,18 @@ int main(int argc, char** argv) {
         std::fputs(platform::VERSION_LINE, stdout);
         return 0;
     }
+    // The lab's and the user's settings under the command line; a fault in them is told in
+    // one line each, and what was sound is used.
+    platform::SettingsMessages settings_messages;
+    platform::apply_settings(platform::read_lab_and_user_settings(settings_messages), options);
+    for (const std::string& message : settings_messages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!settings_messages.empty()) platform::post_title_notice(settings_messages.front());
     if (options.seed) platform::set_seed_override(*options.seed);
     bgi::set_detected_adapter(options.hercules);
     problems::hints_enabled = options.hints;
+    app::student_name = options.student;
+    app::ask_student = options.ask_student;
     manipulator::catch_box_enabled = options.hints;
 
 #ifdef __EMSCRIPTEN__
@@ -112,7 +123,8 @@ int main(int argc, char** argv) {
     // The record and the results' folder, like every name on the command line, are taken
     // from the folder the command is given in, not from the folder the program works in.
     if (!options.data_dir.empty() || options.documents) {
-        for (std::string* name : {&options.record_file, &options.results_dir}) {
+        for (std::string* name :
+             {&options.record_file, &options.record_dir, &options.results_dir}) {
             std::error_code absolute_error;
             if (!name->empty()) *name = std::filesystem::absolute(*name, absolute_error).string();
         }

@@ -2,6 +2,7 @@
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
 #include "platform/files.hpp"
+#include "platform/settings.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <system_error>
 
 namespace app {
+
+std::string configuration_path;
 
 namespace {
 // The file is read as DOS text: a carriage return before a line feed is dropped.
@@ -101,10 +104,10 @@ void read_configuration_file(const char* path, ConfigFault* fault) {
     display.accent_colour = static_cast<int16_t>(accent > 15 ? 14 : accent);
 }
 
-std::string find_configuration_file(const std::string& root) {
+std::string find_configuration_file(const std::string& system_dir) {
     std::error_code error;
     if (std::filesystem::exists(CONFIG_FILE_NAME, error)) return CONFIG_FILE_NAME;
-    const std::string system_file = root + SYSTEM_CONFIG_FILE;
+    const std::string system_file = system_dir + "/" + CONFIG_FILE_NAME;
     if (std::filesystem::exists(system_file, error)) return system_file;
     return {};
 }
@@ -138,10 +141,11 @@ std::string describe_config_fault(const std::string& path, const ConfigFault& fa
 // The working folder's tavro.cfg, else the machine's, else the built-in colours; a file
 // that is there but cannot be used is named on standard error in one line.
 void read_configuration() {
-    const std::string path = find_configuration_file("");
+    const std::string path = find_configuration_file(platform::system_config_dir());
     ConfigFault fault;
     read_configuration_file(path.empty() ? CONFIG_FILE_NAME : path.c_str(),
                             path.empty() ? nullptr : &fault);
+    configuration_path = display.config_defaulted ? std::string() : path;
     if (fault.kind != ConfigFault::None)
         std::fputs(describe_config_fault(path, fault).c_str(), stderr);
 }

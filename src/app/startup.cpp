@@ -3,21 +3,32 @@
 
 #include "app/display_settings.hpp"
 #include "app/main_loop.hpp"
+#include "app/student_box.hpp"
 #include "formula/edit_buffer.hpp"
 #include "platform/graphics.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
 #include "platform/runtime.hpp"
+#include "platform/session_identity.hpp"
+#include "problems/answer_record.hpp"
+#include "problems/hints.hpp"
 #include "text/line_buffer.hpp"
 #include "ui/keyboard.hpp"
 #include "video/video_state.hpp"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace app {
 
+std::string student_name;
+bool ask_student = false;
+
 namespace {
+
+// The version of the record's events: 2 adds who worked and how each problem ended.
+constexpr int RECORD_SCHEMA = 2;
 
 [[noreturn]] void graphics_failure(int code, bool close_first) {
     if (close_first) bgi::closegraph();
@@ -25,17 +36,27 @@ namespace {
     platform::exit_process(1);
 }
 
-// The session record's first event: the program, the card, the seed and the colours' file.
+// The session record's first event: the program, the card, the seed, the colours' file,
+// the session, who works where, and whether hints are on.
 void record_start() {
+    if (!platform::record_enabled()) return;
     std::string version = platform::VERSION_LINE;
     while (!version.empty() && version.back() == '\n') version.pop_back();
-    platform::record_event(
-        "start",
-        {{"version", platform::json_text(version)},
-         {"card", platform::json_text(display.is_hercules ? "Hercules" : "EGA")},
-         {"seed", platform::json_integer(platform::random_seed())},
-         {"configuration",
-          display.config_defaulted ? platform::JSON_NULL : platform::json_text(CONFIG_FILE_NAME)}});
+    std::vector<platform::RecordField> fields = {
+        {"version", platform::json_text(version)},
+        {"card", platform::json_text(display.is_hercules ? "Hercules" : "EGA")},
+        {"seed", platform::json_integer(platform::random_seed())},
+        {"configuration", display.config_defaulted || configuration_path.empty()
+                              ? platform::JSON_NULL
+                              : platform::json_text(configuration_path)},
+        {"schema", platform::json_integer(RECORD_SCHEMA)},
+        {"session", platform::json_text(platform::make_session_id())},
+        {"user", platform::json_text(platform::login_name())},
+        {"host", platform::json_text(platform::host_name())},
+    };
+    if (!student_name.empty()) fields.push_back({"student", platform::json_text(student_name)});
+    fields.push_back({"hints", platform::json_bool(problems::hints_enabled)});
+    platform::record_event("start", fields);
 }
 
 } // namespace
@@ -93,8 +114,19 @@ void start_graphics() {
 void start_program() {
     start_graphics();
     read_configuration();
-    platform::seed_random(static_cast<unsigned>(platform::clock_seconds()));
+    // The clock's seconds alone would give the machines of a class started in the same minute
+    // the same problem: the seed is mixed from the clock's finest reading, the process and the
+    // machine's name (--seed still gives its own number unchanged).
+    platform::seed_random(platform::mix_clock_seed(platform::read_clock()));
+    if (ask_student && student_name.empty()) {
+        // Ended inside the box (Ctrl-C), the session still has its start, without a name.
+        platform::set_before_exit([](int) { record_start(); });
+        student_name = ask_student_name();
+        platform::set_before_exit(nullptr);
+    }
     record_start();
+    // A problem the program ends in is closed in the record before its end.
+    platform::set_before_exit(problems::record_end_of_program);
     run_main_loop();
 }
 

@@ -12,9 +12,17 @@ namespace app {
 void start_graphics();
 void read_configuration();
 
+// The student's name (UTF-8) for the session record, empty for none; with ask_student and
+// no name the start asks for it.
+extern std::string student_name;
+extern bool ask_student;
+
 inline constexpr const char* CONFIG_FILE_NAME = "tavro.cfg";
-// The colour file of all users of the machine, read when the working folder has none.
+// The colour file of all users of the machine, read when the working folder has none (in
+// the machine's settings folder, platform::system_config_dir()).
 inline constexpr const char* SYSTEM_CONFIG_FILE = "/etc/tavro/tavro.cfg";
+// The colour file read_configuration used, as it was named; empty for the built-in colours.
+extern std::string configuration_path;
 inline constexpr int CONFIG_DIGITS = 40;
 using ConfigDigits = std::array<uint8_t, CONFIG_DIGITS>;
 
@@ -43,8 +51,9 @@ bool read_config_digits(std::FILE* file, ConfigDigits& digits, ConfigFault* faul
 void read_configuration_file(const char* path, ConfigFault* fault = nullptr);
 
 // The colour file to read: "tavro.cfg" when the working folder has one, else the machine's
-// file (SYSTEM_CONFIG_FILE under root, "" in use) when it exists; empty for neither.
-std::string find_configuration_file(const std::string& root);
+// file (tavro.cfg in system_dir, platform::system_config_dir() in use) when it exists;
+// empty for neither.
+std::string find_configuration_file(const std::string& system_dir);
 // The one line on standard error that says why a colour file is not used.
 std::string describe_config_fault(const std::string& path, const ConfigFault& fault);
 

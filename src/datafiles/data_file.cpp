@@ -309,8 +309,10 @@ std::array<char, HEADER_SIZE> header_bytes() {
 } // namespace
 
 std::vector<uint8_t> encode_task_data(const TaskData& d) {
-    std::vector<uint8_t> out;
-    put_bytes(out, header_bytes().data(), HEADER_SIZE);
+    // The header's bytes start the file (the vector made from them at once, not appended to
+    // an empty one).
+    const std::array<char, HEADER_SIZE> header = header_bytes();
+    std::vector<uint8_t> out(header.begin(), header.end());
     put_i16(out, d.variant);
     for (double v : d.values) put_f64(out, v);
     for (const FormulaBlock& f : d.formulas) {

@@ -96,7 +96,10 @@ std::string csv_text(const ResultsTable& table) {
         std::string("t,x_M,y_M,v_Mx,v_My,phi1,phi2,phi3,omega1z,omega2z,omega3z,v_C") +
         table.guide + ",x_D,y_D\n";
     for (const auto& row : table.rows) {
-        for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + cell(row[i]);
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) out += ',';
+            out += cell(row[i]);
+        }
         out += '\n';
     }
     return out;

@@ -13,7 +13,8 @@ const char* const USAGE =
     "usage: tavro [--hercules] [--hints] [--verbose] [--fullscreen]\n"
     "             [--data-dir DIR | --documents] [--headless --keys FILE] [--seed N]\n"
     "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png] [--record FILE]\n"
-    "             [--results-csv DIR] [--help] [--version]\n"
+    "             [--record-dir DIR] [--results-csv DIR] [--student NAME] [--help]\n"
+    "             [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --hints               a wrong answer gets a hint line under the reproach, and the\n"
     "                        manipulator's catch is measured after the animation\n"
@@ -30,12 +31,23 @@ const char* const USAGE =
     "                        (default: .)\n"
     "  --exit-snap NAME.png  headless: save the visible page when the process ends\n"
     "  --record FILE         append a record of the session to FILE (JSON Lines)\n"
+    "  --record-dir DIR      write the record of each session to a file of its own in DIR\n"
     "  --results-csv DIR     every finished simulation writes its samples to\n"
     "                        DIR/variantNN-DATE-TIME.csv (the folder made when missing)\n"
+    "  --student NAME        the student's name in the record\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "Values may also be given as --name=value. File and folder names are taken from the\n"
     "folder the command is given in.\n"
+    "Settings: /etc/tavro/tavro.conf for the lab, then $XDG_CONFIG_HOME/tavro/tavro.conf\n"
+    "(else ~/.config/tavro/tavro.conf) for the user, then the command line, each over the\n"
+    "one before. TOML keys, each one option's: record = \"FILE\", record_dir = \"DIR\",\n"
+    "results_dir = \"DIR\", hints = true, documents = true, student = \"NAME\", and\n"
+    "ask_student = true (the start asks the student's name). For example:\n"
+    "    record_dir = \"/srv/lab/records\"\n"
+    "    hints = true\n"
+    "    documents = true\n"
+    "    ask_student = true\n"
     "Colours: tavro.cfg in the working folder, else /etc/tavro/tavro.cfg, else built in.\n"
     "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png in the\n"
     "working folder), F11 on the results screens their samples (variantNN-DATE-TIME.csv\n"
@@ -63,6 +75,8 @@ enum OptionCode : int {
     RECORD,
     RESULTS_CSV,
     HINTS,
+    RECORD_DIR,
+    STUDENT,
 };
 
 struct OptionRow {
@@ -89,6 +103,8 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"record", RECORD, "a file"},
     {"results-csv", RESULTS_CSV, "a folder"},
     {"hints", HINTS, nullptr},
+    {"record-dir", RECORD_DIR, "a folder"},
+    {"student", STUDENT, "a name"},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -151,6 +167,12 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
         break;
     case RESULTS_CSV:
         o.results_dir = v;
+        break;
+    case RECORD_DIR:
+        o.record_dir = v;
+        break;
+    case STUDENT:
+        o.student = v;
         break;
     case SEED: {
         char* end = nullptr;

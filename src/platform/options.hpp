@@ -24,9 +24,12 @@ struct PortOptions {
     // (documents is true, data_dir stays empty until it is resolved).
     std::string data_dir;
     bool documents = false;
-    std::string record_file; // the session record, appended to; none when empty
-    std::string results_dir; // every finished simulation's samples as CSV; none when empty
-    bool hints = false;      // hints for wrong answers and the manipulator's catch measured
+    std::string record_file;  // the session record, appended to; none when empty
+    std::string record_dir;   // a folder for one record file per session; none when empty
+    std::string student;      // the student's name in the record; none when empty
+    bool ask_student = false; // the start asks the student's name (a setting, no option)
+    std::string results_dir;  // every finished simulation's samples as CSV; none when empty
+    bool hints = false;       // hints for wrong answers and the manipulator's catch measured
 };
 
 struct OptionsResult {

@@ -83,14 +83,23 @@ std::string json_bool(bool value) {
 
 std::string json_list(const std::vector<std::string>& values) {
     std::string out = "[";
-    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + values[i];
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ',';
+        out += values[i];
+    }
     return out + "]";
 }
 
 std::string json_object(const std::vector<RecordField>& fields) {
+    // Appended piece by piece: a short text put before a longer one (`"," + text`) makes
+    // gcc 12 warn of an overlapping copy that cannot happen.
     std::string out = "{";
-    for (size_t i = 0; i < fields.size(); ++i)
-        out += (i ? "," : "") + json_text(fields[i].name) + ":" + fields[i].json;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        out += json_text(fields[i].name);
+        out += ':';
+        out += fields[i].json;
+    }
     return out + "}";
 }
 
@@ -130,9 +139,16 @@ bool record_enabled() {
 
 void record_event(std::string_view name, const std::vector<RecordField>& fields) {
     if (!record_file) return;
-    std::string line = "{\"time\":" + json_text(iso_time(host().clock_seconds())) +
-                       ",\"event\":" + json_text(name);
-    for (const RecordField& f : fields) line += "," + json_text(f.name) + ":" + f.json;
+    std::string line = "{\"time\":";
+    line += json_text(iso_time(host().clock_seconds()));
+    line += ",\"event\":";
+    line += json_text(name);
+    for (const RecordField& f : fields) {
+        line += ',';
+        line += json_text(f.name);
+        line += ':';
+        line += f.json;
+    }
     line += "}\n";
     errno = 0;
     const bool written = std::fputs(line.c_str(), record_file) >= 0;

@@ -2,9 +2,12 @@
 
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
+#include "platform/record.hpp"
 #include "platform/stamped_names.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace platform {
@@ -21,11 +24,19 @@ int offered_variant = 0;
 bool offered = false;
 bool dir_failure_told = false;
 
-bool write_text(const std::string& path, const std::string& text) {
+// Writes the file; false with the reason when it cannot be written.
+bool write_text(const std::string& path, const std::string& text, std::string& reason) {
+    errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f) {
+        reason = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0) && written;
+    const int write_error = errno;
+    if (std::fclose(f) == 0 && written) return true;
+    reason = std::strerror(write_error != 0 ? write_error : errno != 0 ? errno : EIO);
+    return false;
 }
 
 } // namespace
@@ -60,7 +71,10 @@ SavedResults save_results(const std::string& dir) {
         offered_csv = make_offered_csv();
         offered_csv_made = true;
     }
-    r.saved = write_text(r.path, offered_csv);
+    r.saved = write_text(r.path, offered_csv, r.reason);
+    record_event("file", {{"action", json_text("results")},
+                          {"name", json_text(r.path)},
+                          {"outcome", json_text(r.saved ? "saved" : "not written")}});
     return r;
 }
 
@@ -77,12 +91,15 @@ void offer_results(std::function<std::string()> make_csv, int variant) {
     if (results_dir.empty()) return;
     std::error_code error;
     std::filesystem::create_directories(results_dir, error);
-    const SavedResults r = save_results(results_dir);
+    SavedResults r = save_results(results_dir);
+    // A folder that cannot be made is the reason, not the file's open that follows from it.
+    if (!r.saved && error) r.reason = error.message();
     if (r.saved) {
         post_title_notice("Результаты сохранены: " + r.name);
     } else if (!dir_failure_told) {
         dir_failure_told = true;
-        tell_failure("cannot write the results " + r.path, "Результаты не сохранены: " + r.name);
+        tell_failure("cannot write the results " + r.path + ": " + r.reason,
+                     "Результаты не сохранены: " + r.name);
     }
 }
 

@@ -32,8 +32,10 @@ struct SavedResults {
     bool saved = false;
     std::string name; // the file's name, without the folder
     std::string path;
+    std::string reason; // why it was not saved
 };
-// The offered results under a name not yet taken in dir (empty: the current folder).
+// The offered results under a name not yet taken in dir (empty: the current folder); the
+// session record gets a "file" event of it.
 SavedResults save_results(const std::string& dir);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -30,8 +31,27 @@ void set_seed_override(unsigned seed);
 // The seed in force: the last one given to seed_random, or the override.
 unsigned random_seed();
 
+// What a seed from the clock is made of: the wall clock's finest reading, the process and the
+// machine, so that machines started in the same second, and one machine started second after
+// second, draw unrelated sequences.
+struct ClockReading {
+    long long seconds = 0;  // since the epoch
+    long long fraction = 0; // nanoseconds within the second (as fine as the clock reads)
+    long long process = 0;  // the process id
+    std::string host;       // the machine's name
+};
+// The reading now.
+ClockReading read_clock();
+// The reading mixed down to a seed: every bit of the reading reaches every bit of the seed
+// (splitmix64's finaliser over each part in turn). seed_random with the result, and later
+// --seed with the same number, give the same sequence.
+unsigned mix_clock_seed(const ClockReading& reading);
+
 // Ends the process: tells the front end, then exits with code.
 [[noreturn]] void exit_process(int code);
+// A function exit_process calls first, with the code, while the session record is still
+// open (for the events that close what the program was doing); none by default.
+void set_before_exit(void (*hook)(int code));
 
 // Drops type-ahead and a pending scan code (for tests and a fresh start).
 void reset_keyboard();

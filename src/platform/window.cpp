@@ -3,6 +3,7 @@
 #include "platform/cp866.hpp"
 #include "platform/notices.hpp"
 #include "platform/picture.hpp"
+#include "platform/record.hpp"
 #include "platform/results_file.hpp"
 #include "platform/runtime.hpp"
 #include "platform/stamped_names.hpp"
@@ -512,6 +513,9 @@ void take_screenshot() {
     const std::string name =
         first_free_name(".", [&](int attempt) { return screenshot_name(local, attempt); });
     const bool saved = write_png(name, capture_visible_page());
+    record_event("file", {{"action", json_text("screenshot")},
+                          {"name", json_text(name)},
+                          {"outcome", json_text(saved ? "saved" : "not written")}});
     show_title_notice((saved ? "Снимок сохранён: " : "Снимок не сохранён: ") + name);
 }
 

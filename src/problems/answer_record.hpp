@@ -1,6 +1,6 @@
 // The events of a problem run in the session record: the problem put to the student, every
-// answer with its verdict, and the questions the hidden key let the student skip. Nothing is
-// written without --record.
+// answer with its verdict and attempt, the questions the hidden key let the student skip,
+// and the problem's end with a tally per question. Nothing is written without --record.
 #pragma once
 
 #include "problems/catalogue.hpp"
@@ -24,5 +24,18 @@ void record_typed(const char* text);
 void record_answer(Verdict verdict, const std::string& message = {}, const std::string& hint = {});
 // Question q (from 0) was skipped after the hidden key.
 void record_skip(int q);
+
+// How a problem was left: every question answered right, some skipped with the hidden key,
+// the emergency exit (Ctrl-C), or the program ended otherwise (the window closed, a signal).
+enum class ProblemOutcome { Answered, Skipped, Interrupted, Ended };
+// The exit code of the emergency exit.
+inline constexpr int EMERGENCY_EXIT_CODE = 5;
+// The problem's end, once per problem event, with per question its attempts, whether the
+// first was right, the hints shown and the seconds it took. Answered becomes Skipped when
+// a question was skipped. Nothing when no problem is open.
+void record_problem_end(ProblemOutcome outcome = ProblemOutcome::Answered);
+// For the end of the process: the problem open, if any, ends as interrupted (exit code 5)
+// or ended.
+void record_end_of_program(int exit_code);
 
 } // namespace problems

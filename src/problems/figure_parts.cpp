@@ -391,7 +391,12 @@ void draw_label(int x, int y, const char* text, bool patch) {
     const Rect box = label_box(x, y, text);
     obstacles.boxes.push_back(box);
     if (drawn_layers != Layers::ALL) return;
-    if (patch) video::fill_rect(box.x1, box.y1, box.x2, box.y2, AREA_COLOUR);
+    if (patch) {
+        // Drawn from its copy among the obstacles: gcc 12 takes the local box, read after the
+        // push_back, for a pointer that the push_back left dangling (it is a value).
+        const Rect& patched = obstacles.boxes.back();
+        video::fill_rect(patched.x1, patched.y1, patched.x2, patched.y2, AREA_COLOUR);
+    }
     video::use_colour(app::box_ink_colour);
     text::print_rich_text(x, y, text);
 }

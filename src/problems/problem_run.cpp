@@ -122,7 +122,12 @@ void run_problem(int p) {
     const QuestionSet set = make_question_set(e.set, e.type, e.version);
     record_problem(p, e, set);
     ask_questions(set);
+    record_problem_end();
     release_figure_tables(e.figure);
+}
+
+int draw_problem_number() {
+    return 1 + uniform_index(platform::random_next(), PROBLEM_COUNT);
 }
 
 void run_textbook_problem() {
@@ -141,7 +146,7 @@ void run_textbook_problem() {
         saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)] = values[static_cast<size_t>(i)];
     skip_on_escape = false;
 
-    const int p = 1 + uniform_index(platform::random_next(), PROBLEM_COUNT);
+    const int p = draw_problem_number();
     run_problem(p);
     if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
 

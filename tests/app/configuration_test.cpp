@@ -172,13 +172,13 @@ TEST(ConfigurationSearch, FolderThenMachineThenNone) {
     const std::string root = (dir / "root").string();
     const std::string machine = root + "/etc/tavro/tavro.cfg";
 
-    EXPECT_EQ(app::find_configuration_file(root), "");
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), "");
     std::ofstream(machine) << ROW;
-    EXPECT_EQ(app::find_configuration_file(root), machine);
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), machine);
     std::ofstream(dir / "work" / "tavro.cfg") << ROW;
-    EXPECT_EQ(app::find_configuration_file(root), "tavro.cfg");
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), "tavro.cfg");
     std::filesystem::remove(machine);
-    EXPECT_EQ(app::find_configuration_file(root), "tavro.cfg");
+    EXPECT_EQ(app::find_configuration_file(root + "/etc/tavro"), "tavro.cfg");
     EXPECT_EQ(std::string(app::SYSTEM_CONFIG_FILE), "/etc/tavro/tavro.cfg");
 
     std::filesystem::current_path(before);
@@ -211,5 +211,34 @@ TEST(ConfigurationFile, FifoAndFolderGiveTheBuiltInColoursAtOnce) {
     app::read_configuration_file(folder.c_str(), &fault);
     EXPECT_NE(app::describe_config_fault("folder.cfg", fault).find("it is not a regular file"),
               std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// The example of the README and of the manual page gives what its comment says: light grey
+// panels (7) and a light red accent (12).
+TEST(ConfigurationFile, TheDocumentedExampleGivesItsColours) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tavro_cfg_example_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* document : {"/../README.md", "/../data/tavro.1"}) {
+        std::ifstream in(std::string(TAVRO_TEST_DATA) + document);
+        std::string example, line;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            if (line.find("// tavro.cfg: light grey panels") != std::string::npos) inside = true;
+            if (!inside) continue;
+            if (line.find_first_not_of(' ') == std::string::npos || line == ".EE") break;
+            example += line + "\n";
+        }
+        ASSERT_FALSE(example.empty()) << document;
+        std::ofstream(dir / "tavro.cfg") << example;
+        app::display.is_hercules = false;
+        app::ConfigFault fault;
+        app::read_configuration_file((dir / "tavro.cfg").c_str(), &fault);
+        EXPECT_EQ(fault.kind, app::ConfigFault::None) << document;
+        EXPECT_FALSE(app::display.config_defaulted) << document;
+        EXPECT_EQ(app::display.panel_colour, 7) << document;
+        EXPECT_EQ(app::display.accent_colour, 12) << document;
+    }
     std::filesystem::remove_all(dir);
 }

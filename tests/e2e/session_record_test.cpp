@@ -136,11 +136,11 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
 
     std::vector<std::string> names;
     for (const Json& e : events) names.push_back(e.at("event").get<std::string>());
-    const std::vector<std::string> expected_start = {"start",  "problem", "answer", "answer",
-                                                     "answer", "answer",  "answer", "simulation",
-                                                     "file",   "problem"};
+    const std::vector<std::string> expected_start = {
+        "start",  "problem",     "answer",     "answer", "answer", "answer",
+        "answer", "problem_end", "simulation", "file",   "file",   "problem"};
     ASSERT_GE(names.size(), expected_start.size() + 3);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 10), expected_start);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 12), expected_start);
     EXPECT_EQ(names.back(), "end");
     EXPECT_EQ(names[names.size() - 2], "assignment");
 
@@ -194,7 +194,7 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
     }
     EXPECT_EQ(events[3].at("message").get<std::string>(), "Синтаксическая ошибка в выражении");
 
-    const Json& run = events[7];
+    const Json& run = events[8];
     EXPECT_EQ(run.at("variant").get<double>(), 7);
     EXPECT_FALSE(run.at("demonstration").get<bool>());
     const std::pair<const char*, double> defaults[] = {
@@ -216,23 +216,33 @@ TEST(SessionRecord, AWholeRunWithEveryKindOfEvent) {
         std::max(measured.at("tip_gap").get<double>(), measured.at("guide_gap").get<double>()),
         measured.at("bound").get<double>());
 
-    const Json& file = events[8];
+    // The run's samples in the results folder, then the data file.
+    const Json& results = events[9];
+    EXPECT_EQ(results.at("action").get<std::string>(), "results");
+    EXPECT_TRUE(
+        has_shape(results.at("name").get<std::string>(), "csv/variant07-########-######.csv"))
+        << results.at("name").get<std::string>();
+    EXPECT_EQ(results.at("outcome").get<std::string>(), "saved");
+    const Json& file = events[10];
     EXPECT_EQ(file.at("action").get<std::string>(), "save");
     EXPECT_EQ(file.at("name").get<std::string>(), "ivanov.dat");
     EXPECT_EQ(file.at("outcome").get<std::string>(), "saved");
     EXPECT_TRUE(std::filesystem::exists(dir / "ivanov.dat"));
 
     // The second problem, whichever it is, skipped question by question.
-    const Json& second = events[9];
+    const Json& second = events[11];
     const int count = static_cast<int>(second.at("questions").get<double>());
     ASSERT_GE(count, 3);
-    ASSERT_EQ(names.size(), 10u + static_cast<size_t>(count) + 2);
+    ASSERT_EQ(names.size(), 12u + static_cast<size_t>(count) + 3);
     for (int q = 1; q <= count; ++q) {
-        const Json& skip = events[static_cast<size_t>(9 + q)];
+        const Json& skip = events[static_cast<size_t>(11 + q)];
         EXPECT_EQ(skip.at("event").get<std::string>(), "skip");
         EXPECT_EQ(skip.at("problem").get<double>(), second.at("problem").get<double>());
         EXPECT_EQ(skip.at("question").get<double>(), q);
     }
+    const Json& skipped = events[static_cast<size_t>(12 + count)];
+    EXPECT_EQ(skipped.at("event").get<std::string>(), "problem_end");
+    EXPECT_EQ(skipped.at("outcome").get<std::string>(), "skipped");
 
     // The defaults of the assignment and the answers they give (2.700 and 0.697).
     const Json& assignment = events[names.size() - 2];
@@ -261,14 +271,16 @@ TEST(SessionRecord, TheEmergencyExitKeepsEverythingUpToTheLastAnswer) {
     ASSERT_EQ(r.exit_code, 5) << r.err;
     EXPECT_TRUE(python_reads_every_line(dir / "rec.jsonl"));
     const std::vector<Json> events = read_record(dir / "rec.jsonl");
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].at("event").get<std::string>(), "start");
     EXPECT_EQ(events[1].at("event").get<std::string>(), "problem");
     EXPECT_EQ(events[2].at("event").get<std::string>(), "answer");
     EXPECT_EQ(events[2].at("text").get<std::string>(), "u");
     EXPECT_EQ(events[2].at("verdict").get<std::string>(), "wrong");
-    EXPECT_EQ(events[3].at("event").get<std::string>(), "end");
-    EXPECT_EQ(events[3].at("code").get<double>(), 5);
+    EXPECT_EQ(events[3].at("event").get<std::string>(), "problem_end");
+    EXPECT_EQ(events[3].at("outcome").get<std::string>(), "interrupted");
+    EXPECT_EQ(events[4].at("event").get<std::string>(), "end");
+    EXPECT_EQ(events[4].at("code").get<double>(), 5);
 }
 
 TEST(SessionRecord, EveryTryAtLoadingADataFile) {

@@ -129,8 +129,20 @@ TEST(Options, HelpAndVersionStandAlone) {
 
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = platform::USAGE;
-    for (const char* option : {"--hercules", "--verbose", "--fullscreen", "--data-dir",
-                               "--documents", "--headless", "--keys", "--seed", "--trace",
-                               "--snap-dir", "--exit-snap", "--help", "--version", "--name=value"})
+    for (const char* option :
+         {"--hercules",   "--verbose",     "--fullscreen", "--data-dir",   "--documents",
+          "--headless",   "--keys",        "--seed",       "--trace",      "--snap-dir",
+          "--exit-snap",  "--help",        "--version",    "--name=value", "--record",
+          "--record-dir", "--results-csv", "--student",    "tavro.conf",   "ask_student"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(Options, TheStudentAndTheRecordFolder) {
+    const auto o = parse_options({"--student=Иванов Пётр", "--record-dir", "records"});
+    ASSERT_TRUE(o.options) << o.error;
+    EXPECT_EQ(o.options->student, "Иванов Пётр");
+    EXPECT_EQ(o.options->record_dir, "records");
+    EXPECT_FALSE(o.options->ask_student); // a setting only
+    EXPECT_EQ(parse_options({"--student"}).error, "--student needs a name");
+    EXPECT_EQ(parse_options({"--record-dir="}).error, "--record-dir needs a folder");
 }

@@ -3,6 +3,7 @@
 // kept, and the alarm of the emergency exit leaves the window alive and the terminal quiet.
 #include "platform/window_layout.hpp"
 #include "support/read_png.hpp"
+#include "support/record_events.hpp"
 #include "support/run_program.hpp"
 #include "support/virtual_display.hpp"
 
@@ -319,7 +320,7 @@ TEST_F(WindowOnDisplay, FullscreenFromTheStartAndF12IntoTheDataFolder) {
 
 TEST_F(WindowOnDisplay, F12SavesThePageAsTheHeadlessSnapshot) {
     remember(100, 100, 960, 720);
-    const std::string window = start();
+    const std::string window = start({"--record", "rec.jsonl"});
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(sharp_picture(window, menu).sharp());
     display->xdotool("key F12");
@@ -352,6 +353,36 @@ TEST_F(WindowOnDisplay, F12SavesThePageAsTheHeadlessSnapshot) {
     EXPECT_TRUE(
         eventually([&] { return display->xdotool("getwindowname " + window) == "TAVRO"; }, 4s));
     EXPECT_TRUE(inspect(window_picture(window), menu).sharp());
+    EXPECT_EQ(end_of_work(), 0);
+    // The record tells of the save as of a data file's.
+    const auto files = events_named(read_record_events(work / "rec.jsonl"), "file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["action"], "screenshot");
+    EXPECT_EQ(files[0]["name"], shot.filename().string());
+    EXPECT_EQ(files[0]["outcome"], "saved");
+}
+
+// A damaged settings file of the lab is told in the title too, in the same line as on
+// standard error; the program starts all the same.
+TEST_F(WindowOnDisplay, ADamagedSettingsFileIsToldInTheTitle) {
+    remember(100, 100, 960, 720);
+    std::filesystem::create_directories(config / "lab");
+    std::ofstream(config / "lab" / "tavro.conf") << "hints = tru\n";
+    const std::string told = (config / "lab" / "tavro.conf").string() +
+                             ":1:12: error: Error while parsing boolean: expected 'true', saw "
+                             "'tru\\n'; no setting of this file is used";
+    ASSERT_TRUE(display->start_program(work, config));
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::string found = display->xdotool("search --name 'tavro.conf:1:12: '");
+            return !found.empty() && display->xdotool("getwindowname " + found) == told;
+        },
+        5s));
+    const std::string window = display->find_window();
+    ASSERT_FALSE(window.empty());
+    display->xdotool("windowfocus --sync " + window);
+    EXPECT_EQ(read_file(work / "err.txt"), told + "\n");
+    EXPECT_TRUE(sharp_picture(window, menu).sharp());
     EXPECT_EQ(end_of_work(), 0);
 }
 

@@ -39,15 +39,28 @@ inline std::filesystem::path fresh_dir(const std::string& name) {
     return dir;
 }
 
-// Runs the program with args in dir (display variables removed from its environment, then
-// the assignments of env, "NAME=value ...", added); script, when not empty, is written to
-// dir/keys.txt first.
+// The configuration roots every run gets, so that no settings or colour file of the machine
+// or of its user reaches a test: the lab's folder (TAVRO_SYSTEM_CONFIG_DIR) and the user's
+// (XDG_CONFIG_HOME, HOME) inside the run's own folder, where nothing is unless the test puts it
+// there.
+inline const char* const LAB_CONFIG = ".lab-config"; // dir/.lab-config/tavro.conf
+inline const char* const USER_CONFIG = ".config";    // dir/.config/tavro/tavro.conf
+
+inline std::string own_configuration_roots(const std::filesystem::path& dir) {
+    return "TAVRO_SYSTEM_CONFIG_DIR='" + (dir / LAB_CONFIG).string() + "' XDG_CONFIG_HOME='" +
+           (dir / USER_CONFIG).string() + "' HOME='" + dir.string() + "'";
+}
+
+// Runs the program with args in dir (display variables removed from its environment, its
+// own configuration roots given, then env, "[-u NAME ...] NAME=value ...", applied); script,
+// when not empty, is written to dir/keys.txt first.
 inline RunResult run_program(const std::filesystem::path& dir, const std::string& args,
                              const std::string& script = {}, const std::string& env = {}) {
     if (!script.empty()) std::ofstream(dir / "keys.txt", std::ios::binary) << script;
-    const std::string command =
-        "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
-        " '" + TAVRO_BINARY + "' " + args + " >out.txt 2>err.txt </dev/null";
+    const std::string command = "cd '" + dir.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                own_configuration_roots(dir) + " env " + env + " '" + TAVRO_BINARY +
+                                "' " + args + " >out.txt 2>err.txt </dev/null";
     const int status = std::system(command.c_str());
     RunResult r;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -96,6 +96,8 @@ class VirtualDisplay {
             if (::chdir(cwd.c_str()) != 0) ::_exit(126);
             ::setenv("DISPLAY", name_.c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
+            // Neither the machine's settings nor its colour file reach the test.
+            ::setenv("TAVRO_SYSTEM_CONFIG_DIR", (config_home / "lab").c_str(), 1);
             ::unsetenv("WAYLAND_DISPLAY");
             ::unsetenv("SDL_VIDEODRIVER");
             ::unsetenv("SDL_AUDIODRIVER");

@@ -133,6 +133,13 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
+// The environment of a headless run in dir: the lab's and the user's configuration folders
+// of its own, so that neither the machine's settings nor its colour files reach the test.
+function ownConfigurationRoots(dir) {
+  return { ...process.env, TAVRO_SYSTEM_CONFIG_DIR: path.join(dir, 'lab-config'),
+           XDG_CONFIG_HOME: path.join(dir, 'config'), HOME: dir };
+}
+
 // The headless program's picture of the key wait after a key script (none: the first
 // wait), in a folder of its own (with a tavro.cfg when given).
 function headlessPicture(name, args, config = '', keys = '') {
@@ -142,7 +149,7 @@ function headlessPicture(name, args, config = '', keys = '') {
   if (config) fs.writeFileSync(path.join(dir, 'tavro.cfg'), config);
   const run = spawnSync(tavroBinary, ['--headless', '--keys', 'keys.txt', '--seed', SEED,
                                       '--exit-snap', 'first.png', ...args],
-                        { cwd: dir, encoding: 'utf8' });
+                        { cwd: dir, encoding: 'utf8', env: ownConfigurationRoots(dir) });
   if (run.status !== 3) throw new Error(`${tavroBinary} ended with ${run.status}: ${run.stderr}`);
   return readPng(path.join(dir, 'first.png'));
 }
@@ -432,7 +439,7 @@ function headlessResults() {
   fs.writeFileSync(path.join(dir, 'keys.txt'),
                    'Right Enter Enter "x" "n" "n" Right Right Enter Right Enter');
   const run = spawnSync(tavroBinary, ['--headless', '--keys', 'keys.txt', '--results-csv', 'out'],
-                        { cwd: dir, encoding: 'utf8' });
+                        { cwd: dir, encoding: 'utf8', env: ownConfigurationRoots(dir) });
   if (run.status !== 0) throw new Error(`${tavroBinary} ended with ${run.status}: ${run.stderr}`);
   const [name] = fs.readdirSync(path.join(dir, 'out'));
   return fs.readFileSync(path.join(dir, 'out', name), 'utf8');

@@ -20,6 +20,7 @@ std::optional<unsigned> seed_override;
 uint32_t random_state = 1;
 unsigned seed_in_force = 1;
 void (*before_exit)(int code) = nullptr;
+double last_key_at = 0; // the host's clock at the last key getch gave
 
 // Takes a key from the host into the type-ahead; false when none came.
 bool pump(int timeout_ms, bool blocking) {
@@ -44,6 +45,10 @@ bool pump(int timeout_ms, bool blocking) {
 }
 } // namespace
 
+double last_key_seconds() {
+    return last_key_at;
+}
+
 int getch() {
     if (pending_scan >= 0) {
         const int scan = pending_scan;
@@ -54,6 +59,7 @@ int getch() {
     while (type_ahead.empty()) pump(-1, true);
     const KeyEvent key = type_ahead.front();
     type_ahead.pop_front();
+    last_key_at = host().clock_seconds();
     trace_key(key);
     if (key.character == 0) pending_scan = key.scan;
     return key.character;

@@ -13,6 +13,9 @@ namespace platform {
 int getch();
 // True when a key is waiting (the keyboard's type-ahead included).
 bool kbhit();
+// The host's clock when getch last gave a key (0 before the first); an end that a key
+// started (Ctrl-C and its alarm) is timed from here.
+double last_key_seconds();
 void delay(int ms);
 void sound(int hz);
 void nosound();

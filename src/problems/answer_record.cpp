@@ -2,6 +2,7 @@
 
 #include "platform/host.hpp"
 #include "platform/record.hpp"
+#include "platform/runtime.hpp"
 #include "text/readable_text.hpp"
 
 #include <algorithm>
@@ -47,9 +48,14 @@ std::string readable(const char* marked_up) {
     return text::readable_text(marked_up ? marked_up : "");
 }
 
-// Whole milliseconds of the host's clock since the question was shown, in seconds.
+// Whole milliseconds of the host's clock from one reading to another, in seconds.
+double seconds_between(double from, double to) {
+    return std::round((to - from) * 1000) / 1000;
+}
+
+// ... since the question was shown.
 double seconds_since_shown() {
-    return std::round((platform::host().clock_seconds() - question_shown_at) * 1000) / 1000;
+    return seconds_between(question_shown_at, platform::host().clock_seconds());
 }
 
 QuestionTally* current_tally() {
@@ -200,7 +206,7 @@ void record_skip(int q) {
                                     {"seconds", json_number(seconds_since_shown())}});
 }
 
-void record_problem_end(ProblemOutcome outcome) {
+void record_problem_end(ProblemOutcome outcome, double now) {
     if (!problem_open) return;
     problem_open = false;
     static constexpr std::array<const char*, 4> OUTCOME_NAMES = {"answered", "skipped",
@@ -220,7 +226,7 @@ void record_problem_end(ProblemOutcome outcome) {
             {"attempts", json_integer(t.attempts)},
             {"first_right", platform::json_bool(t.first_right)},
             {"hints", json_integer(t.hints)},
-            {"seconds", json_number(open ? seconds_since_shown() : t.seconds)},
+            {"seconds", json_number(open ? seconds_between(question_shown_at, now) : t.seconds)},
         }));
     }
     platform::record_event("problem_end",
@@ -229,9 +235,16 @@ void record_problem_end(ProblemOutcome outcome) {
                             {"questions", platform::json_list(questions)}});
 }
 
+void record_problem_end() {
+    record_problem_end(ProblemOutcome::Answered, platform::host().clock_seconds());
+}
+
 void record_end_of_program(int exit_code) {
-    record_problem_end(exit_code == EMERGENCY_EXIT_CODE ? ProblemOutcome::Interrupted
-                                                        : ProblemOutcome::Ended);
+    // Ctrl-C's alarm and face take seconds of their own: the question's time ends at the key.
+    const bool interrupted = exit_code == EMERGENCY_EXIT_CODE;
+    const double now = platform::host().clock_seconds();
+    record_problem_end(interrupted ? ProblemOutcome::Interrupted : ProblemOutcome::Ended,
+                       interrupted ? std::min(now, platform::last_key_seconds()) : now);
 }
 
 } // namespace problems

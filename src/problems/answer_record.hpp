@@ -32,8 +32,11 @@ enum class ProblemOutcome { Answered, Skipped, Interrupted, Ended };
 inline constexpr int EMERGENCY_EXIT_CODE = 5;
 // The problem's end, once per problem event, with per question its attempts, whether the
 // first was right, the hints shown and the seconds it took. Answered becomes Skipped when
-// a question was skipped. Nothing when no problem is open.
-void record_problem_end(ProblemOutcome outcome = ProblemOutcome::Answered);
+// a question was skipped. Nothing when no problem is open. The question still open counts
+// its time to now (the host's clock).
+void record_problem_end(ProblemOutcome outcome, double now);
+// ... left by the run itself, now.
+void record_problem_end();
 // For the end of the process: the problem open, if any, ends as interrupted (exit code 5)
 // or ended.
 void record_end_of_program(int exit_code);

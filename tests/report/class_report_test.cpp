@@ -207,7 +207,8 @@ TEST(ClassReport, OutputsAreWrittenWholeOrNotAtAll) {
 // answered with a wrong answer and an input error before the first question's right one,
 // the others right at once (the messages' 1.2 s the only time that passes headless), then
 // the emergency exit; in a second session of the same file, one wrong answer and the
-// emergency exit.
+// emergency exit, the open question timed to the Ctrl-C (its reproach's 1.2 s), not to the
+// end of the alarm.
 TEST(ClassReport, TheProgramsOwnRecordsAreSummarised) {
     const auto dir = test_support::fresh_dir("report_program");
     const std::string args = "--headless --seed " +
@@ -240,7 +241,7 @@ TEST(ClassReport, TheProgramsOwnRecordsAreSummarised) {
     EXPECT_EQ(figures(rows[1]),
               (std::vector<std::string>{"12", "3", "2", "5", "0", "answered", "1.2"}));
     EXPECT_EQ(figures(rows[2]),
-              (std::vector<std::string>{"12", "3", "0", "1", "0", "interrupted", "0"}));
+              (std::vector<std::string>{"12", "3", "0", "1", "0", "interrupted", "1.2"}));
     EXPECT_NE(csv_cells(rows[1])[3], csv_cells(rows[2])[3]); // two sessions
     EXPECT_NE(report.out.find(" 2         2  2 of 6 questions "), std::string::npos) << report.out;
 }

@@ -25,6 +25,7 @@ struct PortOptions {
     std::string data_dir;
     bool documents = false;
     std::string record_file; // the session record, appended to; none when empty
+    std::string record_dir;  // each session's record in a file of its own there; none when empty
     std::string results_dir; // every finished simulation's samples as CSV; none when empty
     bool hints = false;      // hints for wrong answers and the manipulator's catch measured
 };

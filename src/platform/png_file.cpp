@@ -2,6 +2,7 @@
 // pictures to write.
 #include "platform/picture.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <png.h>
 #include <vector>
@@ -11,17 +12,12 @@ namespace platform {
 namespace {
 
 // Writes rows of pixels 0xAARRGGBB as an 8-bit PNG, with or without the alpha channel.
-bool write_png_pixels(const std::string& path, int width, int height,
-                      const std::vector<uint32_t>& pixels, bool alpha) {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+bool write_png_stream(FILE* file, int width, int height, const std::vector<uint32_t>& pixels,
+                      bool alpha) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
         return false;
     }
     png_init_io(png, file);
@@ -44,17 +40,25 @@ bool write_png_pixels(const std::string& path, int width, int height,
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return !std::ferror(file);
+}
+
+WriteOutcome write_png_pixels(const std::string& path, int width, int height,
+                              const std::vector<uint32_t>& pixels, bool alpha) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height)
+        return {Placement::Failed, EINVAL};
+    return write_whole_file(
+        path, [&](FILE* file) { return write_png_stream(file, width, height, pixels, alpha); });
 }
 
 } // namespace
 
-bool write_png(const std::string& path, const Picture& picture) {
+WriteOutcome write_png(const std::string& path, const Picture& picture) {
     return write_png_pixels(path, picture.width, picture.height, picture.pixels, false);
 }
 
-bool write_png_rgba(const std::string& path, int width, int height,
-                    const std::vector<uint32_t>& argb) {
+WriteOutcome write_png_rgba(const std::string& path, int width, int height,
+                            const std::vector<uint32_t>& argb) {
     return write_png_pixels(path, width, height, argb, true);
 }
 

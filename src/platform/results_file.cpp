@@ -1,9 +1,11 @@
 #include "platform/results_file.hpp"
 
+#include "platform/files.hpp"
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
 #include "platform/stamped_names.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,13 +22,6 @@ bool offered_csv_made = false;
 int offered_variant = 0;
 bool offered = false;
 bool dir_failure_told = false;
-
-bool write_text(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0) && written;
-}
 
 } // namespace
 
@@ -60,7 +55,10 @@ SavedResults save_results(const std::string& dir) {
         offered_csv = make_offered_csv();
         offered_csv_made = true;
     }
-    r.saved = write_text(r.path, offered_csv);
+    // A name of its own: an entry that took it meanwhile is left alone.
+    const WriteOutcome written = write_whole_file(r.path, offered_csv, false);
+    r.saved = written.written();
+    r.error = written.placement == Placement::Taken ? EEXIST : written.error;
     return r;
 }
 
@@ -82,7 +80,9 @@ void offer_results(std::function<std::string()> make_csv, int variant) {
         post_title_notice("Результаты сохранены: " + r.name);
     } else if (!dir_failure_told) {
         dir_failure_told = true;
-        tell_failure("cannot write the results " + r.path, "Результаты не сохранены: " + r.name);
+        tell_failure("cannot write the results " + printable(r.path) + ": " +
+                         file_fault(r.error, results_dir),
+                     "Результаты не сохранены: " + r.name);
     }
 }
 

@@ -32,6 +32,7 @@ struct SavedResults {
     bool saved = false;
     std::string name; // the file's name, without the folder
     std::string path;
+    int error = 0; // not saved: errno of the step that failed
 };
 // The offered results under a name not yet taken in dir (empty: the current folder).
 SavedResults save_results(const std::string& dir);

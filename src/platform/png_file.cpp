@@ -14,7 +14,10 @@ namespace {
 // Writes rows of pixels 0xAARRGGBB as an 8-bit PNG, with or without the alpha channel.
 bool write_png_stream(FILE* file, int width, int height, const std::vector<uint32_t>& pixels,
                       bool alpha) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // The library's own messages stay out of the terminal: a failure is told by the caller.
+    const png_error_ptr fail = [](png_structp p, png_const_charp) { png_longjmp(p, 1); };
+    const png_error_ptr warn = [](png_structp, png_const_charp) {};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);

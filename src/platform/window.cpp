@@ -239,8 +239,9 @@ struct State {
     Screen screen;
     std::deque<KeyEvent> keys; // keys taken from the window and not yet delivered
     bool swallow_text = false;
-    bool closed = false;      // by a signal: the program ends at its next wait
-    bool close_asked = false; // by the user: the program ends, after its question if any
+    bool closed = false;           // by a signal: the program ends at its next wait
+    bool close_asked = false;      // by the user: the program ends, after its question if any
+    bool close_event_seen = false; // the quit event that follows a close event asks nothing
 
     bool audio_tried = false;
     SDL_AudioDeviceID audio = 0;
@@ -532,16 +533,19 @@ void handle(const SDL_Event& event) {
     state.swallow_text = false;
     switch (event.type) {
     case SDL_QUIT:
-        // Posted by the signal thread, or by the desktop when its last window closes.
+        // Posted by the signal thread, or after the close event of the last window, which
+        // has asked already.
         if (ended_by_signal.load())
             state.closed = true;
-        else
+        else if (!state.close_event_seen)
             state.close_asked = true;
+        state.close_event_seen = false;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             state.close_asked = true;
+            state.close_event_seen = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:

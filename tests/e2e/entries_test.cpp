@@ -108,6 +108,17 @@ TEST(Entries, KeyScriptsAreReadFromFilesAndPipesOnly) {
     fs::remove_all(dir);
 }
 
+// A folder name longer than a file system takes is refused with the reason.
+TEST(Entries, ATooLongDataFolderNamesItsReason) {
+    const fs::path dir = fresh_dir("entries_long_folder");
+    const RunResult r =
+        run_program(dir, "--headless --keys keys.txt --data-dir " + std::string(256, 'x'), "Esc");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "tavro: cannot make the folder " + std::string(256, 'x') +
+                         ": File name too long\n");
+    fs::remove_all(dir);
+}
+
 // A data folder on a file system mounted read-only: the save prompt says so and how to
 // leave, Esc leaves it, and the program ends as usual.
 TEST(Entries, AReadOnlyFolderIsToldAtTheSavePromptAndEscLeaves) {

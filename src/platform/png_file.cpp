@@ -17,6 +17,9 @@ bool write_png_stream(FILE* file, int width, int height, const std::vector<uint3
     // The library's own messages stay out of the terminal: a failure is told by the caller.
     const png_error_ptr fail = [](png_structp p, png_const_charp) { png_longjmp(p, 1); };
     const png_error_ptr warn = [](png_structp, png_const_charp) {};
+    // The row lives before the jump's mark: a failure that jumps back still frees it.
+    const size_t channels = alpha ? 4 : 3;
+    std::vector<png_byte> row(static_cast<size_t>(width) * channels);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -28,8 +31,6 @@ bool write_png_stream(FILE* file, int width, int height, const std::vector<uint3
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const size_t channels = alpha ? 4 : 3;
-    std::vector<png_byte> row(static_cast<size_t>(width) * channels);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const uint32_t c = pixels[static_cast<size_t>(y) * width + x];

@@ -4,7 +4,6 @@
 #include "platform/files.hpp"
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
-#include "platform/stamped_names.hpp"
 
 #include <cerrno>
 #include <cmath>

@@ -13,16 +13,26 @@
 // without the sanitizers, which must give the same trace and the same files), and must end
 // with exit code 0, 3 or 5, without a sanitizer report, within its time bound. A failure
 // names the seed and the run; `tavro_soak TAVRO --first-seed S --seeds 1` repeats it, and
-// --keep DIR keeps the scripts, traces and files. The summary tells in how many runs every
-// screen was reached, and how many of the directed runs reached the screen they aimed at.
+// --keep keeps the scripts, traces and files of every run of a seed. The summary tells in how
+// many runs every screen was reached, and how many of the directed runs reached the screen
+// they aimed at.
+//
+// A seed's folder holds the harness's own files (the script, the traces, the messages, the
+// memory measure) in harness/, the program's working folder files/, where every entry is the
+// program's and every one is compared between the two runs, and, with --keep, run1/, run2/,
+// ... with the script, trace, messages and files of each run. The peak memory is the
+// program's own: it is started by a small process of its own (this program again, with
+// --measure FILE), not by the runner, whose memory a child forked from it would count.
 //
 // Usage: tavro_soak TAVRO [--second TAVRO2] [--seeds N] [--first-seed S] [--keys K]
-//                         [--bound SECONDS] [--jobs J] [--work DIR] [--keep]
+//                         [--bound SECONDS] [--jobs J] [--work DIR] [--keep] [--script FILE]
 // K random keys a seed, shared among its directed runs; seeds are soaked J at a time
-// (default: one per core).
+// (default: one per core). --script FILE runs FILE as every seed's only script (a run that
+// passes a textbook problem: the program seed chooses problem 12).
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -362,42 +372,91 @@ std::string read_file(const fs::path& path) {
     return s.str();
 }
 
-// Starts the program in dir on keys.txt, writing trace NAME.trace and NAME.err.
+// This program, which starts every run through its --measure mode.
+std::string self_path() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).string();
+}
+
+// The folders of a seed: the harness's own files, and the program's working folder.
+fs::path harness_dir(const fs::path& dir) {
+    return dir / "harness";
+}
+fs::path files_dir(const fs::path& dir) {
+    return dir / "files";
+}
+
+// Starts the program in dir's files/ on harness/keys.txt, writing harness/NAME.trace,
+// NAME.err and NAME.rss (its peak memory in KiB). The run has a process group of its own,
+// so that the bound stops the program with its measuring parent.
 pid_t start(const std::string& tavro, const fs::path& dir, const std::string& name, unsigned seed,
             bool hercules) {
+    const fs::path harness = harness_dir(dir);
+    const std::string err = (harness / (name + ".err")).string(),
+                      trace = (harness / (name + ".trace")).string(),
+                      keys = (harness / "keys.txt").string(),
+                      rss = (harness / (name + ".rss")).string(), seed_text = std::to_string(seed),
+                      self = self_path();
     const pid_t pid = fork();
     if (pid != 0) return pid;
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const std::string err = name + ".err", trace = name + ".trace",
-                      seed_text = std::to_string(seed);
+    setpgid(0, 0);
+    if (chdir(files_dir(dir).c_str()) != 0) _exit(126);
     if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) ||
         !freopen(err.c_str(), "w", stderr))
         _exit(126);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    std::vector<const char*> args = {tavro.c_str(), "--headless",      "--keys",  "keys.txt",
-                                     "--seed",      seed_text.c_str(), "--trace", trace.c_str()};
+    std::vector<const char*> args = {self.c_str(),      "--measure", rss.c_str(),  tavro.c_str(),
+                                     "--headless",      "--keys",    keys.c_str(), "--seed",
+                                     seed_text.c_str(), "--trace",   trace.c_str()};
     if (hercules) args.push_back("--hercules");
     args.push_back(nullptr);
-    execv(tavro.c_str(), const_cast<char* const*>(args.data()));
+    execv(self.c_str(), const_cast<char* const*>(args.data()));
     _exit(127);
+}
+
+// --measure FILE PROGRAM ARGS...: runs the program as a child of this small process, writes
+// its peak resident memory (KiB) into FILE and ends as the program ended.
+int measure(int argc, char** argv) {
+    if (argc < 4) return 126;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[3], argv + 3);
+        _exit(127);
+    }
+    if (pid < 0) return 126;
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR) return 126;
+    std::ofstream(argv[2]) << usage.ru_maxrss << "\n";
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
 }
 
 // ---- The student data files of a seed ---------------------------------------------------
 
-// What the folder holds besides the script and the traces: the files a run saved.
-bool is_run_file(const std::string& name) {
-    return name != "keys.txt" && name.rfind("a.", 0) != 0 && name.rfind("b.", 0) != 0;
-}
+using Files = std::map<std::string, std::string>; // name: bytes ("FIFO", "folder" ...: kind)
 
-using Files = std::map<std::string, std::string>; // name: bytes
-
-// The regular files a run left (a FIFO is not read).
+// Every entry a run left in the working folder: a regular file by its bytes, anything else
+// (a FIFO is not read) by its kind.
 Files saved_files(const fs::path& dir) {
     Files files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::directory_iterator(files_dir(dir))) {
         const std::string name = entry.path().filename().string();
-        if (is_run_file(name) && entry.is_regular_file()) files[name] = read_file(entry.path());
+        std::error_code error;
+        const fs::file_status st = entry.symlink_status(error);
+        if (fs::is_regular_file(st))
+            files[name] = "file " + read_file(entry.path());
+        else if (fs::is_fifo(st))
+            files[name] = "FIFO";
+        else if (fs::is_directory(st))
+            files[name] = "folder";
+        else
+            files[name] = "other";
     }
     return files;
 }
@@ -405,22 +464,27 @@ Files saved_files(const fs::path& dir) {
 // Every run starts with the seed's files and nothing else of an earlier run: the second
 // run of a script sees what the first saw. A FIFO stands where no file took its name.
 void prepare_files(const fs::path& dir, const Files& files) {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (!is_run_file(name)) continue;
-        std::error_code ignored;
-        fs::remove_all(entry.path(), ignored);
+    const fs::path work = files_dir(dir);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    fs::create_directories(work);
+    for (const auto& [name, kind] : files) {
+        if (kind.rfind("file ", 0) == 0)
+            std::ofstream(work / name, std::ios::binary) << kind.substr(5);
+        else if (kind == "FIFO")
+            ::mkfifo((work / name).c_str(), 0600);
+        else if (kind == "folder")
+            fs::create_directories(work / name);
     }
-    for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
-    if (!files.count("pipe.dat")) ::mkfifo((dir / "pipe.dat").c_str(), 0600);
+    if (!files.count("pipe.dat")) ::mkfifo((work / "pipe.dat").c_str(), 0600);
 }
 
 // The files a seed starts with: one damaged (cut off after its parameters) and one of
 // another variant.
 Files first_files() {
     const std::string header = std::string("Datumaro por robot3.c: ") + '\0';
-    return {{"bad.dat", header + std::string("\x07\x00", 2) + std::string(60, '\x11')},
-            {"other.dat", header + std::string("\x08\x00", 2) + std::string(140, '\0')}};
+    return {{"bad.dat", "file " + header + std::string("\x07\x00", 2) + std::string(60, '\x11')},
+            {"other.dat", "file " + header + std::string("\x08\x00", 2) + std::string(140, '\0')}};
 }
 
 // Runs the program and waits for it; it is stopped at the bound.
@@ -432,19 +496,19 @@ Outcome run_one(const std::string& tavro, const fs::path& dir, const std::string
     Outcome o;
     for (;;) {
         int status = 0;
-        rusage usage{};
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        const pid_t done = waitpid(pid, &status, WNOHANG);
         const double elapsed = std::chrono::duration<double>(clock::now() - began).count();
         if (done == 0) {
             if (elapsed > bound && !o.timed_out) {
                 o.timed_out = true;
+                kill(-pid, SIGKILL);
                 kill(pid, SIGKILL);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
         o.seconds = elapsed;
-        o.peak_rss_kb = usage.ru_maxrss;
+        o.peak_rss_kb = std::atol(read_file(harness_dir(dir) / (name + ".rss")).c_str());
         if (WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
         return o;
@@ -475,6 +539,7 @@ struct Options {
     double bound = 300;
     fs::path work = fs::temp_directory_path() / ("tavro_soak_" + std::to_string(getpid()));
     bool keep = false;
+    std::string script; // --script: the one script of every seed; empty: the directed runs
 };
 
 bool parse_options(int argc, char** argv, Options& o) {
@@ -497,6 +562,8 @@ bool parse_options(int argc, char** argv, Options& o) {
             o.jobs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--bound" && has_value) {
             o.bound = std::atof(argv[++i]);
+        } else if (a == "--script" && has_value) {
+            o.script = read_file(argv[++i]);
         } else if (a == "--work" && has_value) {
             o.work = fs::absolute(argv[++i]);
             o.keep = true;
@@ -528,23 +595,27 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
     const bool hercules = seed % 4 == 1, with_ctrl_c = seed % 3 == 2;
     const int random_count = std::max(50, o.keys / DIRECTED_RUNS);
     const fs::path dir = o.work / ("seed" + std::to_string(seed));
-    fs::create_directories(dir);
+    fs::create_directories(harness_dir(dir));
     const std::string& second = o.second.empty() ? o.tavro : o.second;
     Files files = first_files();
     bool ok = true;
-    for (int run = 0; run < DIRECTED_RUNS; ++run) {
+    const int runs = o.script.empty() ? DIRECTED_RUNS : 1;
+    const fs::path harness = harness_dir(dir);
+    for (int run = 0; run < runs; ++run) {
         const Directed& d = DIRECTED[run];
-        const std::string script = directed_script(seed, run, random_count, with_ctrl_c);
-        std::ofstream(dir / "keys.txt", std::ios::binary) << script;
+        const std::string script =
+            o.script.empty() ? directed_script(seed, run, random_count, with_ctrl_c) : o.script;
+        std::ofstream(harness / "keys.txt", std::ios::binary) << script;
         const unsigned base = seed * 100 + static_cast<unsigned>(run);
-        const unsigned program_seed = d.problem_12 ? problem_12_seed(base) : base;
+        const unsigned program_seed =
+            d.problem_12 || !o.script.empty() ? problem_12_seed(base) : base;
         prepare_files(dir, files);
         const Outcome a = run_one(o.tavro, dir, "a", program_seed, hercules, o.bound);
         const Files after_a = saved_files(dir);
         prepare_files(dir, files);
         const Outcome b = run_one(second, dir, "b", program_seed, hercules, o.bound);
         const Files after_b = saved_files(dir);
-        const std::string trace = read_file(dir / "a.trace");
+        const std::string trace = read_file(harness / "a.trace");
         const std::string name = "seed " + std::to_string(seed) + " run " +
                                  std::to_string(run + 1) + " (" + std::string(d.screen) +
                                  ", program seed " + std::to_string(program_seed) + ")";
@@ -558,10 +629,10 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
                 fault = "exit code " + std::to_string(r->exit_code);
         }
         for (const char* err : {"a.err", "b.err"})
-            if (sanitizer_report(read_file(dir / err)))
+            if (sanitizer_report(read_file(harness / err)))
                 fault = "a sanitizer report in " + std::string(err);
         if (fault.empty() && a.exit_code != b.exit_code) fault = "two exit codes for one script";
-        if (fault.empty() && trace != read_file(dir / "b.trace"))
+        if (fault.empty() && trace != read_file(harness / "b.trace"))
             fault = "two traces for one script";
         if (fault.empty() && after_a != after_b) fault = "two sets of saved files for one script";
         if (fault.empty() && a.exit_code != 3 && keys_read(trace) == 0) fault = "no key read";
@@ -582,7 +653,7 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
                          "--keys %d --keep\n",
                          name.c_str(), hercules ? " (Hercules)" : "", fault.c_str(),
                          o.tavro.c_str(), seed, o.keys);
-            std::fprintf(stderr, "%s", read_file(dir / "a.err").substr(0, 3000).c_str());
+            std::fprintf(stderr, "%s", read_file(harness / "a.err").substr(0, 3000).c_str());
             ++totals.failures;
             ok = false;
             break;
@@ -596,9 +667,11 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
             const fs::path kept = dir / ("run" + std::to_string(run + 1));
             fs::create_directories(kept);
             for (const char* f : {"keys.txt", "a.trace", "a.err"})
-                fs::copy_file(dir / f, kept / f, fs::copy_options::overwrite_existing);
-            for (const auto& [file, bytes] : after_a)
-                std::ofstream(kept / file, std::ios::binary) << bytes;
+                fs::copy_file(harness / f, kept / f, fs::copy_options::overwrite_existing);
+            fs::create_directories(kept / "files");
+            for (const auto& [file, kind] : after_a)
+                if (kind.rfind("file ", 0) == 0)
+                    std::ofstream(kept / "files" / file, std::ios::binary) << kind.substr(5);
         }
         files = after_a; // what this run saved, the next one finds
     }
@@ -613,11 +686,12 @@ bool soak_seed(const Options& o, unsigned seed, Totals& totals) {
 }
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--measure") return measure(argc, argv);
     Options o;
     if (!parse_options(argc, argv, o)) {
         std::fprintf(stderr, "usage: tavro_soak TAVRO [--second TAVRO2] [--seeds N] "
                              "[--first-seed S] [--keys K] [--bound SECONDS] [--jobs J] "
-                             "[--work DIR] [--keep]\n");
+                             "[--work DIR] [--keep] [--script FILE]\n");
         return 2;
     }
     Totals totals;

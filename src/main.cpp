@@ -1,6 +1,7 @@
 // Reads the port's options, sets up the front end and starts the program.
 #include "app/startup.hpp"
 #include "manipulator/catch_measure.hpp"
+#include "platform/files.hpp"
 #include "platform/graphics.hpp"
 #include "platform/notices.hpp"
 #include "platform/options.hpp"
@@ -20,29 +21,56 @@
 #include "platform/window.hpp"
 #endif
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 #ifndef __EMSCRIPTEN__
-bool read_script_text(const std::string& name, std::string& text) {
-    if (name == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+// The largest key script: a script of a whole lesson is a few hundred kilobytes; a device
+// that never ends (/dev/zero) is not read without limit.
+constexpr size_t MAX_SCRIPT_BYTES = 16u << 20;
+
+// Reads the key script: a regular file or a pipe ('-' is standard input, a pipe of a shell's
+// process substitution a name), never a folder or a device. An error text when it cannot be
+// read, empty when it was.
+std::string read_script_text(const std::string& name, std::string& text) {
+    const bool standard_input = name == "-";
+    if (!standard_input) {
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
+        if (S_ISDIR(st.st_mode)) return "it is a folder";
+        if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return "it is a device";
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    // A named pipe waits for its writer here: that is what a script from a pipe is for.
+    const int fd = standard_input ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string reason;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = errno == EISDIR ? "it is a folder" : std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > MAX_SCRIPT_BYTES) {
+            reason = "it is longer than 16 MiB";
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    if (!standard_input) ::close(fd);
+    return reason;
 }
 
 // The window's icon, made from the system's emblem.
@@ -79,7 +107,7 @@ bool enter_data_folder(const platform::PortOptions& options) {
     if (dir.empty()) return true;
     const std::string error = platform::enter_work_folder(dir);
     if (error.empty()) return true;
-    std::fprintf(stderr, "tavro: %s\n", error.c_str());
+    std::fprintf(stderr, "tavro: %s\n", platform::printable(error).c_str());
     return false;
 }
 
@@ -110,6 +138,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
     if (!settings_messages.empty()) platform::post_title_notice(settings_messages.front());
     if (options.seed) platform::set_seed_override(*options.seed);
+    // For the tests of full disks where no small file system can be mounted: the writes of
+    // whole files and of the record and the trace fail once this many bytes are written.
+    if (const char* budget = std::getenv("TAVRO_TEST_WRITE_BUDGET"))
+        platform::fail_writes_after(std::strtoll(budget, nullptr, 10));
     bgi::set_detected_adapter(options.hercules);
     problems::hints_enabled = options.hints;
     app::student_name = options.student;
@@ -131,25 +163,28 @@ int main(int argc, char** argv) {
     }
     if (options.headless) {
         std::string text;
-        if (!read_script_text(options.keys_file, text)) {
-            std::fprintf(stderr, "tavro: cannot read the key script %s\n",
-                         options.keys_file.c_str());
+        if (const std::string reason = read_script_text(options.keys_file, text); !reason.empty()) {
+            std::fprintf(stderr, "tavro: cannot read the key script %s: %s\n",
+                         platform::printable(options.keys_file).c_str(), reason.c_str());
             return 2;
         }
         platform::ScriptError error;
         auto script = platform::parse_key_script(text, &error);
         if (!script) {
-            std::fprintf(stderr, "tavro: %s, line %d: %s\n", options.keys_file.c_str(), error.line,
-                         error.message.c_str());
+            std::fprintf(stderr, "tavro: %s, line %d: %s\n",
+                         platform::printable(options.keys_file).c_str(), error.line,
+                         platform::printable(error.message).c_str());
             return 2;
         }
         if (!make_snap_dir(options.snap_dir)) {
             std::fprintf(stderr, "tavro: cannot make the snapshot folder %s\n",
-                         options.snap_dir.c_str());
+                         platform::printable(options.snap_dir).c_str());
             return 2;
         }
         if (!options.trace_file.empty() && !platform::open_trace(options.trace_file)) {
-            std::fprintf(stderr, "tavro: cannot write the trace %s\n", options.trace_file.c_str());
+            std::fprintf(stderr, "tavro: cannot write the trace %s: %s\n",
+                         platform::printable(options.trace_file).c_str(),
+                         platform::file_fault(errno, options.trace_file).c_str());
             return 2;
         }
         std::error_code absolute_error;
@@ -166,6 +201,7 @@ int main(int argc, char** argv) {
 #endif
     // Neither stops the program when its file cannot be written: that is told once.
     if (!options.record_file.empty()) platform::open_record(options.record_file);
+    if (!options.record_dir.empty()) platform::open_record_dir(options.record_dir);
     platform::set_results_dir(options.results_dir);
     app::start_program();
 }

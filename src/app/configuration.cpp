@@ -104,11 +104,19 @@ void read_configuration_file(const char* path, ConfigFault* fault) {
     display.accent_colour = static_cast<int16_t>(accent > 15 ? 14 : accent);
 }
 
-std::string find_configuration_file(const std::string& system_dir) {
+namespace {
+// An entry of that name, a symbolic link that dangles or loops included: such a link is a
+// file that cannot be used and gets its fault line, not silence.
+bool entry_exists(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::exists(CONFIG_FILE_NAME, error)) return CONFIG_FILE_NAME;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+} // namespace
+
+std::string find_configuration_file(const std::string& system_dir) {
+    if (entry_exists(CONFIG_FILE_NAME)) return CONFIG_FILE_NAME;
     const std::string system_file = system_dir + "/" + CONFIG_FILE_NAME;
-    if (std::filesystem::exists(system_file, error)) return system_file;
+    if (entry_exists(system_file)) return system_file;
     return {};
 }
 

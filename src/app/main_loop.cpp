@@ -151,7 +151,17 @@ void task_menu(ui::Panel& task_panel, int x, int y, int16_t& state) {
     first_task_menu = false;
 }
 
+namespace {
+// Closing the window with a variant whose data changed since they were last saved asks
+// what the end-of-work entry asks, on the page the student sees.
+void ask_before_closing() {
+    bgi::setactivepage(bgi::getvisualpage());
+    datafiles::offer_save(current_variant, nullptr, TASK_DIALOG_Y);
+}
+} // namespace
+
 void run_main_loop() {
+    platform::set_close_question(datafiles::unsaved_variant, ask_before_closing);
     ui::help_key_enabled = true;
     init_dialog_settings();
     ui::variant_label.reset();

@@ -202,62 +202,6 @@ bool read_formula(Reader& in, FormulaBlock& f) {
     return !in.short_read && sound_program(f.code, f.value_count);
 }
 
-// ---- files ----
-
-enum class Placement { Written, Taken, Failed };
-
-// Moves the finished temporary file to its name; without replace, an entry of that name
-// that appeared meanwhile is left alone.
-Placement move_into_place(const std::string& temp, const std::string& path, bool replace) {
-    if (replace)
-        return std::rename(temp.c_str(), path.c_str()) == 0 ? Placement::Written
-                                                            : Placement::Failed;
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return Placement::Written;
-    if (errno == EEXIST) return Placement::Taken;
-    if (errno != EINVAL && errno != ENOSYS) return Placement::Failed;
-#endif
-    // A file system without the exclusive rename: a hard link cannot replace either.
-    if (::link(temp.c_str(), path.c_str()) == 0) {
-        ::unlink(temp.c_str());
-        return Placement::Written;
-    }
-    if (errno == EEXIST) return Placement::Taken;
-    // Nor hard links (the browser's storage): look first, then rename.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) return Placement::Taken;
-    return std::rename(temp.c_str(), path.c_str()) == 0 ? Placement::Written : Placement::Failed;
-}
-
-// Writes bytes into a new file beside path and gives it the name path. Nothing half
-// written ever takes the name; on failure the temporary file is removed.
-Placement write_beside(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
-    // The temporary name is short and its own, not the final name lengthened: any name
-    // the file system takes for the file can be saved.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + ".tavro" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Placement::Failed;
-    }
-    if (fd < 0) return Placement::Failed;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (f == nullptr) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Placement::Failed;
-    }
-    bool ok = write_stream(f, bytes);
-    ok = std::fclose(f) == 0 && ok;
-    const Placement placed = ok ? move_into_place(temp, path, replace) : Placement::Failed;
-    if (placed != Placement::Written) ::unlink(temp.c_str());
-    return placed;
-}
-
 } // namespace
 
 TaskData current_task_data(int16_t variant) {
@@ -368,7 +312,10 @@ bool write_stream(std::FILE* f, std::span<const uint8_t> bytes) {
 WriteResult write_data_file(int16_t variant, const char* typed_name, bool replace) {
     WriteResult r;
     const auto name = data_file_name(typed_name != nullptr ? typed_name : "");
-    if (!name) return r;
+    if (!name) {
+        r.error = EINVAL; // no file name can be made of it
+        return r;
+    }
     r.file_name = *name;
     const std::string host = host_file_name(*name);
     struct stat entry {};
@@ -376,10 +323,12 @@ WriteResult write_data_file(int16_t variant, const char* typed_name, bool replac
         r.exists = true;
         return r;
     }
-    const Placement placed =
-        write_beside(host, encode_task_data(current_task_data(variant)), replace);
-    r.written = placed == Placement::Written;
-    r.exists = placed == Placement::Taken;
+    const std::vector<uint8_t> bytes = encode_task_data(current_task_data(variant));
+    const platform::WriteOutcome placed = platform::write_whole_file(
+        host, [&bytes](std::FILE* f) { return write_stream(f, bytes); }, replace);
+    r.written = placed.written();
+    r.exists = placed.placement == platform::Placement::Taken;
+    r.error = placed.error;
     return r;
 }
 

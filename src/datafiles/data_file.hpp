@@ -56,6 +56,7 @@ struct WriteResult {
     bool written = false;
     std::string file_name; // code page 866; empty when the typed name makes no file name
     bool exists = false;   // an entry of that name is there; nothing was written
+    int error = 0;         // not written: errno of the step that failed (EINVAL: no name)
 };
 // Writes the task's data for the variant under the file name made of typed_name (code page
 // 866). Unless replace is set, a file of that name is left alone and reported as existing.

@@ -21,9 +21,11 @@
 #include "video/frames.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace datafiles {
 
@@ -47,6 +49,15 @@ constexpr const char* CORRECT_NAME = "Исправьте имя Вашего ф�
 constexpr const char* CHANGE_NAME = "Измените имя Вашего файла^2:"_cp;
 constexpr const char* CANNOT_OPEN = "Не могу открыть файл. Исправьте его имя^2:"_cp;
 constexpr const char* DAMAGED = "Увы, Ваши данные запорчены. Вводите все вновь..."_cp;
+// A file that could not be written: why, and how to leave the dialog without saving.
+constexpr const char* READ_ONLY = "Папка закрыта для записи, файл не записан.\n"
+                                  "Другое имя, или ^b*^D (^1Esc^1): не сохранять^2:"_cp;
+constexpr const char* DISK_FULL = "Диск заполнен, файл не записан.\n"
+                                  "Другое имя, или ^b*^D (^1Esc^1): не сохранять^2:"_cp;
+constexpr const char* NAME_NOT_ALLOWED = "Такое имя файла недопустимо. Исправьте его,\n"
+                                         "или ^b*^D (^1Esc^1): не сохранять^2:"_cp;
+constexpr const char* NOT_WRITTEN = "Не могу записать файл. Исправьте его имя,\n"
+                                    "или ^b*^D (^1Esc^1): не сохранять^2:"_cp;
 
 constexpr const char* FILE_NAMED = "Файл с именем ^b\""_cp; // then the name
 constexpr const char* EXISTS_TAIL = "\"^D уже существует. Стереть его^3?"_cp;
@@ -118,15 +129,48 @@ bool confirm(int top) {
     return yes;
 }
 
-// Edits text in the field until Enter or Esc; F1 shows help and the editing goes on.
-void edit_with_help(int x1, int y1, int x2, int y2, ui::HeapText& text) {
+// Edits text in the field until Enter or Esc (the outcome); F1 shows help and the editing
+// goes on.
+int edit_with_help(int x1, int y1, int x2, int y2, ui::HeapText& text) {
     for (;;) {
         ui::HeapText edited;
         const int outcome = formula::edit_formula(x1, y1, x2, y2, text.get(), edited);
         text = std::move(edited);
-        if (outcome != formula::EDIT_HELP) return;
+        if (outcome != formula::EDIT_HELP) return outcome;
         ui::open_help();
     }
+}
+
+// Why a data file was not written, for the save dialog's prompt.
+const char* not_written_prompt(int error) {
+    switch (error) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return READ_ONLY;
+    case ENOSPC:
+    case EDQUOT:
+        return DISK_FULL;
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EILSEQ:
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+        return NAME_NOT_ALLOWED;
+    default:
+        return NOT_WRITTEN;
+    }
+}
+
+// The task's data as they were last saved, loaded or set up for the variant; none while
+// a variant is being entered.
+std::vector<uint8_t> settled_data;
+bool data_settled = false;
+
+void settle_data() {
+    settled_data = encode_task_data(current_task_data(app::current_variant));
+    data_settled = true;
 }
 
 // ---- the file name dialog ----
@@ -162,9 +206,14 @@ struct NameDialog {
     void close() const { close_box(40, y, right(), y + 80, slot); }
 
     // Reads the name and its confirmation: false for No, which asks to correct the name
-    // the first time after a Yes (and at the start).
-    bool read_confirmed() {
-        edit_with_help(60, y + 42, field_right(), y + 68, name);
+    // the first time after a Yes (and at the start). With esc_leaves, Esc in the field
+    // leaves as the name "*" does, without the confirmation.
+    bool read_confirmed(bool esc_leaves = false) {
+        const int outcome = edit_with_help(60, y + 42, field_right(), y + 68, name);
+        if (esc_leaves && outcome == formula::EDIT_ESC) {
+            name = ui::dup_text(NO_FILE);
+            return true;
+        }
         if (confirm(y - 17)) {
             corrected = false;
             return true;
@@ -281,11 +330,18 @@ void record_loaded(const ReadResult& r) {
 
 } // namespace
 
+bool unsaved_variant() {
+    return app::current_variant != 0 && data_settled &&
+           settled_data != encode_task_data(current_task_data(app::current_variant));
+}
+
 void enter_variant(int y) {
     long number = 0;
     ui::HeapText typed = read_variant_number(y, number);
     const int16_t previous = app::current_variant;
     const ui::HeapText previous_name = std::move(app::variant_name); // released on return
+    const bool previous_settled = data_settled;
+    data_settled = false; // no question while the variant is being entered
 
     ui::set_variant_label(typed.get()); // every choice of a variant ends the range of D
     draw_variant_label();
@@ -294,7 +350,10 @@ void enter_variant(int y) {
         static_cast<int16_t>(number == manipulator::DEMONSTRATION_NUMBER ? 0 : number);
 
     if (previous != 0) {
-        if (previous == app::current_variant) return; // the same variant: its data stay
+        if (previous == app::current_variant) {
+            data_settled = previous_settled; // the same variant: its data stay
+            return;
+        }
         offer_save(previous, previous_name.get(), y);
     }
     const bool loaded = app::current_variant != 0 && offer_load(y);
@@ -302,6 +361,7 @@ void enter_variant(int y) {
     if (app::current_variant != 0) problems::run_textbook_problem();
     manipulator::init_formula_variables(manipulator::guide_letter(manipulator::current_layout));
     if (!loaded) manipulator::reset_manipulator_params();
+    settle_data();
 }
 
 void offer_save(int variant, const char* name, int y) {
@@ -318,7 +378,7 @@ void offer_save(int variant, const char* name, int y) {
     NameDialog dialog(y);
     dialog.open(NAME_PROMPT);
     for (;;) {
-        if (!dialog.read_confirmed()) continue;
+        if (!dialog.read_confirmed(true)) continue;
         if (dialog.no_file()) break; // leaves without saving
         WriteResult w = write_data_file(static_cast<int16_t>(variant), dialog.name.get());
         record_saved(w, false);
@@ -331,9 +391,10 @@ void offer_save(int variant, const char* name, int y) {
             record_saved(w, true);
         }
         if (!w.written) {
-            dialog.show_prompt(CANNOT_OPEN); // an earlier file of that name is kept
+            dialog.show_prompt(not_written_prompt(w.error)); // an earlier file of that name is kept
             continue;
         }
+        if (variant == app::current_variant) settle_data();
         with_centred_box(saved_message(w.file_name), y, [] {
             ui::read_key_with_help();
             return true;

@@ -12,6 +12,8 @@ void enter_variant(int y);
 // Offers to save the data of the variant; name (as the student typed the number) may be
 // none. Writes a data file when the student wants one.
 void offer_save(int variant, const char* name, int y);
+// A variant is current and its data changed since they were last saved, loaded or set up.
+bool unsaved_variant();
 // Offers to load a data file for the current variant; true when one was loaded.
 bool offer_load(int y);
 

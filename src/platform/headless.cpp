@@ -1,5 +1,7 @@
 #include "platform/headless.hpp"
 
+#include "platform/files.hpp"
+#include "platform/notices.hpp"
 #include "platform/picture.hpp"
 
 #include <chrono>
@@ -19,8 +21,11 @@ std::string snap_path(const std::string& name) {
 
 void save_snap(const std::string& name) {
     const std::string path = snap_path(name);
-    if (!write_png(path, capture_visible_page()))
-        std::fprintf(stderr, "tavro: cannot write the snapshot %s\n", path.c_str());
+    const WriteOutcome written = write_png(path, capture_visible_page());
+    if (written.written()) return;
+    tell_failure(
+        "cannot write the snapshot " + printable(path) + ": " + file_fault(written.error, {}), {});
+    note_output_failure();
 }
 
 bool display_available() {

@@ -15,10 +15,11 @@ struct KeyEvent {
 };
 
 enum class WaitResult {
-    Key,       // a key arrived and was stored
-    Timeout,   // the time ran out without a key
-    Closed,    // the user closed the window: the program ends
-    Exhausted, // headless: the key script has no keys left
+    Key,        // a key arrived and was stored
+    Timeout,    // the time ran out without a key
+    Closed,     // the window was closed by a signal (SIGTERM, SIGINT, SIGHUP): the program ends
+    CloseAsked, // the user closed the window: the program ends, after a question if it has one
+    Exhausted,  // headless: the key script has no keys left
 };
 
 struct Host {

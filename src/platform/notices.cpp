@@ -6,7 +6,16 @@ namespace platform {
 
 namespace {
 std::string waiting_notice;
+bool output_failure = false;
 } // namespace
+
+void note_output_failure() {
+    output_failure = true;
+}
+
+bool output_failed() {
+    return output_failure;
+}
 
 void tell_failure(const std::string& message, const std::string& title) {
     std::fprintf(stderr, "tavro: %s\n", message.c_str());

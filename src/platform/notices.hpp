@@ -14,4 +14,9 @@ void post_title_notice(const std::string& title);
 // The notice waiting for the title, taken; empty when none is waiting.
 std::string take_title_notice();
 
+// A file of a headless run (the trace, a snapshot) could not be written: the run ends with
+// EXIT_OUTPUT_FAILED where it would end with 0 or 3.
+void note_output_failure();
+bool output_failed();
+
 } // namespace platform

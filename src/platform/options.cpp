@@ -12,9 +12,9 @@ namespace platform {
 const char* const USAGE =
     "usage: tavro [--hercules] [--hints] [--verbose] [--fullscreen]\n"
     "             [--data-dir DIR | --documents] [--headless --keys FILE] [--seed N]\n"
-    "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png] [--record FILE]\n"
-    "             [--record-dir DIR] [--results-csv DIR] [--student NAME] [--help]\n"
-    "             [--version]\n"
+    "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png]\n"
+    "             [--record FILE | --record-dir DIR] [--results-csv DIR] [--student NAME]\n"
+    "             [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --hints               a wrong answer gets a hint line under the reproach, and the\n"
     "                        manipulator's catch is measured after the animation\n"
@@ -24,14 +24,16 @@ const char* const USAGE =
     "                        the students' .dat files and the screenshots (default: .)\n"
     "  --documents           work in the students' folder: $XDG_DOCUMENTS_DIR/TAVRO,\n"
     "                        else ~/TAVRO, made when missing (the desktop entry's start)\n"
-    "  --headless --keys F   no window; keys from the key script F ('-': standard input)\n"
+    "  --headless --keys F   no window; keys from the key script F ('-': standard input;\n"
+    "                        a file or a pipe of at most 16 MiB)\n"
     "  --seed N              seed the random generator with N instead of the clock\n"
     "  --trace FILE          headless: write the trace to FILE\n"
     "  --snap-dir DIR        headless: the folder of the snapshots, made when missing\n"
     "                        (default: .)\n"
     "  --exit-snap NAME.png  headless: save the visible page when the process ends\n"
     "  --record FILE         append a record of the session to FILE (JSON Lines)\n"
-    "  --record-dir DIR      write the record of each session to a file of its own in DIR\n"
+    "  --record-dir DIR      each session's record in a file of its own in DIR (made\n"
+    "                        when missing): USER-HOST-YYYYMMDD-HHMMSS-PID.jsonl\n"
     "  --results-csv DIR     every finished simulation writes its samples to\n"
     "                        DIR/variantNN-DATE-TIME.csv (the folder made when missing)\n"
     "  --student NAME        the student's name in the record\n"
@@ -51,7 +53,10 @@ const char* const USAGE =
     "Colours: tavro.cfg in the working folder, else /etc/tavro/tavro.cfg, else built in.\n"
     "In the window: Alt+Enter full screen, F12 a screenshot (tavro-DATE-TIME.png in the\n"
     "working folder), F11 on the results screens their samples (variantNN-DATE-TIME.csv\n"
-    "there).\n";
+    "there).\n"
+    "Exit codes: 0 normal end, 1 graphics could not be started, 2 bad options or a file\n"
+    "that cannot be used, 3 headless: no keys left, 4 headless: the trace or a snapshot\n"
+    "could not be written, 5 the emergency exit (Ctrl+C).\n";
 
 const char* const VERSION_LINE = "tavro 1.4\n";
 
@@ -73,9 +78,9 @@ enum OptionCode : int {
     EXIT_SNAP,
     SEED,
     RECORD,
+    RECORD_DIR,
     RESULTS_CSV,
     HINTS,
-    RECORD_DIR,
     STUDENT,
 };
 
@@ -101,9 +106,9 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"exit-snap", EXIT_SNAP, "a file name"},
     {"seed", SEED, "a number"},
     {"record", RECORD, "a file"},
+    {"record-dir", RECORD_DIR, "a folder"},
     {"results-csv", RESULTS_CSV, "a folder"},
     {"hints", HINTS, nullptr},
-    {"record-dir", RECORD_DIR, "a folder"},
     {"student", STUDENT, "a name"},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
@@ -165,11 +170,11 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
     case RECORD:
         o.record_file = v;
         break;
-    case RESULTS_CSV:
-        o.results_dir = v;
-        break;
     case RECORD_DIR:
         o.record_dir = v;
+        break;
+    case RESULTS_CSV:
+        o.results_dir = v;
         break;
     case STUDENT:
         o.student = v;
@@ -197,6 +202,8 @@ std::string check_combination(const PortOptions& o) {
     if (!o.headless && (!o.trace_file.empty() || !o.exit_snap.empty()))
         return "--trace and --exit-snap need --headless";
     if (o.documents && !o.data_dir.empty()) return "--data-dir and --documents exclude each other";
+    if (!o.record_file.empty() && !o.record_dir.empty())
+        return "--record and --record-dir exclude each other";
     return {};
 }
 

@@ -1,6 +1,8 @@
 // The visible page as a picture: through the palette on EGA, white on black on Hercules.
 #pragma once
 
+#include "platform/files.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +24,10 @@ Picture capture_visible_page();
 // Any page of the EGA or the Hercules card.
 Picture capture_page(bool hercules, int page);
 
-// Writes a picture as an 8-bit RGB PNG; false when the file cannot be written.
-bool write_png(const std::string& path, const Picture& picture);
+// Writes a picture as an 8-bit RGB PNG, whole or not at all (write_whole_file).
+WriteOutcome write_png(const std::string& path, const Picture& picture);
 // Writes width x height pixels 0xAARRGGBB, row by row, as an 8-bit RGBA PNG.
-bool write_png_rgba(const std::string& path, int width, int height,
-                    const std::vector<uint32_t>& argb);
+WriteOutcome write_png_rgba(const std::string& path, int width, int height,
+                            const std::vector<uint32_t>& argb);
 
 } // namespace platform

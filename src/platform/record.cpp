@@ -1,6 +1,7 @@
 #include "platform/record.hpp"
 
 #include "platform/cp866.hpp"
+#include "platform/files.hpp"
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
 
@@ -9,20 +10,94 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-std::FILE* record_file = nullptr;
+int record_fd = -1;
 std::string record_path;
+bool previous_torn = false; // the file ended inside a line: the next start says so
 
 // The one message of a record that cannot be written, in the terminal and the title.
-void tell_record_failure(const char* what, int error) {
-    tell_failure(std::string("cannot ") + what + " the record " + record_path + ": " +
-                     std::strerror(error),
+void tell_record_failure(const char* what, const std::string& reason) {
+    tell_failure(std::string("cannot ") + what + " the record " + printable(record_path) + ": " +
+                     reason,
                  "Протокол не ведётся: " + record_path);
 }
+
+// A record that does not end in a line feed (a line cut off when a disk ran full) gets one
+// before this session's first event, so that the torn line never merges with it.
+void end_torn_line(int fd, const std::string& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0) return;
+    std::FILE* in = open_regular_file(path.c_str(), "rb");
+    if (in == nullptr) return;
+    int last = '\n';
+    if (std::fseek(in, -1, SEEK_END) == 0) last = std::fgetc(in);
+    std::fclose(in);
+    if (last == '\n' || last == EOF) return;
+    previous_torn = true;
+    append_line(fd, "\n");
+}
+
+bool start_record(int fd, const std::string& path) {
+    record_path = path;
+    if (fd < 0) {
+        tell_record_failure("open", file_fault(errno, path));
+        return false;
+    }
+    record_fd = fd;
+    end_torn_line(fd, path);
+    return true;
+}
+
+// A user's or a machine's name as a part of a file name: letters, digits, '.', '_', '-'
+// and the bytes of non-ASCII letters stay, anything else becomes '_'.
+std::string name_part(std::string text) {
+    if (text.empty()) text = "unknown";
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool keep = u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!keep) c = '_';
+    }
+    if (text[0] == '.') text[0] = '_';
+    return text.substr(0, 64);
+}
+
+std::string login_name() {
+    char buffer[256] = {};
+    if (::getlogin_r(buffer, sizeof buffer) == 0 && buffer[0] != '\0') return buffer;
+    if (const char* user = std::getenv("USER"); user != nullptr && user[0] != '\0') return user;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_name != nullptr)
+        return pw->pw_name;
+    return {};
+}
+
+std::string host_name() {
+    char buffer[256] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0) return {};
+    return buffer;
+}
+
+} // namespace
+
+std::string session_file_name(const std::string& user, const std::string& host,
+                              const std::tm& local, long pid, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name =
+        name_part(user) + "-" + name_part(host) + "-" + stamp + "-" + std::to_string(pid);
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + ".jsonl";
+}
+
+namespace {
 
 void append_escaped(std::string& out, char32_t u) {
     static constexpr char HEX[] = "0123456789abcdef";
@@ -122,23 +197,46 @@ std::string iso_time(double seconds) {
 
 bool open_record(const std::string& path) {
     close_record();
-    record_path = path;
-    record_file = std::fopen(path.c_str(), "a");
-    if (!record_file) tell_record_failure("open", errno);
-    return record_file != nullptr;
+    return start_record(open_append_file(path, false), path);
+}
+
+bool open_record_dir(const std::string& dir) {
+    close_record();
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    const auto now = static_cast<std::time_t>(host().clock_seconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string user = login_name(), machine = host_name();
+    const std::filesystem::path folder(dir);
+    // Created exclusively: two programs never write into one file.
+    int fd = -1;
+    std::string path;
+    for (int attempt = 1; attempt <= 99 && fd < 0; ++attempt) {
+        path = (folder / session_file_name(user, machine, local, ::getpid(), attempt)).string();
+        fd = create_append_file(path);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0 && errno == ENOENT) path = dir; // the folder itself is missing
+    return start_record(fd, path);
 }
 
 void close_record() {
-    if (record_file) std::fclose(record_file);
-    record_file = nullptr;
+    if (record_fd >= 0) ::close(record_fd);
+    record_fd = -1;
+    previous_torn = false;
 }
 
 bool record_enabled() {
-    return record_file != nullptr;
+    return record_fd >= 0;
+}
+
+const std::string& record_file_path() {
+    return record_path;
 }
 
 void record_event(std::string_view name, const std::vector<RecordField>& fields) {
-    if (!record_file) return;
+    if (record_fd < 0) return;
     std::string line = "{\"time\":";
     line += json_text(iso_time(host().clock_seconds()));
     line += ",\"event\":";
@@ -149,13 +247,17 @@ void record_event(std::string_view name, const std::vector<RecordField>& fields)
         line += ':';
         line += f.json;
     }
+    if (name == "start" && previous_torn) {
+        line += ",\"previous\":\"torn\"";
+        previous_torn = false;
+    }
     line += "}\n";
-    errno = 0;
-    const bool written = std::fputs(line.c_str(), record_file) >= 0;
-    if (!written || std::fflush(record_file) != 0) {
-        tell_record_failure("write", errno != 0 ? errno : EIO);
-        std::fclose(record_file);
-        record_file = nullptr;
+    // One event, one write: the line is whole in the file or, when the disk runs full, cut
+    // off at its end, where the next session's first event does not join it.
+    if (!append_line(record_fd, line)) {
+        tell_record_failure("write", std::strerror(errno != 0 ? errno : EIO));
+        ::close(record_fd);
+        record_fd = -1;
     }
 }
 

@@ -1,5 +1,5 @@
-// The session record (--record FILE): one JSON object a line (JSON Lines, UTF-8), appended
-// to the file and flushed after every event, so that whatever ends the process keeps
+// The session record (--record FILE, --record-dir DIR): one JSON object a line (JSON Lines,
+// UTF-8), appended to the file with one write an event, so that whatever ends the process keeps
 // everything up to that moment. Each line holds the time and the event's name first, then
 // the event's own fields.
 #pragma once
@@ -28,13 +28,22 @@ inline const std::string JSON_NULL = "null";
 std::string json_list(const std::vector<std::string>& values);
 std::string json_object(const std::vector<RecordField>& fields);
 
-// Opens the record for appending; false when it cannot be opened, which has then been told
-// (once, on standard error and in the window's title).
+// Opens the record for appending; false when it cannot be opened or is no regular file (a
+// FIFO, a device, a folder), which has then been told (once, on standard error and in the
+// window's title). A record whose last line was cut off gets its line feed, and the first
+// start event of the session then says "previous": "torn".
 bool open_record(const std::string& path);
+// The record of this session in a file of its own in dir (made when missing), created
+// exclusively: USER-HOST-YYYYMMDD-HHMMSS-PID.jsonl (-2, -3, ... before .jsonl when taken).
+bool open_record_dir(const std::string& dir);
+std::string session_file_name(const std::string& user, const std::string& host,
+                              const std::tm& local, long pid, int attempt);
+// The file of the record opened last.
+const std::string& record_file_path();
 void close_record();
 bool record_enabled();
 
-// Appends one event line: {"time": ..., "event": name, fields...}, and flushes it. A write
+// Appends one event line: {"time": ..., "event": name, fields...}, with one write. A write
 // that fails is told once; the record then stays silent.
 void record_event(std::string_view name, const std::vector<RecordField>& fields);
 

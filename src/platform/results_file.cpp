@@ -1,5 +1,6 @@
 #include "platform/results_file.hpp"
 
+#include "platform/files.hpp"
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
 #include "platform/record.hpp"
@@ -23,21 +24,6 @@ bool offered_csv_made = false;
 int offered_variant = 0;
 bool offered = false;
 bool dir_failure_told = false;
-
-// Writes the file; false with the reason when it cannot be written.
-bool write_text(const std::string& path, const std::string& text, std::string& reason) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        reason = std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int write_error = errno;
-    if (std::fclose(f) == 0 && written) return true;
-    reason = std::strerror(write_error != 0 ? write_error : errno != 0 ? errno : EIO);
-    return false;
-}
 
 } // namespace
 
@@ -71,7 +57,10 @@ SavedResults save_results(const std::string& dir) {
         offered_csv = make_offered_csv();
         offered_csv_made = true;
     }
-    r.saved = write_text(r.path, offered_csv, r.reason);
+    // A name of its own: an entry that took it meanwhile is left alone.
+    const WriteOutcome written = write_whole_file(r.path, offered_csv, false);
+    r.saved = written.written();
+    r.error = written.placement == Placement::Taken ? EEXIST : written.error;
     record_event("file", {{"action", json_text("results")},
                           {"name", json_text(r.path)},
                           {"outcome", json_text(r.saved ? "saved" : "not written")}});
@@ -93,12 +82,13 @@ void offer_results(std::function<std::string()> make_csv, int variant) {
     std::filesystem::create_directories(results_dir, error);
     SavedResults r = save_results(results_dir);
     // A folder that cannot be made is the reason, not the file's open that follows from it.
-    if (!r.saved && error) r.reason = error.message();
+    if (!r.saved && error) r.error = error.value();
     if (r.saved) {
         post_title_notice("Результаты сохранены: " + r.name);
     } else if (!dir_failure_told) {
         dir_failure_told = true;
-        tell_failure("cannot write the results " + r.path + ": " + r.reason,
+        tell_failure("cannot write the results " + printable(r.path) + ": " +
+                         file_fault(r.error, results_dir),
                      "Результаты не сохранены: " + r.name);
     }
 }

@@ -32,7 +32,7 @@ struct SavedResults {
     bool saved = false;
     std::string name; // the file's name, without the folder
     std::string path;
-    std::string reason; // why it was not saved
+    int error = 0; // not saved: errno of the step that failed
 };
 // The offered results under a name not yet taken in dir (empty: the current folder); the
 // session record gets a "file" event of it.

@@ -1,6 +1,7 @@
 #include "platform/runtime.hpp"
 
 #include "platform/host.hpp"
+#include "platform/notices.hpp"
 #include "platform/record.hpp"
 #include "platform/trace.hpp"
 
@@ -21,6 +22,21 @@ uint32_t random_state = 1;
 unsigned seed_in_force = 1;
 void (*before_exit)(int code) = nullptr;
 double last_key_at = 0; // the host's clock at the last key getch gave
+bool (*close_wanted)() = nullptr;
+void (*close_ask)() = nullptr;
+bool close_pending = false; // the window was closed; the program ends at its next key wait
+bool close_asking = false;
+
+// The window was closed: the program ends now, or at a key wait after its question.
+void answer_close(bool key_wait) {
+    close_pending = true;
+    if (close_asking || close_wanted == nullptr || close_ask == nullptr || !close_wanted())
+        exit_process(0);
+    if (!key_wait) return;
+    close_asking = true;
+    close_ask();
+    exit_process(0);
+}
 
 // Takes a key from the host into the type-ahead; false when none came.
 bool pump(int timeout_ms, bool blocking) {
@@ -33,6 +49,9 @@ bool pump(int timeout_ms, bool blocking) {
         return false;
     case WaitResult::Closed:
         exit_process(0);
+    case WaitResult::CloseAsked:
+        answer_close(blocking);
+        return false;
     case WaitResult::Exhausted:
         if (blocking) {
             std::fprintf(stderr, "tavro: the key script has no more keys; the program "
@@ -55,6 +74,7 @@ int getch() {
         pending_scan = -1;
         return scan;
     }
+    if (close_pending && !close_asking) answer_close(true);
     host().present();
     while (type_ahead.empty()) pump(-1, true);
     const KeyEvent key = type_ahead.front();
@@ -169,13 +189,23 @@ void exit_process(int code) {
         before_exit = nullptr; // once, even when the hook itself ends the process
         hook(code);
     }
+    // The front end first: the headless one takes its last snapshot there, which may fail.
+    host().shutdown(code);
+    const auto final_code = [code] {
+        return output_failed() && (code == 0 || code == 3) ? EXIT_OUTPUT_FAILED : code;
+    };
+    trace_exit(final_code());
+    close_trace();
+    code = final_code();
     record_event("end", {{"code", json_integer(code)}});
     close_record();
-    trace_exit(code);
-    host().shutdown(code);
-    close_trace();
     std::fflush(stdout);
     std::exit(code);
+}
+
+void set_close_question(bool (*wanted)(), void (*ask)()) {
+    close_wanted = wanted;
+    close_ask = ask;
 }
 
 void reset_keyboard() {

@@ -51,10 +51,23 @@ ClockReading read_clock();
 unsigned mix_clock_seed(const ClockReading& reading);
 
 // Ends the process: tells the front end, then exits with code.
+// The exit codes: 0 the normal end, 1 graphics could not be started, 2 bad options or a file
+// of the command line that cannot be used, 3 headless: the key script has no keys left,
+// 4 headless: the trace or a snapshot could not be written (the run would have ended with
+// 0 or 3), 5 the emergency exit (Ctrl-C).
+inline constexpr int EXIT_OUTPUT_FAILED = 4;
+
+// Ends the process: tells the front end, then exits with code (EXIT_OUTPUT_FAILED instead
+// of 0 or 3 after an output failure).
 [[noreturn]] void exit_process(int code);
 // A function exit_process calls first, with the code, while the session record is still
 // open (for the events that close what the program was doing); none by default.
 void set_before_exit(void (*hook)(int code));
+
+// Closing the window ends the program; when wanted() says so, ask() is run first, at the
+// next key wait of the program (a poll of the keyboard meanwhile holds the close back). A
+// second close during ask(), and any end by a signal, end the program at once.
+void set_close_question(bool (*wanted)(), void (*ask)());
 
 // Drops type-ahead and a pending scan code (for tests and a fresh start).
 void reset_keyboard();

@@ -1,40 +1,51 @@
 #include "platform/trace.hpp"
 
 #include "platform/cp866.hpp"
+#include "platform/files.hpp"
 #include "platform/keys.hpp"
+#include "platform/notices.hpp"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
-std::FILE* trace_file = nullptr;
+int trace_fd = -1;
+std::string trace_path;
 
+// One line, one write; a write that fails is told once, and the trace stops there.
 void write_line(const std::string& line) {
-    if (!trace_file) return;
-    std::fputs(line.c_str(), trace_file);
-    std::fputc('\n', trace_file);
-    std::fflush(trace_file);
+    if (trace_fd < 0) return;
+    if (append_line(trace_fd, line + "\n")) return;
+    tell_failure("cannot write the trace " + printable(trace_path) + ": " +
+                     std::strerror(errno != 0 ? errno : EIO),
+                 {});
+    note_output_failure();
+    ::close(trace_fd);
+    trace_fd = -1;
 }
 } // namespace
 
 bool open_trace(const std::string& path) {
     close_trace();
-    trace_file = std::fopen(path.c_str(), "w");
-    return trace_file != nullptr;
+    trace_path = path;
+    trace_fd = open_append_file(path, true);
+    return trace_fd >= 0;
 }
 
 void close_trace() {
-    if (trace_file) std::fclose(trace_file);
-    trace_file = nullptr;
+    if (trace_fd >= 0) ::close(trace_fd);
+    trace_fd = -1;
 }
 
 bool trace_enabled() {
-    return trace_file != nullptr;
+    return trace_fd >= 0;
 }
 
 void trace_text(int page, int x, int y, int colour, std::string_view cp866_text) {
-    if (!trace_file) return;
+    if (trace_fd < 0) return;
     // A newline inside the text would break the one-line form: it is written as \n.
     std::string text;
     for (char c : cp866_text) {

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-// Opens the trace file; false when it cannot be written.
+// Opens the trace file, emptied, for one write a line; false when it cannot be written or is
+// no regular file (errno tells why). A write that fails later is told once and counts as an
+// output failure (note_output_failure).
 bool open_trace(const std::string& path);
 void close_trace();
 bool trace_enabled();

@@ -240,13 +240,17 @@ struct State {
     Screen screen;
     std::deque<KeyEvent> keys; // keys taken from the window and not yet delivered
     bool swallow_text = false;
-    bool closed = false;
+    bool closed = false;           // by a signal: the program ends at its next wait
+    bool close_asked = false;      // by the user: the program ends, after its question if any
+    bool close_event_seen = false; // the quit event that follows a close event asks nothing
 
     bool audio_tried = false;
     SDL_AudioDeviceID audio = 0;
 };
 
 State state;
+// Set by the signal thread before it posts the quit event: that quit asks nothing.
+std::atomic<bool> ended_by_signal{false};
 
 // The speaker: the frequency is the only thing shared with the sound thread.
 std::atomic<int> tone_hz{0};
@@ -512,7 +516,7 @@ void take_screenshot() {
     localtime_r(&now, &local);
     const std::string name =
         first_free_name(".", [&](int attempt) { return screenshot_name(local, attempt); });
-    const bool saved = write_png(name, capture_visible_page());
+    const bool saved = write_png(name, capture_visible_page()).written();
     record_event("file", {{"action", json_text("screenshot")},
                           {"name", json_text(name)},
                           {"outcome", json_text(saved ? "saved" : "not written")}});
@@ -533,12 +537,19 @@ void handle(const SDL_Event& event) {
     state.swallow_text = false;
     switch (event.type) {
     case SDL_QUIT:
-        state.closed = true;
+        // Posted by the signal thread, or after the close event of the last window, which
+        // has asked already.
+        if (ended_by_signal.load())
+            state.closed = true;
+        else if (!state.close_event_seen)
+            state.close_asked = true;
+        state.close_event_seen = false;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            state.closed = true;
+            state.close_asked = true;
+            state.close_event_seen = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -641,10 +652,11 @@ void set_icon(SDL_Window* window) {
 
 // ---- the end on a signal ----
 //
-// SIGINT and SIGTERM (kill, a desktop session's logout) end the program as closing the
-// window does: the handler writes one byte into a pipe, a thread of its own reads it and
-// posts the window's quit event, and the program's next wait takes it and ends the
-// process the ordinary way. Nothing but the write is done inside the handler.
+// SIGINT, SIGTERM and SIGHUP (kill, a desktop session's logout, a closed terminal) end the
+// program without a question: the handler writes one byte into a pipe, a thread of its own
+// reads it and posts the window's quit event, and the program's next wait takes it and ends
+// the process the ordinary way (the window's place kept, the record's end written).
+// Nothing but the write is done inside the handler.
 
 int end_signal_pipe[2] = {-1, -1};
 
@@ -665,6 +677,7 @@ void end_on_signals() {
             const ssize_t n = ::read(end_signal_pipe[0], &byte, 1);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return;
+            ended_by_signal.store(true);
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit); // safe from any thread; it wakes the event wait
@@ -674,7 +687,7 @@ void end_on_signals() {
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // ---- the callbacks ----
@@ -775,6 +788,10 @@ WaitResult wait_event(int timeout_ms, bool blocking, KeyEvent* key) {
     };
     if (!state.keys.empty()) return take();
     if (state.closed) return WaitResult::Closed;
+    if (state.close_asked) {
+        state.close_asked = false;
+        return WaitResult::CloseAsked;
+    }
     const Clock::time_point start = Clock::now();
     if (!state.screen.window) {
         // Without a window no key can come.
@@ -787,9 +804,14 @@ WaitResult wait_event(int timeout_ms, bool blocking, KeyEvent* key) {
     const Clock::time_point until = start + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
         SDL_Event event;
-        while (state.keys.empty() && !state.closed && SDL_PollEvent(&event)) handle(event);
+        while (state.keys.empty() && !state.closed && !state.close_asked && SDL_PollEvent(&event))
+            handle(event);
         if (!state.keys.empty()) return take();
         if (state.closed) return WaitResult::Closed;
+        if (state.close_asked) {
+            state.close_asked = false;
+            return WaitResult::CloseAsked;
+        }
         const Clock::time_point now = Clock::now();
         tick(now);
         if (timeout_ms >= 0 && now >= until) return WaitResult::Timeout;

@@ -127,17 +127,7 @@ bool save_place(const Rect& place) {
     if (path.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << format_place(place);
-        if (!out.flush()) return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return write_whole_file(path, format_place(place)).written();
 }
 
 } // namespace platform::window_layout

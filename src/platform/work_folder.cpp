@@ -1,8 +1,10 @@
 #include "platform/work_folder.hpp"
 
+#include "platform/files.hpp"
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -23,11 +25,15 @@ bool is_folder(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
+// The file's text; empty when it is no regular file (a FIFO is never waited for) or is
+// missing. Only its beginning is read: the file is a few lines.
 std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    if (in) s << in.rdbuf();
-    return s.str();
+    std::FILE* in = open_regular_file(path.c_str(), "rb");
+    if (in == nullptr) return {};
+    std::string text(64 * 1024, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), in));
+    std::fclose(in);
+    return text;
 }
 
 } // namespace

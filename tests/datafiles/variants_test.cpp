@@ -4,6 +4,7 @@
 
 #include "datafiles/data_file.hpp"
 #include "platform/cp866.hpp"
+#include "platform/files.hpp"
 #include "support/data_files.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/task_screens.hpp"
@@ -110,10 +111,34 @@ TEST_P(VariantDialogs, NoNameAndAFolderCannotBeOpenedAndStarLeaves) {
         "BS BS BS \"*\" Enter \"y\"");           // leave without saving
     datafiles::offer_save(7, nullptr, Y);
     EXPECT_TRUE(keys_to_type.empty());
-    EXPECT_EQ(count("Не могу открыть файл. Исправьте его имя^2:"), 3);
+    // The name is the fault in all three, and the prompt says how to leave.
+    EXPECT_EQ(count("Такое имя файла недопустимо. Исправьте его,\\nили ^b*^D (^1Esc^1): не "
+                    "сохранять^2:"),
+              3);
+    EXPECT_EQ(count("Не могу открыть файл. Исправьте его имя^2:"), 0);
     EXPECT_EQ(count("Ваши данные сохранены"), 0);
     EXPECT_TRUE(std::filesystem::is_directory("box.dat"));
     EXPECT_FALSE(std::filesystem::exists("../x.dat"));
+}
+
+// A disk that runs full while the file is written: the prompt says so, nothing of the
+// file or its temporary twin is left, and Esc in the name field leaves the dialog.
+TEST_P(VariantDialogs, AFullDiskIsToldAndEscLeaves) {
+    snaps.push_back({10, [this] { // at the Esc: the failed write is behind
+                         platform::fail_writes_after(-1);
+                         review_picture(name("save_disk_full"));
+                     }});
+    run("\"y\" \"ivanov\" Enter \"y\" "     // written while the disk is full
+        "Esc");                             // leaves without the confirmation
+    platform::fail_writes_after(100, true); // the data file; the trace of the texts goes on
+    datafiles::offer_save(7, nullptr, Y);
+    platform::fail_writes_after(-1);
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(count("Диск заполнен, файл не записан.\\nДругое имя, или ^b*^D (^1Esc^1): не "
+                    "сохранять^2:"),
+              1);
+    EXPECT_EQ(count("Ваши данные сохранены"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
 }
 
 TEST_P(VariantDialogs, LoadAsksNothingMoreTheFirstTime) {

@@ -1,8 +1,10 @@
 // The session record's writer: JSON values, the time, lines appended and flushed, and a
 // file that cannot be written told once.
+#include "platform/files.hpp"
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
 #include "platform/record.hpp"
+#include "support/data_files.hpp"
 #include "support/json_value.hpp"
 #include "support/run_program.hpp"
 
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <sstream>
+#include <sys/stat.h>
 
 using namespace platform;
 using test_support::parse_json;
@@ -115,16 +119,83 @@ TEST(RecordFile, AFileThatCannotBeOpenedOrWrittenIsToldOnce) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_EQ(take_title_notice(), "Протокол не ведётся: /nonexistent-folder/r.jsonl");
 
+    // A device, a FIFO, a folder: refused at once with the reason.
+    test_support::InFreshFolder folder("record_kinds");
+    ASSERT_EQ(::mkfifo("fifo.jsonl", 0600), 0);
+    std::filesystem::create_directory("folder.jsonl");
+    for (const auto& [name, reason] :
+         {std::pair{"/dev/full", "it is a device"}, std::pair{"fifo.jsonl", "it is a FIFO"},
+          std::pair{"folder.jsonl", "it is a folder"}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(open_record(name));
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, std::string("tavro: cannot open the record ") + name + ": " + reason + "\n");
+        EXPECT_FALSE(record_enabled());
+    }
+
     // A full disk: the first line fails, and only that is told.
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(open_record("/dev/full"));
+    ASSERT_TRUE(open_record("full.jsonl"));
+    fail_writes_after(10);
     record_event("start", {});
     record_event("end", {});
+    fail_writes_after(-1);
     err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("tavro: cannot write the record /dev/full: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_EQ(err, "tavro: cannot write the record full.jsonl: No space left on device\n");
     EXPECT_FALSE(record_enabled());
-    EXPECT_EQ(take_title_notice(), "Протокол не ведётся: /dev/full");
+    EXPECT_EQ(take_title_notice(), "Протокол не ведётся: full.jsonl");
+}
+
+// A line cut off by a full disk: the next session ends it first, every line of the file
+// then parses, and the session's start says the record was torn.
+TEST(RecordFile, ATornLineIsEndedAndTheNextStartSaysSo) {
+    test_support::InFreshFolder folder("record_torn");
+    ASSERT_TRUE(open_record("r.jsonl"));
+    record_event("start", {{"seed", json_integer(1)}});
+    fail_writes_after(30); // the next line is cut after a few bytes
+    record_event("problem", {{"problem", json_integer(12)}});
+    fail_writes_after(-1);
+    EXPECT_FALSE(record_enabled());
+    const std::string torn = test_support::read_file("r.jsonl");
+    ASSERT_NE(torn.back(), '\n');
+
+    ASSERT_TRUE(open_record("r.jsonl"));
+    record_event("start", {{"seed", json_integer(2)}});
+    record_event("end", {{"code", json_integer(0)}});
+    close_record();
+    const std::string text = test_support::read_file("r.jsonl");
+    std::istringstream lines(text);
+    std::vector<std::string> starts, unparsed;
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const auto v = test_support::parse_json(line);
+        if (!v) {
+            unparsed.push_back(line);
+            continue;
+        }
+        if (v->at("event").get<std::string>() == "start") starts.push_back(line);
+    }
+    EXPECT_EQ(count, 4); // start, the torn piece alone on its line, start, end
+    ASSERT_EQ(unparsed.size(), 1u);
+    EXPECT_EQ(unparsed[0] + "\n", torn.substr(torn.find('\n') + 1) + "\n");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].find("previous"), std::string::npos);
+    EXPECT_NE(starts[1].find(",\"previous\":\"torn\"}"), std::string::npos) << starts[1];
+}
+
+// --record-dir: a file of its own for each session, named by user, host, time and process.
+TEST(RecordFile, SessionFilesAreNamedByUserHostTimeAndProcess) {
+    std::tm local{};
+    local.tm_year = 2025 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 3;
+    EXPECT_EQ(session_file_name("ivanov", "lab-07", local, 4242, 1),
+              "ivanov-lab-07-20250307-090503-4242.jsonl");
+    EXPECT_EQ(session_file_name("a/b", ".x y", local, 1, 2), "a_b-_x_y-20250307-090503-1-2.jsonl");
+    EXPECT_EQ(session_file_name("", "", local, 1, 1), "unknown-unknown-20250307-090503-1.jsonl");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/files.hpp"
 #include "platform/host.hpp"
 #include "platform/notices.hpp"
+#include "platform/session_identity.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,21 +68,6 @@ std::string name_part(std::string text) {
     }
     if (text[0] == '.') text[0] = '_';
     return text.substr(0, 64);
-}
-
-std::string login_name() {
-    char buffer[256] = {};
-    if (::getlogin_r(buffer, sizeof buffer) == 0 && buffer[0] != '\0') return buffer;
-    if (const char* user = std::getenv("USER"); user != nullptr && user[0] != '\0') return user;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_name != nullptr)
-        return pw->pw_name;
-    return {};
-}
-
-std::string host_name() {
-    char buffer[256] = {};
-    if (::gethostname(buffer, sizeof buffer - 1) != 0) return {};
-    return buffer;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // build needs no PNG library.
 #include "platform/picture.hpp"
 
+#include <cerrno>
 #include <emscripten.h>
 
 namespace {
@@ -52,10 +53,10 @@ EM_JS(int, node_write_png,
 
 namespace platform {
 
-bool write_png_rgba(const std::string& path, int width, int height,
-                    const std::vector<uint32_t>& argb) {
+WriteOutcome write_png_rgba(const std::string& path, int width, int height,
+                            const std::vector<uint32_t>& argb) {
     if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * height)
-        return false;
+        return {Placement::Failed, EINVAL};
     std::vector<unsigned char> rows;
     rows.reserve(static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 4));
     for (int y = 0; y < height; ++y) {
@@ -68,8 +69,10 @@ bool write_png_rgba(const std::string& path, int width, int height,
             rows.push_back(static_cast<unsigned char>(c >> 24));
         }
     }
-    return node_write_png(path.c_str(), width, height, rows.data(),
-                          static_cast<int>(rows.size())) != 0;
+    // The build's tool writes the file at once: it is whole or the build fails.
+    if (node_write_png(path.c_str(), width, height, rows.data(), static_cast<int>(rows.size())))
+        return {Placement::Written, 0};
+    return {Placement::Failed, EIO};
 }
 
 } // namespace platform

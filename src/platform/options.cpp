@@ -13,7 +13,7 @@ const char* const USAGE =
     "usage: tavro [--hercules] [--hints] [--verbose] [--fullscreen]\n"
     "             [--data-dir DIR | --documents] [--headless --keys FILE] [--seed N]\n"
     "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png] [--record FILE]\n"
-    "             [--results-csv DIR] [--help] [--version]\n"
+    "             [--results-csv DIR] [--student NAME] [--help] [--version]\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --hints               a wrong answer gets a hint line under the reproach, and the\n"
     "                        manipulator's catch is measured after the animation\n"
@@ -32,6 +32,7 @@ const char* const USAGE =
     "  --record FILE         append a record of the session to FILE (JSON Lines)\n"
     "  --results-csv DIR     every finished simulation writes its samples to\n"
     "                        DIR/variantNN-DATE-TIME.csv (the folder made when missing)\n"
+    "  --student NAME        the student's name, for the session record\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "Values may also be given as --name=value. File and folder names are taken from the\n"
@@ -63,6 +64,7 @@ enum OptionCode : int {
     RECORD,
     RESULTS_CSV,
     HINTS,
+    STUDENT,
 };
 
 struct OptionRow {
@@ -89,6 +91,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"record", RECORD, "a file"},
     {"results-csv", RESULTS_CSV, "a folder"},
     {"hints", HINTS, nullptr},
+    {"student", STUDENT, "a name"},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -151,6 +154,9 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
         break;
     case RESULTS_CSV:
         o.results_dir = v;
+        break;
+    case STUDENT:
+        o.student = v;
         break;
     case SEED: {
         char* end = nullptr;

@@ -27,6 +27,7 @@ struct PortOptions {
     std::string record_file; // the session record, appended to; none when empty
     std::string results_dir; // every finished simulation's samples as CSV; none when empty
     bool hints = false;      // hints for wrong answers and the manipulator's catch measured
+    std::string student;     // the student's name for the session record; none when empty
 };
 
 struct OptionsResult {

@@ -134,3 +134,16 @@ TEST(Options, UsageNamesEveryOption) {
                                "--snap-dir", "--exit-snap", "--help", "--version", "--name=value"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
+
+TEST(Options, TheStudentsNameIsKeptWhole) {
+    // The page passes the name as one argument: spaces, commas and Cyrillic stay in it.
+    for (const char* name : {"Петрова, Анна", "Ivanov", " a  b "}) {
+        const auto r = parse_options({"--student", name});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->student, name);
+        EXPECT_EQ(parse_options({std::string("--student=") + name}).options->student, name);
+    }
+    EXPECT_TRUE(parse_options({}).options->student.empty());
+    EXPECT_EQ(parse_options({"--student"}).error, "--student needs a name");
+    EXPECT_EQ(parse_options({"--student="}).error, "--student needs a name");
+}

@@ -349,6 +349,8 @@ const KEYS = {
   Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
   Right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
   Left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
+  Up: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 },
+  Down: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
   Esc: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
   F3: { key: 'F3', code: 'F3', windowsVirtualKeyCode: 114 },
   F11: { key: 'F11', code: 'F11', windowsVirtualKeyCode: 122 },
@@ -1237,7 +1239,7 @@ try {
 
   const LMS_STUDENT = 'Петрова, Анна';
   fs.writeFileSync(path.join(lmsRoot, 'lms.html'), `<!doctype html>
-<html><head><meta charset="utf-8"><title>LMS</title>
+<html><head><meta charset="utf-8"><title>LMS</title><link rel="icon" href="data:,">
 <style>body { margin: 0; background: #dde; font: 14px sans-serif; } header { padding: 4px 8px; }
 iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }</style>
 <script src="scorm12.js"></script>
@@ -1268,6 +1270,7 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
   const lmsBase = `http://127.0.0.1:${lmsServer.address().port}/lms.html`;
   try {
     check(fs.existsSync(SCORM_RUNTIME), 'scorm-again is installed (scripts/deps.sh web)', SCORM_RUNTIME);
+    const problemsBefore = problems.length;
     const openLms = async () => {
       await send('Page.navigate', { url: lmsBase }, session);
       await until('the program in the system\'s frame to wait for a key', () => evaluate(`typeof sco == 'function' &&
@@ -1356,6 +1359,8 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
             JSON.stringify(await evaluate('lmsCalls')) === '["LMSCommit","LMSFinish"]',
           'a page left while the program runs: cmi.core.exit "suspend", the session time, LMSFinish',
           JSON.stringify([data.core.exit, data.core.session_time, await evaluate('lmsCalls')]));
+    check(problems.length === problemsBefore, 'no console error in the system\'s page and its frame',
+          problems.slice(problemsBefore).join('; '));
   } finally {
     lmsServer.closeAllConnections();
     lmsServer.close();

@@ -730,6 +730,20 @@ try {
           `${name}: problem 12 by touch to its praise, a Cyrillic slip erased, is the headless picture`,
           `${differingPixels(picture, answered)} pixels differ`);
     await screenshot(`web_touch_${name}.png`);
+    if (w > h) {
+      // The tablet turned upright in the middle of the problem: the picture follows, the
+      // program goes on as it was.
+      await setTouchDevice(h, w, scale);
+      const turned = await until('the picture to follow the turn', () => evaluate(`(() => {
+        const a = TavroPage.area(), keys = document.getElementById('touch-keys').getBoundingClientRect();
+        return innerWidth == ${h} && Math.abs(a.cssW - ${h}) < 1 && keys.bottom <= innerHeight && a;
+      })()`), 10000).catch(() => null);
+      check(turned !== null && differingPixels(await canvasPicture(), answered) === 0 &&
+              (await evaluate(`TavroPage.state`)) === 'waiting',
+            `${name} turned to ${h}x${w}: the picture takes the new width, the problem waits as it was`,
+            JSON.stringify(turned));
+      await setTouchDevice(w, h, scale);
+    }
     await open(`${base}?seed=${SEED}`);
     await play(TOUCH_DEMO);
     picture = await canvasPicture();
@@ -1245,6 +1259,9 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
 <script src="scorm12.js"></script>
 <script>
   window.API = new Scorm12API({ logLevel: 5, autocommit: false });
+  // ?resume=DATA: a later session, with what the page kept in the last one.
+  const resume = new URLSearchParams(location.search).get('resume');
+  if (resume !== null) { API.cmi.suspend_data = resume; API.cmi.core.entry = 'resume'; }
   API.cmi.core.student_id = 's-17';
   API.cmi.core.student_name = ${JSON.stringify(LMS_STUDENT)};
   window.lmsCalls = [];
@@ -1271,8 +1288,8 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
   try {
     check(fs.existsSync(SCORM_RUNTIME), 'scorm-again is installed (scripts/deps.sh web)', SCORM_RUNTIME);
     const problemsBefore = problems.length;
-    const openLms = async () => {
-      await send('Page.navigate', { url: lmsBase }, session);
+    const openLms = async (query = '') => {
+      await send('Page.navigate', { url: lmsBase + query }, session);
       await until('the program in the system\'s frame to wait for a key', () => evaluate(`typeof sco == 'function' &&
         typeof sco().TavroPage == 'object' && sco().TavroPage.state == 'waiting'`));
       await evaluate(`sco().document.getElementById('screen').focus(); true`);
@@ -1332,23 +1349,29 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
           'at the end of work: cmi.core.session_time, cmi.core.exit, LMSFinish',
           JSON.stringify([data.core.session_time, data.core.exit, calls]));
     await screenshot('web_lms_ended.png');
-    // A second session: every question answered, the first one wrong at first, then the
-    // assignment checked: score 67, "completed".
-    await openLms();
+    // A second session, resumed with what the first kept: every question answered, the
+    // first one wrong at first: "incomplete" still, then the assignment checked: "completed".
+    // The score counts both sessions' questions: 3 of 6 right at the first attempt, 50.
+    const kept = data.suspend_data;
+    check(JSON.stringify(JSON.parse(kept || '{}')) ===
+            '{"questions":3,"firstRight":1,"problemDone":false,"taskDone":true}',
+          'the first session keeps what it counted in cmi.suspend_data', kept);
+    // (Resumed as if the first session had not checked the assignment.)
+    await openLms('?resume=' + encodeURIComponent(JSON.stringify({ ...JSON.parse(kept), taskDone: false })));
     const RIGHT_2 = [...'u/(2b sin ', 'F3', 'a', ')', 'Enter', 'Enter'];
     const RIGHT_3 = ['F3', 'w', 'Down', 'A', 'B', 'Up', 'Enter', 'Enter'];
     for (const k of ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', ...WRONG, ...RIGHT, ...RIGHT_2, ...RIGHT_3]) await scoPress(k);
     data = await cmi();
     const results = (data.interactions.childArray ?? Object.values(data.interactions)).filter((i) => i && i.id)
       .map((i) => i.id + ':' + i.result).join(' ');
-    check(results === '12-1:wrong 12-1:correct 12-2:correct 12-3:correct' && data.core.score.raw === '67' &&
+    check(results === '12-1:wrong 12-1:correct 12-2:correct 12-3:correct' && data.core.score.raw === '50' &&
             data.core.lesson_status === 'incomplete',
-          'every question answered, the first wrong at first: score 67, and without the assignment "incomplete"',
+          'every question answered, the first wrong at first: score 50 over both sessions, without the assignment "incomplete"',
           JSON.stringify([results, data.core.score, data.core.lesson_status]));
     for (const k of ['Enter', 'Enter', 'F10', 'Enter', 'Enter']) await scoPress(k);
     data = await cmi();
     check(data.core.lesson_status === 'completed' &&
-            JSON.parse(data.suspend_data).questions === 3 && JSON.parse(data.suspend_data).firstRight === 2,
+            JSON.parse(data.suspend_data).questions === 6 && JSON.parse(data.suspend_data).firstRight === 3,
           'a problem answered and the assignment\'s answers checked: "completed", what was counted kept in suspend_data',
           JSON.stringify([data.core.lesson_status, data.suspend_data]));
     // The page left while the program runs (pagehide): the session suspended and finished.

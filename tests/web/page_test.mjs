@@ -42,8 +42,10 @@ const IDLE_WINDOW_MS = 1200;
 const IDLE_CPU_LIMIT = 0.01; // of one core
 // A wait that polls is told from an idle page by margins that hold on a quiet and on a busy
 // machine: at least this many wakeups a window (an idle page has none; a wait polling every
-// 4 ms has some 250), and a processor's share of at least a quarter of the idle limit (such
-// a wait uses 0.8 % and more).
+// 4 ms has some 290), and a processor's share, over all the windows together, of at least a
+// quarter of the idle limit (such a wait uses 1.2 % and more). The renderer's time comes in
+// ticks of 10 ms, 0.83 % of a window: one window's share, or the median's, may be a tick
+// more or less, the windows together are some 13 ticks.
 const POLLING_WAKEUPS_PER_WINDOW = 100;
 const POLLING_CPU_SHARE = IDLE_CPU_LIMIT / 4;
 // The CPU-bound jobs the idle check runs beside: at least two, at most one fewer than the
@@ -435,8 +437,9 @@ async function idleMeasure() {
     await sleep(IDLE_WINDOW_MS);
     shares.push(((await rendererCpuSeconds()) - cpu) / ((performance.now() - wall) / 1000));
   }
+  const mean = shares.reduce((sum, share) => sum + share, 0) / shares.length;
   shares.sort((a, b) => a - b);
-  return { median: shares[Math.floor(shares.length / 2)], shares,
+  return { median: shares[Math.floor(shares.length / 2)], mean, shares,
            wakeups: (await evaluate('TavroPage.wakeups')) - wakeups };
 }
 const percent = (share) => (share * 100).toFixed(2) + ' %';
@@ -809,16 +812,27 @@ try {
               `of a core (windows ${idle.shares.map(percent).join(', ')}), ${idle.wakeups} wakeups`);
   check(idleOk(idle), 'the idle page uses under 1 % of a core and does not wake, on a busy machine',
         `${percent(idle.median)}, ${idle.wakeups} wakeups`);
-  // The same measure sees a wait that polls (the page's key wait given a short timeout).
+  // The same measure sees a wait that polls (the page's key wait given a short timeout), on
+  // a quiet machine and beside the busy jobs alike.
   await evaluate(`window.tavroWaitKey = TavroPage.waitKey;
     TavroPage.waitKey = (ms) => tavroWaitKey(ms < 0 || ms > 4 ? 4 : ms); true`);
   await pressAndWait('Right');
-  const polling = await idleMeasure();
-  console.log(`a polling wait: median ${percent(polling.median)} of a core, ${polling.wakeups} wakeups`);
-  check(!idleOk(polling) && polling.wakeups >= POLLING_WAKEUPS_PER_WINDOW * IDLE_WINDOWS &&
-          polling.median >= POLLING_CPU_SHARE,
-        'the idle measure catches a polling wait, by its wakeups, with a margin, and by the processor',
-        `${percent(polling.median)}, ${polling.wakeups} wakeups`);
+  for (const busy of [false, true]) {
+    let polling;
+    if (busy) startLoad();
+    try {
+      polling = await idleMeasure();
+    } finally {
+      stopLoad();
+    }
+    const where = busy ? `beside ${LOAD_JOBS} busy jobs` : 'without them';
+    console.log(`a polling wait ${where}: median ${percent(polling.median)}, mean ${percent(polling.mean)} ` +
+                `of a core (windows ${polling.shares.map(percent).join(', ')}), ${polling.wakeups} wakeups`);
+    check(!idleOk(polling) && polling.wakeups >= POLLING_WAKEUPS_PER_WINDOW * IDLE_WINDOWS &&
+            polling.mean >= POLLING_CPU_SHARE,
+          `the idle measure catches a polling wait ${where}, by its wakeups and its processor time, with margins`,
+          `mean ${percent(polling.mean)}, ${polling.wakeups} wakeups`);
+  }
   await evaluate(`TavroPage.waitKey = tavroWaitKey; true`);
   await pressAndWait('Left');
   check(differingPixels(await canvasPicture(), menu) === 0, 'the main menu again after Right, Left');

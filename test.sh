@@ -4,7 +4,7 @@
 # its output to build-logs/STAGE.log; the end lists every stage with its time, and prints
 # the log of any stage that failed.
 #
-#   web        the browser build for the page test (scripts/web.sh), when its packages
+#   web        the browser build for the page test (scripts/web.sh --scorm), when its packages
 #              can be had (else the page test is reported as skipped)
 #   build      build-test/: the program first, then the tests and benchmarks
 #   san-build  build-san/ (scripts/sanitize.sh --build): the sanitized program and the
@@ -72,7 +72,7 @@ stage() {
 }
 
 if [ "$web_test" = ON ]; then
-  stage web "TAVRO_JOBS=$jobs scripts/web.sh"
+  stage web "TAVRO_JOBS=$jobs scripts/web.sh --scorm"
 else
   mark web 0
 fi

@@ -1,6 +1,20 @@
 # The browser build (Emscripten, see scripts/web.sh): the same library and main.cpp with the
 # browser front end instead of the window and headless ones, giving tavro.html, tavro.js and
 # tavro.wasm. Nothing is fetched: SDL2 and libpng are not used here.
+#
+# The site, and nothing else, goes to site/: the page (also as index.html), its script and
+# wasm, the manifest, the service worker and the icons. Beside it, tavro-web-VERSION.tar.gz
+# of the site for a web server and, with TAVRO_WEB_SCORM, tavro-scorm-VERSION.zip, the site
+# with its imsmanifest.xml for a learning management system.
+set(TAVRO_SITE ${CMAKE_BINARY_DIR}/site)
+option(TAVRO_WEB_SCORM "Also write the SCORM 1.2 package of the site" OFF)
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/platform/options.cpp version_line REGEX "VERSION_LINE = ")
+if(NOT version_line MATCHES "\"tavro ([^\"\\\\]+)")
+  message(FATAL_ERROR "no VERSION_LINE in src/platform/options.cpp")
+endif()
+set(TAVRO_WEB_VERSION ${CMAKE_MATCH_1})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/src/platform/options.cpp)
 
 file(GLOB_RECURSE TAVRO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(REMOVE_ITEM TAVRO_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp
@@ -23,7 +37,7 @@ target_include_directories(tavro_core SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/third_p
 target_compile_options(tavro_core PUBLIC -Wall -Wextra ${TAVRO_WEB_EXCEPTIONS})
 
 add_executable(tavro src/main.cpp)
-set_target_properties(tavro PROPERTIES SUFFIX ".html")
+set_target_properties(tavro PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${TAVRO_SITE})
 target_link_libraries(tavro PRIVATE tavro_core)
 
 set(TAVRO_WEB_PAGE ${CMAKE_SOURCE_DIR}/web/shell.html)
@@ -65,23 +79,45 @@ set(TAVRO_WEB_ICONS)
 foreach(size ${TAVRO_WEB_ICON_SIZES})
   list(APPEND TAVRO_WEB_ICONS icons/${size}x${size}/tavro.png)
 endforeach()
-list(TRANSFORM TAVRO_WEB_ICONS PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE icon_outputs)
+list(TRANSFORM TAVRO_WEB_ICONS PREPEND ${TAVRO_SITE}/ OUTPUT_VARIABLE icon_outputs)
 add_custom_command(OUTPUT ${icon_outputs}
-  COMMAND ${TAVRO_WEB_NODE} $<TARGET_FILE:tavro_icons> ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${TAVRO_WEB_NODE} $<TARGET_FILE:tavro_icons> ${TAVRO_SITE}/icons
           ${TAVRO_WEB_ICON_SIZES}
   DEPENDS tavro_icons
   COMMENT "Drawing the page's icons from the emblem")
 
-configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/tavro.webmanifest
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${TAVRO_SITE}/tavro.webmanifest
                COPYONLY)
+# The page also answers for the site's folder (/), as index.html.
+add_custom_command(OUTPUT ${TAVRO_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${TAVRO_SITE}/tavro.html ${TAVRO_SITE}/index.html
+  DEPENDS tavro COMMENT "Copying the page to index.html" VERBATIM)
 # What the worker keeps, as the page asks for it.
-set(TAVRO_WEB_FILES tavro.html tavro.js tavro.wasm tavro.webmanifest ${TAVRO_WEB_ICONS})
+set(TAVRO_WEB_FILES tavro.html index.html tavro.js tavro.wasm tavro.webmanifest
+    ${TAVRO_WEB_ICONS})
 list(JOIN TAVRO_WEB_FILES "," page_files)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tavro_sw.js
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPAGE_DIR=${CMAKE_BINARY_DIR}
+add_custom_command(OUTPUT ${TAVRO_SITE}/tavro_sw.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPAGE_DIR=${TAVRO_SITE}
           -DFILES=${page_files} -P ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
-  DEPENDS tavro ${icon_outputs} ${CMAKE_BINARY_DIR}/tavro.webmanifest
+  DEPENDS tavro ${icon_outputs} ${TAVRO_SITE}/tavro.webmanifest ${TAVRO_SITE}/index.html
           ${CMAKE_SOURCE_DIR}/web/worker.js ${CMAKE_SOURCE_DIR}/src/platform/options.cpp
           ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
   COMMENT "Writing the page's service worker" VERBATIM)
-add_custom_target(tavro_page ALL DEPENDS ${CMAKE_BINARY_DIR}/tavro_sw.js)
+
+# The site's packages, written from the site's files alone.
+set(TAVRO_SITE_FILES ${TAVRO_WEB_FILES} tavro_sw.js)
+list(JOIN TAVRO_SITE_FILES "," site_files)
+set(TAVRO_WEB_TARBALL ${CMAKE_BINARY_DIR}/tavro-web-${TAVRO_WEB_VERSION}.tar.gz)
+set(TAVRO_WEB_SCORM_ZIP ${CMAKE_BINARY_DIR}/tavro-scorm-${TAVRO_WEB_VERSION}.zip)
+set(package_outputs ${TAVRO_WEB_TARBALL})
+if(TAVRO_WEB_SCORM)
+  list(APPEND package_outputs ${TAVRO_WEB_SCORM_ZIP})
+endif()
+add_custom_command(OUTPUT ${package_outputs}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR}
+          -DSITE_DIR=${TAVRO_SITE} -DFILES=${site_files} -DVERSION=${TAVRO_WEB_VERSION}
+          -DSCORM=${TAVRO_WEB_SCORM} -P ${CMAKE_SOURCE_DIR}/cmake/web_packages.cmake
+  DEPENDS ${TAVRO_SITE}/tavro_sw.js ${CMAKE_SOURCE_DIR}/cmake/web_packages.cmake
+          ${CMAKE_SOURCE_DIR}/web/imsmanifest.xml
+  COMMENT "Packing the site" VERBATIM)
+add_custom_target(tavro_page ALL DEPENDS ${TAVRO_SITE}/tavro_sw.js ${package_outputs})

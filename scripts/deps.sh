@@ -14,6 +14,9 @@ elif [ "${1:-run}" = web ]; then
   # The browser build and its test; the browser without what a desktop would add to it.
   # toml++ (header-only) reads the settings in the browser build too.
   packages=(cmake make emscripten nodejs chromium libtomlplusplus-dev)
+  # npm brings the page test's own tools (tests/web/package.json); a node that has its own
+  # npm needs no package for it.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
   apt_options=(--no-install-recommends)
 fi
 
@@ -43,13 +46,28 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The page test's tools from the npm registry, as tests/web/package-lock.json pins them.
+npm_tools() {
+  [ "${1:-run}" = web ] || return 0
+  local dir
+  dir="$(dirname "$0")/../tests/web"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+    [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error >/dev/null
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  npm_tools "${1:-run}"
+  exit 0
+fi
 
 echo "TAVRO needs these Debian packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq "${apt_options[@]}" "${missing[@]}"
+  npm_tools "${1:-run}"
 else
   echo "Install them as root, then run this command again:" >&2
   echo "  sudo apt-get update && sudo apt-get install -y ${apt_options[*]} ${missing[*]}" >&2

@@ -1,7 +1,9 @@
 // The page's side of the browser front end (src/platform/web_host.cpp): the canvas, the
 // key presses, the speaker, full screen, and the files of the program in the browser's
 // persistent storage with the bar that uploads and downloads them, the session record kept
-// there and downloaded from the bar, and the results of a simulation downloaded on F11.
+// there and downloaded from the bar, and the results of a simulation downloaded on F11;
+// on a touch screen a row of the program's keys and the device's own keyboard; and, when a
+// learning management system opens the page, its SCORM 1.2 reports.
 //
 // The program runs on the page's own thread. It waits for keys and pauses by returning to
 // the browser (waitKey, sleep) and going on when the promise settles, so an idle page does
@@ -26,6 +28,12 @@ var TavroPage = (function () {
   const uploadInput = document.getElementById('upload-file');
   const downloadButton = document.getElementById('download');
   const recordButton = document.getElementById('record');
+  const recordClearButton = document.getElementById('record-clear');
+  const studentField = document.getElementById('student');
+  const touchKeys = document.getElementById('touch-keys');
+  const touchButton = document.getElementById('touch');
+  const keyboardButton = document.getElementById('keyboard');
+  const typing = document.getElementById('typing');
 
   const page = {
     state: 'loading', // 'running', 'waiting' (for a key), 'ended'
@@ -178,26 +186,130 @@ var TavroPage = (function () {
   const KEY_TEXT_SIZE = 64; // as in web_host.cpp
   const KEY_NONE = 0, KEY_TAKEN = 1, KEY_FULLSCREEN = 2, KEY_DONE = 3;
 
-  function onKeyDown(event) {
-    if (page.state === 'loading' || page.state === 'ended') return;
-    // The bar's own controls keep their keys.
-    if (event.target instanceof Element && event.target.closest('#bar')) return;
-    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
-                      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+  // A key press for the program: what the front end made of it (KEY_NONE: not a key of
+  // the machine, the browser's own).
+  function keyDown(key, code, modifiers) {
     const text = Module['_web_key_text']();
-    stringToUTF8(event.key, text, KEY_TEXT_SIZE);
-    stringToUTF8(event.code, text + KEY_TEXT_SIZE, KEY_TEXT_SIZE);
+    stringToUTF8(key, text, KEY_TEXT_SIZE);
+    stringToUTF8(code, text + KEY_TEXT_SIZE, KEY_TEXT_SIZE);
     const action = Module['_web_key_down'](modifiers);
-    if (action === KEY_NONE) return; // the browser's: reload, its own full screen, ...
-    event.preventDefault();
+    if (action === KEY_NONE) return action;
     openAudio();
     if (action === KEY_FULLSCREEN) {
-      if (!event.repeat) toggleFullscreen();
+      // the page's own
     } else if (action === KEY_DONE) {
       // done by the front end (F11's download); the program goes on waiting
     } else if (wake) {
       wake();
     }
+    return action;
+  }
+
+  function takesKeys() {
+    return page.state !== 'loading' && page.state !== 'ended';
+  }
+
+  function onKeyDown(event) {
+    if (!takesKeys()) return;
+    // The bar's own controls keep their keys.
+    if (event.target instanceof Element && event.target.closest('#bar, #ask')) return;
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    const action = keyDown(event.key, event.code, modifiers);
+    if (action === KEY_NONE) return; // the browser's: reload, its own full screen, ...
+    event.preventDefault();
+    if (action === KEY_FULLSCREEN && !event.repeat) toggleFullscreen();
+  }
+
+  // Typed text, a character at a time, as the keys that type it.
+  function typeText(text) {
+    if (!takesKeys()) return;
+    for (const character of text) keyDown(character === '\n' ? 'Enter' : character, '', 0);
+  }
+
+  // ---- touch: the program's keys in a row, and the device's own keyboard ----
+  //
+  // A key of the row acts when the finger touches it (held, an arrow or Backspace repeats);
+  // the row never takes the focus, so the device's keyboard stays open. That keyboard types
+  // into a field of its own, whose characters go to the program as typed keys; its Enter
+  // and erase key are the program's Enter and Backspace.
+
+  const REPEAT_AFTER_MS = 500;
+  const REPEAT_EVERY_MS = 90;
+  const TOUCH_SETTING = 'tavro-touch-keys';
+  let repeatTimer = null;
+
+  function stopRepeat() {
+    if (repeatTimer !== null) clearTimeout(repeatTimer);
+    repeatTimer = null;
+    for (const held of touchKeys.querySelectorAll('.held')) held.classList.remove('held');
+  }
+
+  function pressTouchKey(button) {
+    keyDown(button.dataset.key, button.dataset.key, button.dataset.ctrl ? 2 : 0);
+  }
+
+  function watchTouchKeys() {
+    for (const button of touchKeys.querySelectorAll('button[data-key]')) {
+      button.tabIndex = -1;
+      button.addEventListener('pointerdown', (event) => {
+        if (event.button !== 0 || !takesKeys()) return;
+        event.preventDefault();
+        stopRepeat();
+        pressTouchKey(button);
+        if (!button.dataset.repeat) return;
+        button.classList.add('held');
+        const again = () => {
+          pressTouchKey(button);
+          repeatTimer = setTimeout(again, REPEAT_EVERY_MS);
+        };
+        repeatTimer = setTimeout(again, REPEAT_AFTER_MS);
+      });
+      for (const name of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(name, stopRepeat);
+    }
+    // Neither a tap nor a click moves the focus away from the field of the device's keyboard.
+    touchKeys.addEventListener('touchstart', (event) => {
+      if (event.target.closest('button[data-key]')) event.preventDefault();
+    }, { passive: false });
+    touchKeys.addEventListener('mousedown', (event) => event.preventDefault());
+    keyboardButton.tabIndex = -1;
+    keyboardButton.addEventListener('click', () => {
+      if (document.activeElement === typing) {
+        typing.blur();
+        canvas.focus();
+      } else {
+        typing.focus();
+      }
+    });
+    typing.addEventListener('focus', () => keyboardButton.setAttribute('aria-pressed', 'true'));
+    typing.addEventListener('blur', () => keyboardButton.setAttribute('aria-pressed', 'false'));
+    // A keyboard that sends keys (a real one, or Enter on many on-screen ones) is read by
+    // onKeyDown; what it leaves to the field arrives here.
+    typing.addEventListener('input', (event) => {
+      if (event.isComposing) return;
+      if (event.inputType === 'deleteContentBackward') keyDown('Backspace', 'Backspace', 0);
+      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
+        keyDown('Enter', 'Enter', 0);
+      else if (event.data) typeText(event.data);
+      typing.value = '';
+    });
+    typing.addEventListener('compositionend', (event) => {
+      if (event.data) typeText(event.data);
+      typing.value = '';
+    });
+    // The row: on a device whose pointer is a finger, or as the bar's switch sets it.
+    const chosen = localStorage.getItem(TOUCH_SETTING);
+    showTouchKeys(chosen !== null ? chosen === 'on' : matchMedia('(pointer: coarse)').matches);
+    touchButton.addEventListener('click', () => {
+      const on = !document.body.classList.contains('touch');
+      localStorage.setItem(TOUCH_SETTING, on ? 'on' : 'off');
+      showTouchKeys(on);
+    });
+  }
+
+  function showTouchKeys(on) {
+    document.body.classList.toggle('touch', on);
+    touchButton.setAttribute('aria-pressed', String(on));
   }
 
   // ---- the speaker: a square wave, allowed by the browser only after a key press ----
@@ -264,6 +376,7 @@ var TavroPage = (function () {
   page.end = function (code) {
     page.state = 'ended';
     page.exitCode = code;
+    closeLms('');
     // The program has left graphics mode.
     opened = false;
     screenContext.fillStyle = '#000';
@@ -332,8 +445,9 @@ var TavroPage = (function () {
   function watchWrites() {
     const inStorage = (path) => typeof path === 'string' && path.startsWith(STORAGE + '/');
     const write = FS.write;
-    FS.write = function (stream) {
+    FS.write = function (stream, buffer, offset, length) {
       const result = write.apply(this, arguments);
+      if (stream.path === RECORD) readRecord(buffer.subarray(offset, offset + length));
       if (inStorage(stream.path)) store();
       return result;
     };
@@ -361,6 +475,11 @@ var TavroPage = (function () {
     addRunDependency('tavro-storage');
     FS.syncfs(true, (error) => {
       if (error) say('Хранилище браузера недоступно: файлы не сохранятся после закрытия страницы.');
+      try {
+        visitBegins = FS.stat(RECORD).size;
+      } catch (missing) {
+        visitBegins = 0;
+      }
       watchWrites();
       showStoredFiles();
       removeRunDependency('tavro-storage');
@@ -421,14 +540,298 @@ var TavroPage = (function () {
     canvas.focus();
   }
 
-  // The session record of every visit so far.
+  // The session record of every visit so far, downloaded as tavro-record-NAME-DATE.jsonl
+  // (the student's name as the bar has it, the date of the download).
+  function recordName() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    const date = `${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}`;
+    // A name is a file name's part: no folders, no characters a file system refuses.
+    const name = studentName().replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, '').trim()
+                              .replace(/\s+/g, '_').replace(/^\.+/, '');
+    return 'tavro-record-' + (name ? name + '-' : '') + date + '.jsonl';
+  }
+  page.recordName = recordName;
+
   function downloadRecord() {
-    if (!page.downloadFile(RECORD, RECORD_NAME))
+    if (!page.downloadFile(RECORD, recordName()))
       say('Журнал пуст: программа ещё ничего не записала.');
     canvas.focus();
   }
 
+  // Where this visit's lines begin in the record: clearing the record keeps them, so that
+  // the lines still to come have their start.
+  let visitBegins = 0;
+
+  // A yes/no question in a box of the page; resolves true for "Да".
+  function ask(text) {
+    const box = document.getElementById('ask');
+    document.getElementById('ask-text').textContent = text;
+    return new Promise((resolve) => {
+      box.addEventListener('close', () => resolve(box.returnValue === 'yes'), { once: true });
+      box.returnValue = '';
+      box.showModal();
+    });
+  }
+  page.ask = ask;
+
+  async function clearRecord() {
+    const running = page.state !== 'ended' && page.state !== 'loading';
+    const yes = await ask(running
+      ? 'Очистить журнал? Записи прошлых посещений будут удалены, записи этого останутся.'
+      : 'Очистить журнал? Все его записи будут удалены.');
+    if (yes) {
+      try {
+        const bytes = FS.readFile(RECORD);
+        const kept = running ? bytes.subarray(Math.min(visitBegins, bytes.length)) : new Uint8Array(0);
+        // The same file, shortened: the program goes on appending to it.
+        FS.writeFile(RECORD, kept);
+        visitBegins = 0;
+        await page.whenStored();
+        say('Журнал очищен.');
+      } catch (error) {
+        say('Журнал пуст: программа ещё ничего не записала.');
+      }
+    }
+    canvas.focus();
+  }
+
+  // The browser may drop a site's storage when its disk is short: the page asks it to keep
+  // the students' files and the record (page.persisted: its answer, for the page's test).
+  function keepStorage() {
+    page.persisted = null;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then((kept) => { page.persisted = kept; }, () => { page.persisted = false; });
+  }
+
+  // ---- the student's name ----
+  //
+  // The bar's field "Студент", kept in the browser's storage, is given to the program as
+  // --student NAME; a learning management system's name for the student takes its place.
+  // The program writes it into the start of every visit's record.
+
+  const STUDENT_SETTING = 'tavro-student';
+  let lmsStudent = '';
+
+  function studentName() {
+    return (lmsStudent || studentField.value).trim();
+  }
+
+  function watchStudent() {
+    studentField.value = localStorage.getItem(STUDENT_SETTING) || '';
+    if (lmsStudent) {
+      studentField.value = lmsStudent;
+      studentField.readOnly = true;
+      studentField.title = 'Имя из системы дистанционного обучения';
+    }
+    studentField.addEventListener('change', () => {
+      localStorage.setItem(STUDENT_SETTING, studentField.value.trim());
+      if (page.state !== 'loading')
+        say('Новое имя войдёт в журнал при следующем запуске программы (обновите страницу).');
+    });
+    studentField.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        studentField.blur();
+        canvas.focus();
+      }
+    });
+  }
+
   page.storedFiles = storedFiles;
+
+  // ---- a learning management system (SCORM 1.2) ----
+  //
+  // A system that opens the page in a frame of its own offers the SCORM API (window.API in
+  // a frame above). The page then reports what the program records: every answer as an
+  // interaction, after every problem the score (the share of questions right at the first
+  // attempt so far, 0 to 100) and the status ("incomplete", then "completed" once a problem
+  // is answered and either the individual assignment's answers were checked or a variant of
+  // the standard calculation was simulated), and at the end of work the session's time.
+  // What it counted so far is kept in the system's suspend_data, for the next session.
+
+  const lms = {
+    api: null,
+    began: 0,
+    interactions: 0,
+    questions: 0,  // the questions of the problems done so far
+    firstRight: 0, // of them, right at the first attempt
+    problemDone: false,
+    taskDone: false,
+    problem: null, // the problem under way: { number, questions, first: [verdicts] }
+    finished: false,
+    calls: [], // what the page asked of the system and what it said (for the page's test)
+  };
+  page.lms = lms;
+
+  // The API of a SCORM 1.2 system: in this window or one above it, or above its opener.
+  function findLmsApi() {
+    const search = (start) => {
+      let w = start;
+      for (let depth = 0; w && depth < 16; depth++) {
+        try {
+          if (w.API && typeof w.API.LMSInitialize === 'function') return w.API;
+        } catch (otherSite) {
+          return null; // a frame of another site: its API is not ours to use
+        }
+        if (w.parent === w) break;
+        w = w.parent;
+      }
+      return null;
+    };
+    return search(window) || (window.opener ? search(window.opener) : null);
+  }
+
+  function lmsCall(name, ...args) {
+    let answer;
+    try {
+      answer = String(lms.api[name](...args));
+    } catch (error) {
+      answer = 'error: ' + error;
+    }
+    lms.calls.push([name, ...args, answer]);
+    return answer;
+  }
+  const lmsSet = (element, value) => lmsCall('LMSSetValue', element, String(value));
+  const lmsGet = (element) => lmsCall('LMSGetValue', element);
+
+  // Seconds as SCORM 1.2 writes a time span: HH:MM:SS.SS.
+  function timespan(seconds) {
+    const centis = Math.max(0, Math.round(seconds * 100));
+    const two = (n) => String(n).padStart(2, '0');
+    return `${two(Math.floor(centis / 360000))}:${two(Math.floor(centis / 6000) % 60)}:` +
+           `${two(Math.floor(centis / 100) % 60)}.${two(centis % 100)}`;
+  }
+
+  function openLms() {
+    const api = findLmsApi();
+    if (!api) return;
+    lms.api = api;
+    if (lmsCall('LMSInitialize', '') !== 'true') {
+      lms.api = null;
+      return;
+    }
+    lms.began = performance.now();
+    lmsStudent = lmsGet('cmi.core.student_name').trim();
+    try {
+      const kept = JSON.parse(lmsGet('cmi.suspend_data') || '{}');
+      if (Number.isInteger(kept.questions) && Number.isInteger(kept.firstRight) &&
+          kept.questions >= kept.firstRight && kept.firstRight >= 0) {
+        lms.questions = kept.questions;
+        lms.firstRight = kept.firstRight;
+      }
+      lms.problemDone = kept.problemDone === true;
+      lms.taskDone = kept.taskDone === true;
+    } catch (notOurs) {
+      // suspend_data of another kind: counted afresh
+    }
+    const status = lmsGet('cmi.core.lesson_status');
+    if (status !== 'completed' && status !== 'passed') lmsSet('cmi.core.lesson_status', 'incomplete');
+    lmsCall('LMSCommit', '');
+    window.addEventListener('pagehide', () => closeLms(page.state === 'ended' ? '' : 'suspend'));
+  }
+
+  // The status and what was counted, told to the system and committed.
+  function commitLms() {
+    if (lms.problemDone && lms.taskDone) lmsSet('cmi.core.lesson_status', 'completed');
+    lmsSet('cmi.suspend_data', JSON.stringify({ questions: lms.questions, firstRight: lms.firstRight,
+                                               problemDone: lms.problemDone, taskDone: lms.taskDone }));
+    lmsCall('LMSCommit', '');
+  }
+
+  // The problem under way is done: answered, skipped, or left.
+  function problemDone(outcome, firstRights) {
+    lms.problem = null;
+    lms.questions += firstRights.length;
+    lms.firstRight += firstRights.filter(Boolean).length;
+    if (outcome === 'answered') lms.problemDone = true;
+    if (lms.questions > 0) {
+      lmsSet('cmi.core.score.min', 0);
+      lmsSet('cmi.core.score.max', 100);
+      lmsSet('cmi.core.score.raw', Math.round(100 * lms.firstRight / lms.questions));
+    }
+    commitLms();
+  }
+
+  function closeProblem(outcome) {
+    const p = lms.problem;
+    const firstRights = [];
+    for (let q = 0; q < p.questions; q++) firstRights.push(p.first[q] === 'right');
+    problemDone(outcome, firstRights);
+  }
+
+  function lmsEvent(e) {
+    const p = lms.problem;
+    switch (e.event) {
+    case 'problem':
+      if (p) closeProblem('ended');
+      lms.problem = { number: e.problem, questions: e.questions, first: [] };
+      break;
+    case 'answer': {
+      if (!p || e.problem !== p.number) break;
+      if (p.first[e.question - 1] === undefined) p.first[e.question - 1] = e.verdict;
+      if (e.verdict !== 'right' && e.verdict !== 'wrong') break;
+      const n = `cmi.interactions.${lms.interactions++}.`;
+      const time = String(e.time).slice(11, 19); // the time of day, HH:MM:SS
+      lmsSet(n + 'id', `${e.problem}-${e.question}`);
+      lmsSet(n + 'type', 'fill-in');
+      if (/^\d\d:\d\d:\d\d$/.test(time)) lmsSet(n + 'time', time);
+      lmsSet(n + 'student_response', e.text.slice(0, 255));
+      lmsSet(n + 'result', e.verdict === 'right' ? 'correct' : 'wrong');
+      lmsSet(n + 'latency', timespan(e.seconds));
+      if (e.verdict === 'right' && e.question === p.questions) closeProblem('answered');
+      break;
+    }
+    case 'skip':
+      if (p && e.problem === p.number) {
+        if (p.first[e.question - 1] === undefined) p.first[e.question - 1] = 'skipped';
+        if (e.question === p.questions) closeProblem('skipped');
+      }
+      break;
+    case 'problem_end':
+      // The program's own account of the problem, where it gives one.
+      if (p && e.problem === p.number && Array.isArray(e.questions))
+        problemDone(e.outcome, e.questions.map((q) => q.first_right === true));
+      break;
+    case 'assignment':
+      lms.taskDone = true;
+      commitLms();
+      break;
+    case 'simulation':
+      if (e.demonstration === false) {
+        lms.taskDone = true;
+        commitLms();
+      }
+      break;
+    }
+  }
+
+  // The end of work: the session's time, how it was left, and the end of the session.
+  function closeLms(exit) {
+    if (!lms.api || lms.finished) return;
+    lms.finished = true;
+    if (lms.problem) closeProblem('ended');
+    lmsSet('cmi.core.session_time', timespan((performance.now() - lms.began) / 1000));
+    lmsSet('cmi.core.exit', exit);
+    commitLms();
+    lmsCall('LMSFinish', '');
+  }
+
+  // The record's lines as the program writes them, each read once it is whole.
+  const recordDecoder = new TextDecoder();
+  let recordLine = '';
+  function readRecord(bytes) {
+    if (!lms.api || lms.finished) return;
+    recordLine += recordDecoder.decode(bytes, { stream: true });
+    for (let end; (end = recordLine.indexOf('\n')) >= 0;) {
+      const line = recordLine.slice(0, end);
+      recordLine = recordLine.slice(end + 1);
+      try {
+        lmsEvent(JSON.parse(line));
+      } catch (error) {
+        // not a line of the record
+      }
+    }
+  }
 
   // ---- working offline ----
 
@@ -463,6 +866,7 @@ var TavroPage = (function () {
 
   function programArguments() {
     const args = ['--record', RECORD];
+    if (studentName()) args.push('--student', studentName());
     if (params.has('hercules')) args.push('--hercules');
     if (params.has('hints')) args.push('--hints');
     const seed = params.get('seed');
@@ -506,13 +910,18 @@ var TavroPage = (function () {
   uploadInput.addEventListener('change', upload);
   downloadButton.addEventListener('click', download);
   recordButton.addEventListener('click', downloadRecord);
+  recordClearButton.addEventListener('click', clearRecord);
   document.getElementById('fullscreen').addEventListener('click', () => {
     toggleFullscreen();
     canvas.focus();
   });
 
+  openLms();
+  watchStudent();
+  watchTouchKeys();
   Module['arguments'] = programArguments();
   watchSize();
+  keepStorage();
   window.addEventListener('load', keepOffline);
   Module['preRun'] = [mountStorage];
   Module['onRuntimeInitialized'] = function () {

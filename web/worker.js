@@ -21,10 +21,13 @@ self.addEventListener('activate', (event) => {
 });
 
 // The kept files come from the cache (the page's parameters, ?hercules, ?hints and ?seed=, do not
-// make another file); anything else goes to the network.
+// make another file; the site's folder itself is its index.html); anything else goes to the
+// network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  const url = new URL(event.request.url);
+  const kept = url.origin + url.pathname === self.registration.scope ? 'index.html' : event.request;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((cache) => cache.match(kept, { ignoreSearch: true }))
     .then((kept) => kept || fetch(event.request)));
 });

@@ -146,3 +146,16 @@ TEST(Options, TheStudentAndTheRecordFolder) {
     EXPECT_EQ(parse_options({"--student"}).error, "--student needs a name");
     EXPECT_EQ(parse_options({"--record-dir="}).error, "--record-dir needs a folder");
 }
+
+TEST(Options, TheStudentsNameIsKeptWhole) {
+    // The page passes the name as one argument: spaces, commas and Cyrillic stay in it.
+    for (const char* name : {"Петрова, Анна", "Ivanov", " a  b "}) {
+        const auto r = parse_options({"--student", name});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->student, name);
+        EXPECT_EQ(parse_options({std::string("--student=") + name}).options->student, name);
+    }
+    EXPECT_TRUE(parse_options({}).options->student.empty());
+    EXPECT_EQ(parse_options({"--student"}).error, "--student needs a name");
+    EXPECT_EQ(parse_options({"--student="}).error, "--student needs a name");
+}

@@ -6,17 +6,25 @@
 // parameters when the card is switched, downloads the results of the demonstration on F11
 // and the session record it keeps across visits from the bar, is an installable
 // application, and after its first visit works without the server, until a new build
-// replaces what the browser keeps.
+// replaces what the browser keeps. The site's folder holds the site's files and no other,
+// and its tarball unpacks to them. On a tablet and a phone the program is played by touch
+// alone, its keys in a row and the device's keyboard typing, Cyrillic included; the name
+// of the student goes to the program and into the record's name, and the record is
+// cleared after a question. In a learning management system (scorm-again in a parent
+// frame) the page reports the answers, the score and the status; the SCORM package holds
+// the site and a manifest with SCORM 1.2's required elements.
 //
-// Usage: node page_test.mjs PAGE_DIR TAVRO_BINARY OUT_DIR
-//   PAGE_DIR      the browser build (scripts/web.sh: tavro.html, tavro.js, tavro.wasm, the
-//                 manifest, the service worker and the icons)
+// Usage: node page_test.mjs WEB_BUILD TAVRO_BINARY OUT_DIR
+//   WEB_BUILD     the browser build (scripts/web.sh --scorm): the site in WEB_BUILD/site/
+//                 (tavro.html, index.html, tavro.js, tavro.wasm, the manifest, the service
+//                 worker and the icons), its tarball and SCORM package beside it
 //   TAVRO_BINARY  the desktop program, for the headless reference pictures
 //   OUT_DIR       where the review pictures go
 // Exit code 77: skipped (no browser or no browser build); 1: a check failed.
 //
 // Chromium is driven through its DevTools protocol over a pipe, by the small client below:
-// nothing is installed for it.
+// nothing is installed for it. The learning management system is scorm-again, from
+// tests/web/node_modules (scripts/deps.sh web installs it as package-lock.json pins it).
 
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -32,6 +40,14 @@ const SKIP = 77;
 const IDLE_WINDOWS = 9;
 const IDLE_WINDOW_MS = 1200;
 const IDLE_CPU_LIMIT = 0.01; // of one core
+// A wait that polls is told from an idle page by margins that hold on a quiet and on a busy
+// machine: at least this many wakeups a window (an idle page has none; a wait polling every
+// 4 ms has some 290), and a processor's share, over all the windows together, of at least a
+// quarter of the idle limit (such a wait uses 1.2 % and more). The renderer's time comes in
+// ticks of 10 ms, 0.83 % of a window: one window's share, or the median's, may be a tick
+// more or less, the windows together are some 13 ticks.
+const POLLING_WAKEUPS_PER_WINDOW = 100;
+const POLLING_CPU_SHARE = IDLE_CPU_LIMIT / 4;
 // The CPU-bound jobs the idle check runs beside: at least two, at most one fewer than the
 // processors this test may run on (on a machine of 15 cores the test may be given two).
 const LOAD_JOBS = Math.max(2, Math.min(4, os.availableParallelism() - 1));
@@ -39,11 +55,14 @@ const SEED = '1';
 // A seed whose first textbook problem is number 12, whose first answer is u/(2 sin α).
 const ANSWER_SEED = '1227';
 
-const [pageDir, tavroBinary, outDir] = process.argv.slice(2).map((a) => path.resolve(a));
-if (!pageDir || !tavroBinary || !outDir) {
-  console.error('usage: node page_test.mjs PAGE_DIR TAVRO_BINARY OUT_DIR');
+const [webBuild, tavroBinary, outDir] = process.argv.slice(2).map((a) => path.resolve(a));
+if (!webBuild || !tavroBinary || !outDir) {
+  console.error('usage: node page_test.mjs WEB_BUILD TAVRO_BINARY OUT_DIR');
   process.exit(2);
 }
+const pageDir = path.join(webBuild, 'site');
+const SCORM_RUNTIME = path.join(path.dirname(new URL(import.meta.url).pathname),
+                                'node_modules/scorm-again/dist/scorm12.js');
 
 function skip(why) {
   console.log('skipped: ' + why);
@@ -60,8 +79,8 @@ function findChromium() {
 const chromium = findChromium();
 if (!chromium) skip('no Chromium (scripts/deps.sh web installs it)');
 // The page's files, as the page asks for them.
-const PAGE_FILES = ['tavro.html', 'tavro.js', 'tavro.wasm', 'tavro.webmanifest', 'tavro_sw.js',
-                    'icons/192x192/tavro.png', 'icons/512x512/tavro.png'];
+const PAGE_FILES = ['tavro.html', 'index.html', 'tavro.js', 'tavro.wasm', 'tavro.webmanifest',
+                    'tavro_sw.js', 'icons/192x192/tavro.png', 'icons/512x512/tavro.png'];
 for (const file of PAGE_FILES) {
   if (!fs.existsSync(path.join(pageDir, file))) skip(`no ${file} in ${pageDir} (scripts/web.sh)`);
 }
@@ -171,7 +190,9 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 const requests = [];
 const replaced = new Map(); // name -> the bytes served instead of the file (a "new build")
 const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
+  // The site's folder is its index.html, as a web server answers for it.
+  const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1) ||
+               'index.html';
   requests.push(name);
   const file = path.join(pageDir, name);
   if (!PAGE_FILES.includes(name) || !fs.existsSync(file)) {
@@ -337,11 +358,14 @@ const KEYS = {
   Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
   Right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
   Left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
+  Up: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 },
+  Down: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
   Esc: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
   F3: { key: 'F3', code: 'F3', windowsVirtualKeyCode: 114 },
   F11: { key: 'F11', code: 'F11', windowsVirtualKeyCode: 122 },
   'Alt+Enter': { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 1 },
   'Ctrl+C': { key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 },
+  'Ctrl+F7': { key: 'F7', code: 'F7', windowsVirtualKeyCode: 118, modifiers: 2 },
   // Typed characters; the first on a Russian layout.
   'ф': { key: 'ф', code: 'KeyA', windowsVirtualKeyCode: 65, text: 'ф' },
   ')': { key: ')', code: 'Digit0', windowsVirtualKeyCode: 48, text: ')', modifiers: 8 },
@@ -362,6 +386,47 @@ async function pressAndWait(name) {
   await until(`the program to take ${name}`, () => evaluate(`TavroPage.state == 'waiting'`));
 }
 
+// ---- touch ----
+
+// A tablet or a phone: touch events, a finger's pointer, the screen turned as given.
+async function setTouchDevice(width, height, scale) {
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 }, session);
+  await send('Emulation.setDeviceMetricsOverride', {
+    width, height, deviceScaleFactor: scale, mobile: true,
+    screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 }
+                                      : { type: 'portraitPrimary', angle: 0 },
+  }, session);
+}
+
+// The row's key of a name ('Ctrl+F10' the key with Ctrl), or a selector.
+const touchKey = (name) => name === 'Ctrl+F10' ? '#touch-keys [data-ctrl]'
+  : name.startsWith('#') ? name : `#touch-keys [data-key="${name}"]:not([data-ctrl])`;
+
+// A finger touches the middle of an element and is lifted.
+async function tap(name) {
+  const at = await evaluate(`(() => {
+    const b = document.querySelector('${touchKey(name)}').getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()`);
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] }, session);
+  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }, session);
+}
+
+// Touches (a key of the row) and typing on the device's keyboard ({ type: 'text' }), each
+// taken by the program before the next.
+async function play(steps) {
+  for (const step of steps) {
+    if (step === '#keyboard') { // the key that raises the device's keyboard: no key for the program
+      await tap(step);
+      await until('the field of the device\'s keyboard', () => evaluate(`document.activeElement.id == 'typing'`), 5000);
+      continue;
+    }
+    await evaluate(`TavroPage.state = 'sent'`);
+    if (typeof step === 'string') await tap(step);
+    else await send('Input.insertText', { text: step.type }, session);
+    await until(`the program to take ${JSON.stringify(step)}`, () => evaluate(`TavroPage.state == 'waiting'`), 30000);
+  }
+}
+
 // CPU seconds of Chromium's renderer processes.
 async function rendererCpuSeconds() {
   const { processInfo } = await send('SystemInfo.getProcessInfo');
@@ -379,8 +444,9 @@ async function idleMeasure() {
     await sleep(IDLE_WINDOW_MS);
     shares.push(((await rendererCpuSeconds()) - cpu) / ((performance.now() - wall) / 1000));
   }
+  const mean = shares.reduce((sum, share) => sum + share, 0) / shares.length;
   shares.sort((a, b) => a - b);
-  return { median: shares[Math.floor(shares.length / 2)], shares,
+  return { median: shares[Math.floor(shares.length / 2)], mean, shares,
            wakeups: (await evaluate('TavroPage.wakeups')) - wakeups };
 }
 const percent = (share) => (share * 100).toFixed(2) + ' %';
@@ -498,6 +564,8 @@ try {
   const PROBLEM = ['Enter', 'Enter'];
   const largestSeed = headlessPicture('largest_seed', ['--seed', LARGEST_SEED], '', script(PROBLEM));
   const results = headlessResults();
+  // The demonstration's graph menu, after its frame-0 key box and the animation.
+  const demoGraphMenu = headlessPicture('demo_graphs', [], '', 'Right Enter Enter "x" "y"');
 
   let serverStopped = false; // then the browser's failed requests are expected
   const [target] = await pageTargets();
@@ -517,7 +585,30 @@ try {
   await send('Log.enable', {}, session);
   await send('Page.enable', {}, session);
 
-  // The main menu, as the headless front end draws it.
+  // The site's folder: the site's files and no other; index.html is the page; the tarball
+  // beside it unpacks to the same files in a folder of its own.
+  const listFiles = (dir) => fs.readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((e) => !e.isDirectory())
+    .map((e) => path.relative(dir, path.join(e.parentPath ?? e.path, e.name))).sort();
+  const siteFiles = listFiles(pageDir);
+  check(JSON.stringify(siteFiles) === JSON.stringify([...PAGE_FILES].sort()),
+        'the site folder holds exactly the site\'s files', JSON.stringify(siteFiles));
+  check(fs.readFileSync(path.join(pageDir, 'index.html')).equals(fs.readFileSync(path.join(pageDir, 'tavro.html'))),
+        'index.html is the page');
+  const siteVersion = spawnSync(tavroBinary, ['--version'], { encoding: 'utf8' }).stdout.trim().split(' ')[1];
+  const tarball = path.join(webBuild, `tavro-web-${siteVersion}.tar.gz`);
+  const unpacked = path.join(work, 'tarball');
+  fs.mkdirSync(unpacked);
+  const untar = spawnSync('tar', ['-xzf', tarball, '-C', unpacked], { encoding: 'utf8' });
+  const tarFolder = path.join(unpacked, `tavro-web-${siteVersion}`);
+  const tarFiles = untar.status === 0 && fs.existsSync(tarFolder) ? listFiles(tarFolder) : [];
+  check(untar.status === 0 && fs.readdirSync(unpacked).length === 1 &&
+          JSON.stringify(tarFiles) === JSON.stringify(siteFiles) &&
+          tarFiles.every((f) => fs.readFileSync(path.join(tarFolder, f)).equals(fs.readFileSync(path.join(pageDir, f)))),
+        `tavro-web-${siteVersion}.tar.gz unpacks to the site's files in tavro-web-${siteVersion}/`,
+        `${untar.stderr} ${JSON.stringify(tarFiles)}`);
+
+  // The main menu, as the headless front end draws it; the site's folder is the page too.
   await open(`${base}?seed=${SEED}`);
   let picture = await canvasPicture();
   check(picture.width === 640 && picture.height === 350, 'the page has the size of the EGA page',
@@ -602,6 +693,119 @@ try {
   await send('Emulation.clearDeviceMetricsOverride', {}, session);
   await setViewport(1024, 768, 1);
 
+  // Tablets and phones: the program played by touch alone, its keys in the row under the
+  // picture and the letters typed on the device's keyboard, in both orientations of a
+  // tablet and on a phone; each run is the headless program's, pixel for pixel.
+  const TOUCH_DIALOGUE = ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', '#keyboard', { type: 'ф)' }, 'Enter'];
+  const TOUCH_ANSWER = ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', '#keyboard', { type: 'u/(2 sin ' },
+                        { type: 'ф' }, 'Backspace', 'F3', { type: 'a)' }, 'Enter', 'Enter'];
+  const TOUCH_DEMO = ['ArrowRight', 'Enter', 'Enter', '#keyboard', { type: 'x' }, { type: 'y' }];
+  const touchDevices = [[1024, 768, 2], [768, 1024, 2], [390, 844, 3]];
+  for (const [w, h, scale] of touchDevices) {
+    const name = `${w}x${h}`;
+    await setTouchDevice(w, h, scale);
+    await open(`${base}?seed=${ANSWER_SEED}`);
+    const fit = await evaluate(`(() => {
+      const rect = (e) => e.getBoundingClientRect();
+      const keys = [...document.querySelectorAll('#touch-keys button')].map(rect);
+      const bar = rect(document.getElementById('bar'));
+      const a = TavroPage.area();
+      return { touch: document.body.classList.contains('touch'), coarse: matchMedia('(pointer: coarse)').matches,
+               keys: keys.length,
+               inside: keys.every((b) => b.left >= 0 && b.right <= innerWidth + 0.5 && b.top >= 0 &&
+                                         b.bottom <= innerHeight + 0.5) &&
+                       bar.bottom <= innerHeight + 0.5 && bar.right <= innerWidth + 0.5,
+               smallest: Math.min(...keys.map((b) => Math.min(b.width, b.height))),
+               noScroll: document.documentElement.scrollHeight <= innerHeight &&
+                         document.documentElement.scrollWidth <= innerWidth,
+               picture: [a.cssW, a.cssH], largest: a.w === a.canvasWidth || a.h === a.canvasHeight,
+               labels: [...document.querySelectorAll('#touch-keys button')].map((b) => b.textContent.trim()),
+               innerWidth, innerHeight };
+    })()`);
+    check(fit.touch && fit.coarse && fit.keys === 15 &&
+            JSON.stringify(fit.labels) === JSON.stringify(['F1', 'F2', 'F3', 'F10', 'Ctrl+F10', 'Esc', 'Enter', '⌫',
+                                                          '←', '→', '↑', '↓', 'Home', 'End', '⌨ Буквы']),
+          `${name}: a touch screen shows the row of keys by itself`, JSON.stringify(fit));
+    check(fit.inside && fit.noScroll && fit.smallest >= 40, `${name}: the keys and the bar fit the screen, each key a finger's size`,
+          JSON.stringify(fit));
+    // The picture as large as the room allows: the width of a screen held upright, most of
+    // the height of one held across.
+    const large = w < h ? fit.picture[0] >= w - 1 : fit.picture[1] >= 0.7 * h;
+    check(fit.largest && large, `${name}: the picture is the largest 4:3 in its room, ${fit.picture.map(Math.round).join('x')}`,
+          JSON.stringify(fit));
+    await play(TOUCH_ANSWER);
+    check(await evaluate(`document.activeElement.id == 'typing'`), `${name}: the key of the device's keyboard focuses its field`);
+    picture = await canvasPicture();
+    check(differingPixels(picture, answered) === 0,
+          `${name}: problem 12 by touch to its praise, a Cyrillic slip erased, is the headless picture`,
+          `${differingPixels(picture, answered)} pixels differ`);
+    await screenshot(`web_touch_${name}.png`);
+    if (w > h) {
+      // The tablet turned upright in the middle of the problem: the picture follows, the
+      // program goes on as it was.
+      await setTouchDevice(h, w, scale);
+      const turned = await until('the picture to follow the turn', () => evaluate(`(() => {
+        const a = TavroPage.area(), keys = document.getElementById('touch-keys').getBoundingClientRect();
+        return innerWidth == ${h} && Math.abs(a.cssW - ${h}) < 1 && keys.bottom <= innerHeight && a;
+      })()`), 10000).catch(() => null);
+      check(turned !== null && differingPixels(await canvasPicture(), answered) === 0 &&
+              (await evaluate(`TavroPage.state`)) === 'waiting',
+            `${name} turned to ${h}x${w}: the picture takes the new width, the problem waits as it was`,
+            JSON.stringify(turned));
+      await setTouchDevice(w, h, scale);
+    }
+    await open(`${base}?seed=${SEED}`);
+    await play(TOUCH_DEMO);
+    picture = await canvasPicture();
+    check(differingPixels(picture, demoGraphMenu) === 0,
+          `${name}: the demonstration by touch to its graph menu is the headless picture`,
+          `${differingPixels(picture, demoGraphMenu)} pixels differ`);
+    if (w === 1024) {
+      await open(`${base}?seed=${SEED}`);
+      await play(TOUCH_DIALOGUE);
+      check(differingPixels(await canvasPicture(), syntaxError) === 0,
+            `${name}: a Cyrillic letter typed on the device's keyboard is the headless picture`);
+      // Ctrl+F10 and F2 are keys of the machine: the program takes them.
+      await open(`${base}?seed=${SEED}`);
+      // (The first call of an export puts the export itself in its place: the spy comes back.)
+      await evaluate(`window.tavroTaken = []; const down = Module._web_key_down;
+        const spy = (m) => { const r = down(m); Module._web_key_down = spy;
+                             tavroTaken.push(UTF8ToString(Module._web_key_text()) + ':' + m + ':' + r); return r; };
+        Module._web_key_down = spy; true`);
+      for (const key of ['F2', 'Ctrl+F10', 'Escape', 'Home', 'End', 'ArrowUp', 'ArrowDown', 'F1', 'F10']) {
+        await tap(key);
+        await sleep(150);
+      }
+      const taken = await evaluate('tavroTaken');
+      check(JSON.stringify(taken) === JSON.stringify(['F2:0:1', 'F10:2:1', 'Escape:0:1', 'Home:0:1', 'End:0:1',
+                                                      'ArrowUp:0:1', 'ArrowDown:0:1', 'F1:0:1', 'F10:0:1']),
+            `${name}: every key of the row is a key of the machine (Ctrl+F10 with Ctrl)`, JSON.stringify(taken));
+      // An arrow held down repeats; lifted, it stops.
+      await evaluate(`tavroTaken = []; true`);
+      const arrow = await evaluate(`(() => {
+        const b = document.querySelector('${touchKey('ArrowRight')}').getBoundingClientRect();
+        return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()`);
+      await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [arrow] }, session);
+      await sleep(900);
+      await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }, session);
+      const held = (await evaluate('tavroTaken')).length;
+      await sleep(400);
+      const afterLift = (await evaluate('tavroTaken')).length;
+      check(held >= 3 && held <= 10 && afterLift === held && (await evaluate('tavroTaken')).every((t) => t === 'ArrowRight:0:1'),
+            `${name}: an arrow held for 0.9 s repeats, and stops when lifted`, `${held} then ${afterLift}`);
+    }
+  }
+  await send('Emulation.setTouchEmulationEnabled', { enabled: false }, session);
+  await send('Emulation.clearDeviceMetricsOverride', {}, session);
+  await setViewport(1024, 768, 1);
+  await open(`${base}?seed=${SEED}`);
+  check(!(await evaluate(`document.body.classList.contains('touch')`)), 'with a mouse the row of keys is not shown');
+  await evaluate(`document.getElementById('touch').click()`);
+  check(await evaluate(`document.body.classList.contains('touch') && localStorage.getItem('tavro-touch-keys') == 'on'`),
+        'the bar\'s switch "Клавиши" shows the row, and the choice is kept');
+  await evaluate(`document.getElementById('touch').click()`);
+  check(!(await evaluate(`document.body.classList.contains('touch')`)), 'and hides it again');
+
   // Idle at the main menu, with the machine busy beside it.
   startLoad();
   let idle;
@@ -615,15 +819,27 @@ try {
               `of a core (windows ${idle.shares.map(percent).join(', ')}), ${idle.wakeups} wakeups`);
   check(idleOk(idle), 'the idle page uses under 1 % of a core and does not wake, on a busy machine',
         `${percent(idle.median)}, ${idle.wakeups} wakeups`);
-  // The same measure sees a wait that polls (the page's key wait given a short timeout).
+  // The same measure sees a wait that polls (the page's key wait given a short timeout), on
+  // a quiet machine and beside the busy jobs alike.
   await evaluate(`window.tavroWaitKey = TavroPage.waitKey;
     TavroPage.waitKey = (ms) => tavroWaitKey(ms < 0 || ms > 4 ? 4 : ms); true`);
   await pressAndWait('Right');
-  const polling = await idleMeasure();
-  console.log(`a polling wait: median ${percent(polling.median)} of a core, ${polling.wakeups} wakeups`);
-  check(polling.median >= IDLE_CPU_LIMIT && polling.wakeups > 0,
-        'the idle measure catches a polling wait, by the processor and by the wakeups',
-        `${percent(polling.median)}, ${polling.wakeups} wakeups`);
+  for (const busy of [false, true]) {
+    let polling;
+    if (busy) startLoad();
+    try {
+      polling = await idleMeasure();
+    } finally {
+      stopLoad();
+    }
+    const where = busy ? `beside ${LOAD_JOBS} busy jobs` : 'without them';
+    console.log(`a polling wait ${where}: median ${percent(polling.median)}, mean ${percent(polling.mean)} ` +
+                `of a core (windows ${polling.shares.map(percent).join(', ')}), ${polling.wakeups} wakeups`);
+    check(!idleOk(polling) && polling.wakeups >= POLLING_WAKEUPS_PER_WINDOW * IDLE_WINDOWS &&
+            polling.mean >= POLLING_CPU_SHARE,
+          `the idle measure catches a polling wait ${where}, by its wakeups and its processor time, with margins`,
+          `mean ${percent(polling.mean)}, ${polling.wakeups} wakeups`);
+  }
   await evaluate(`TavroPage.waitKey = tavroWaitKey; true`);
   await pressAndWait('Left');
   check(differingPixels(await canvasPicture(), menu) === 0, 'the main menu again after Right, Left');
@@ -881,8 +1097,9 @@ try {
   const record = await downloadOf('the record download',
                                   () => evaluate(`document.getElementById('record').click(); true`));
   const lines = jsonLines(record.text);
-  check(record.name === 'tavro-record.jsonl' && lines.bad === 0 && lines.endsWithNewline && lines.events.length > 0,
-        '"Журнал" downloads tavro-record.jsonl, every line JSON',
+  check(/^tavro-record-\d{8}\.jsonl$/.test(record.name) && lines.bad === 0 && lines.endsWithNewline &&
+          lines.events.length > 0,
+        'without a name "Журнал" downloads tavro-record-DATE.jsonl, every line JSON',
         `${record.name}, ${lines.bad} bad lines, first: ${lines.firstBad}`);
   const visit = lines.events.slice(lines.events.map((e) => e.event).lastIndexOf('start'));
   const versionLine = spawnSync(tavroBinary, ['--version'], { encoding: 'utf8' }).stdout.trim();
@@ -907,6 +1124,56 @@ try {
           more.events[0].event === 'start' && more.events[0].seed === Number(SEED),
         'after a reload the record holds the last visit and the new start after it',
         JSON.stringify(more.events));
+
+  // The student's name: typed into the bar's field, kept by the browser, given to the
+  // program as --student at the next start, and part of the record's download name.
+  check(typeof (await evaluate('TavroPage.persisted')) === 'boolean',
+        'the page asks the browser to keep its storage (navigator.storage.persist)');
+  await evaluate(`(() => { const f = document.getElementById('student'); f.value = ' Иванова Мария ';
+    f.dispatchEvent(new Event('change')); return true; })()`);
+  check(/следующем запуске/.test(await evaluate(`document.getElementById('status').textContent`)),
+        'a new name is said to go into the record at the next start');
+  await open(`${base}?seed=${SEED}`);
+  const named = await evaluate(`[document.getElementById('student').value, Module.arguments]`);
+  const studentAt = named[1].indexOf('--student');
+  check(named[0] === 'Иванова Мария' && studentAt >= 0 && named[1][studentAt + 1] === 'Иванова Мария',
+        'the name "Студент" is kept across a reload and given to the program as --student NAME', JSON.stringify(named));
+  const today = await evaluate(`(() => { const d = new Date();
+    return d.getFullYear() + String(d.getMonth() + 1).padStart(2, '0') + String(d.getDate()).padStart(2, '0'); })()`);
+  const namedRecord = await downloadOf('the named record download',
+                                       () => evaluate(`document.getElementById('record').click(); true`));
+  check(namedRecord.name === `tavro-record-Иванова_Мария-${today}.jsonl` && namedRecord.text.startsWith(again.text),
+        '"Журнал" downloads tavro-record-NAME-DATE.jsonl', namedRecord.name);
+  // Clearing the record asks first; "Нет" keeps it, "Да" leaves only this visit's lines.
+  const recordText = () => evaluate(`new TextDecoder().decode(FS.readFile('/tavro/tavro-record.jsonl'))`);
+  const before = await recordText();
+  await evaluate(`document.getElementById('record-clear').click(); true`);
+  const question = await until('the question', () => evaluate(`document.getElementById('ask').open &&
+    document.getElementById('ask-text').textContent`), 5000);
+  await screenshot('web_record_clear.png');
+  await evaluate(`document.getElementById('ask-no').click(); true`);
+  await sleep(200);
+  check(/^Очистить журнал\?/.test(question) && (await recordText()) === before &&
+          !(await evaluate(`document.getElementById('ask').open`)),
+        'clearing the record asks a yes/no question, and "Нет" keeps it', question);
+  await evaluate(`document.getElementById('record-clear').click(); true`);
+  await until('the question again', () => evaluate(`document.getElementById('ask').open`), 5000);
+  await evaluate(`document.getElementById('ask-yes').click(); true`);
+  await until('the record cleared', () => evaluate(`/очищен/.test(document.getElementById('status').textContent)`), 5000);
+  const clearedText = await recordText();
+  const cleared = jsonLines(clearedText);
+  check(cleared.bad === 0 && cleared.events.length === 1 && cleared.events[0].event === 'start' &&
+          before.endsWith(clearedText) && clearedText.length < before.length,
+        '"Да" clears the record but for this visit\'s start', JSON.stringify(cleared.events));
+  await pressAndWait('Right');
+  await pressAndWait('Left');
+  await evaluate('TavroPage.whenStored()');
+  await open(`${base}?seed=${SEED}`);
+  const afterClear = jsonLines(await recordText());
+  check(afterClear.bad === 0 && afterClear.events.map((e) => e.event).join(' ') === 'start start',
+        'after clearing, the program goes on writing the record, and the next visit appends to it',
+        JSON.stringify(afterClear.events));
+  await evaluate(`localStorage.removeItem('tavro-student'); true`);
 
   await evaluate(`FS.writeFile('/tavro/offline.dat', new Uint8Array([1, 2, 3, 250])); TavroPage.whenStored()`);
   await open(`${base}?seed=${SEED}`);
@@ -947,6 +1214,201 @@ try {
   check(told === 'Протокол не ведётся: /tavro/tavro-record.jsonl' &&
           differingPixels(await canvasPicture(), menu) === 0,
         'a record that cannot be opened is told in the status line, and the program goes on', told);
+
+
+  // ---- the SCORM package, and the page in a learning management system ----
+  //
+  // The package unpacked: imsmanifest.xml with SCORM 1.2's required elements, and every
+  // file it names, the site's files as they are. Then the system: scorm-again's SCORM 1.2
+  // runtime as window.API of a page that opens the package's page in a frame, served from
+  // a site of its own (its own storage and worker).
+  const zip = path.join(webBuild, `tavro-scorm-${siteVersion}.zip`);
+  const lmsRoot = path.join(work, 'lms');
+  const packageDir = path.join(lmsRoot, 'package');
+  fs.mkdirSync(packageDir, { recursive: true });
+  const unzip = spawnSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: packageDir, encoding: 'utf8' });
+  check(unzip.status === 0, `tavro-scorm-${siteVersion}.zip unpacks (scripts/web.sh --scorm)`, unzip.stderr);
+  const packageFiles = unzip.status === 0 ? listFiles(packageDir) : [];
+  check(JSON.stringify(packageFiles) === JSON.stringify([...PAGE_FILES, 'imsmanifest.xml'].sort()) &&
+          PAGE_FILES.every((f) => fs.readFileSync(path.join(packageDir, f)).equals(fs.readFileSync(path.join(pageDir, f)))),
+        'the SCORM package holds imsmanifest.xml and the site\'s files', JSON.stringify(packageFiles));
+  const manifestText = unzip.status === 0 ? fs.readFileSync(path.join(packageDir, 'imsmanifest.xml'), 'utf8') : '';
+  // The manifest read back by the browser's XML parser, against the elements and attributes
+  // SCORM 1.2 requires of a package of one sharable content object.
+  const manifestFacts = await evaluate(`(() => {
+    const doc = new DOMParser().parseFromString(${JSON.stringify(manifestText)}, 'application/xml');
+    if (doc.getElementsByTagName('parsererror').length) return { error: doc.documentElement.textContent };
+    const CP = 'http://www.imsproject.org/xsd/imscp_rootv1p1p2', ADLCP = 'http://www.adlnet.org/xsd/adlcp_rootv1p2';
+    const kids = (e, name) => e ? [...e.children].filter((c) => c.namespaceURI === CP && c.localName === name) : [];
+    const one = (e, name) => kids(e, name)[0] || null;
+    const root = doc.documentElement;
+    const metadata = one(root, 'metadata');
+    const organizations = one(root, 'organizations');
+    const organization = kids(organizations, 'organization');
+    const chosen = organization.find((o) => o.getAttribute('identifier') === organizations.getAttribute('default'));
+    const items = chosen ? kids(chosen, 'item') : [];
+    const resources = kids(one(root, 'resources'), 'resource');
+    const ids = [root, ...organization, ...items, ...resources].map((e) => e.getAttribute('identifier'));
+    return {
+      root: root.namespaceURI === CP && root.localName === 'manifest' && !!root.getAttribute('identifier'),
+      schema: one(metadata, 'schema')?.textContent.trim(),
+      schemaversion: one(metadata, 'schemaversion')?.textContent.trim(),
+      organization: !!chosen && !!one(chosen, 'title')?.textContent.trim(),
+      items: items.map((i) => ({ ref: i.getAttribute('identifierref'), title: !!one(i, 'title')?.textContent.trim() })),
+      resources: resources.map((r) => ({ id: r.getAttribute('identifier'), type: r.getAttribute('type'),
+                                         scormtype: r.getAttributeNS(ADLCP, 'scormtype'), href: r.getAttribute('href'),
+                                         files: kids(r, 'file').map((f) => f.getAttribute('href')) })),
+      uniqueIds: ids.every(Boolean) && new Set(ids).size === ids.length,
+    };
+  })()`);
+  const sco = manifestFacts.resources?.[0];
+  check(manifestFacts.root && manifestFacts.schema === 'ADL SCORM' && manifestFacts.schemaversion === '1.2' &&
+          manifestFacts.organization && manifestFacts.uniqueIds && manifestFacts.items.length === 1 &&
+          manifestFacts.items[0].title && manifestFacts.resources.length === 1 && manifestFacts.items[0].ref === sco.id &&
+          sco.type === 'webcontent' && sco.scormtype === 'sco' && sco.href === 'tavro.html',
+        'the manifest has SCORM 1.2\'s required elements: metadata 1.2, a default organization whose item is the page, a SCO resource',
+        JSON.stringify(manifestFacts));
+  check(sco && JSON.stringify([...sco.files].sort()) === JSON.stringify([...PAGE_FILES].sort()) &&
+          sco.files.every((f) => fs.existsSync(path.join(packageDir, f))),
+        'the manifest names every file of the package, and each is in it', JSON.stringify(sco?.files));
+
+  const LMS_STUDENT = 'Петрова, Анна';
+  fs.writeFileSync(path.join(lmsRoot, 'lms.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><title>LMS</title><link rel="icon" href="data:,">
+<style>body { margin: 0; background: #dde; font: 14px sans-serif; } header { padding: 4px 8px; }
+iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }</style>
+<script src="scorm12.js"></script>
+<script>
+  window.API = new Scorm12API({ logLevel: 5, autocommit: false });
+  // ?resume=DATA: a later session, with what the page kept in the last one.
+  const resume = new URLSearchParams(location.search).get('resume');
+  if (resume !== null) { API.cmi.suspend_data = resume; API.cmi.core.entry = 'resume'; }
+  API.cmi.core.student_id = 's-17';
+  API.cmi.core.student_name = ${JSON.stringify(LMS_STUDENT)};
+  window.lmsCalls = [];
+  for (const name of ['LMSInitialize', 'LMSCommit', 'LMSFinish'])
+    API.on(name, () => lmsCalls.push(name));
+  window.sco = () => document.getElementById('sco').contentWindow;
+</script></head>
+<body><header>Курс: кинематика — TAVRO</header>
+<iframe id="sco" src="package/tavro.html?seed=${ANSWER_SEED}"></iframe></body></html>`);
+  const LMS_TYPES = { ...TYPES, '.xml': 'application/xml' };
+  const lmsServer = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
+    const file = name === 'scorm12.js' ? SCORM_RUNTIME : path.join(lmsRoot, name);
+    if (name.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': LMS_TYPES[path.extname(name)] ?? 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => lmsServer.listen(0, '127.0.0.1', resolve));
+  const lmsBase = `http://127.0.0.1:${lmsServer.address().port}/lms.html`;
+  try {
+    check(fs.existsSync(SCORM_RUNTIME), 'scorm-again is installed (scripts/deps.sh web)', SCORM_RUNTIME);
+    const problemsBefore = problems.length;
+    const openLms = async (query = '') => {
+      await send('Page.navigate', { url: lmsBase + query }, session);
+      await until('the program in the system\'s frame to wait for a key', () => evaluate(`typeof sco == 'function' &&
+        typeof sco().TavroPage == 'object' && sco().TavroPage.state == 'waiting'`));
+      await evaluate(`sco().document.getElementById('screen').focus(); true`);
+    };
+    // Keys go to the frame that has the focus: the page's canvas.
+    const scoPress = async (name) => {
+      await evaluate(`sco().TavroPage.state = 'sent'`);
+      await press(name);
+      await until(`the program to take ${name}`, () => evaluate(`sco().TavroPage.state == 'waiting' || sco().TavroPage.state == 'ended'`));
+    };
+    const cmi = () => evaluate(`JSON.parse(JSON.stringify(API.cmi))`);
+    await openLms();
+    const started = await evaluate(`[sco().Module.arguments, sco().document.getElementById('student').value,
+                                     sco().document.getElementById('student').readOnly, lmsCalls]`);
+    const at = started[0].indexOf('--student');
+    check(at >= 0 && started[0][at + 1] === LMS_STUDENT && started[1] === LMS_STUDENT && started[2] &&
+            JSON.stringify(started[3]) === '["LMSInitialize","LMSCommit"]',
+          'in a learning management system: LMSInitialize, and cmi.core.student_name is the student (--student)',
+          JSON.stringify(started));
+    let data = await cmi();
+    check(data.core.lesson_status === 'incomplete', 'the status is "incomplete" from the start', data.core.lesson_status);
+    // Problem 12: the first answer right, the second wrong, then the hidden key skips the
+    // second and the third; the closing box and the farewell; the assignment's form and its
+    // answers; the end of work.
+    const RIGHT = [...'u/(2 sin ', 'F3', 'a', ')', 'Enter', 'Enter'];
+    const WRONG = ['u', 'Enter', 'Enter'];
+    for (const k of ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', ...RIGHT, ...WRONG]) await scoPress(k);
+    data = await cmi();
+    const interactions = (data.interactions.childArray ?? Object.values(data.interactions)).filter((i) => i && i.id);
+    const shown = interactions.map((i) => [i.id, i.type, i.student_response, i.result]);
+    check(JSON.stringify(shown) === JSON.stringify([['12-1', 'fill-in', 'u/(2 sin α)', 'correct'],
+                                                    ['12-2', 'fill-in', 'u', 'wrong']]),
+          'each answer is an interaction: id problem-question, fill-in, the typed text, correct or wrong', JSON.stringify(interactions));
+    check(interactions.length === 2 && interactions.every((i) => /^\d\d:\d\d:\d\d\.\d\d$/.test(i.latency) &&
+                                                                  /^\d\d:\d\d:\d\d$/.test(i.time)),
+          'with its latency and time', JSON.stringify(interactions.map((i) => [i.latency, i.time])));
+    check(data.core.score.raw === '', 'no score before the problem is done', JSON.stringify(data.core.score));
+    await screenshot('web_lms_frame.png');
+    await evaluate(`lmsCalls.length = 0; true`);
+    await press('Ctrl+F7');
+    for (const k of ['Esc', 'Esc']) await scoPress(k);
+    data = await cmi();
+    check(data.core.score.raw === '33' && data.core.score.min === '0' && data.core.score.max === '100' &&
+            data.core.lesson_status === 'incomplete' && (await evaluate('lmsCalls')).includes('LMSCommit'),
+          'after the problem: score 33 (one of three questions right at the first attempt), status "incomplete", committed',
+          JSON.stringify([data.core.score, data.core.lesson_status, await evaluate('lmsCalls')]));
+    for (const k of ['Enter', 'Enter', 'F10', 'Enter', 'Enter', 'Right', 'Right']) await scoPress(k);
+    check((await cmi()).core.lesson_status === 'incomplete',
+          'the assignment checked but no problem answered: still "incomplete"');
+    await evaluate(`sco().TavroPage.state = 'sent'`);
+    await press('Enter');
+    await until('the end of work', () => evaluate(`sco().TavroPage.state == 'ended'`), 10000);
+    data = await cmi();
+    const calls = await evaluate('lmsCalls');
+    check(/^\d\d:\d\d:\d\d\.\d\d$/.test(data.core.session_time) && data.core.session_time !== '00:00:00.00' &&
+            data.core.exit === '' && calls[calls.length - 1] === 'LMSFinish' && calls.filter((c) => c === 'LMSFinish').length === 1,
+          'at the end of work: cmi.core.session_time, cmi.core.exit, LMSFinish',
+          JSON.stringify([data.core.session_time, data.core.exit, calls]));
+    await screenshot('web_lms_ended.png');
+    // A second session, resumed with what the first kept: every question answered, the
+    // first one wrong at first: "incomplete" still, then the assignment checked: "completed".
+    // The score counts both sessions' questions: 3 of 6 right at the first attempt, 50.
+    const kept = data.suspend_data;
+    check(JSON.stringify(JSON.parse(kept || '{}')) ===
+            '{"questions":3,"firstRight":1,"problemDone":false,"taskDone":true}',
+          'the first session keeps what it counted in cmi.suspend_data', kept);
+    // (Resumed as if the first session had not checked the assignment.)
+    await openLms('?resume=' + encodeURIComponent(JSON.stringify({ ...JSON.parse(kept), taskDone: false })));
+    const RIGHT_2 = [...'u/(2b sin ', 'F3', 'a', ')', 'Enter', 'Enter'];
+    const RIGHT_3 = ['F3', 'w', 'Down', 'A', 'B', 'Up', 'Enter', 'Enter'];
+    for (const k of ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', ...WRONG, ...RIGHT, ...RIGHT_2, ...RIGHT_3]) await scoPress(k);
+    data = await cmi();
+    const results = (data.interactions.childArray ?? Object.values(data.interactions)).filter((i) => i && i.id)
+      .map((i) => i.id + ':' + i.result).join(' ');
+    check(results === '12-1:wrong 12-1:correct 12-2:correct 12-3:correct' && data.core.score.raw === '50' &&
+            data.core.lesson_status === 'incomplete',
+          'every question answered, the first wrong at first: score 50 over both sessions, without the assignment "incomplete"',
+          JSON.stringify([results, data.core.score, data.core.lesson_status]));
+    for (const k of ['Enter', 'Enter', 'F10', 'Enter', 'Enter']) await scoPress(k);
+    data = await cmi();
+    check(data.core.lesson_status === 'completed' &&
+            JSON.parse(data.suspend_data).questions === 6 && JSON.parse(data.suspend_data).firstRight === 3,
+          'a problem answered and the assignment\'s answers checked: "completed", what was counted kept in suspend_data',
+          JSON.stringify([data.core.lesson_status, data.suspend_data]));
+    // The page left while the program runs (pagehide): the session suspended and finished.
+    await evaluate(`lmsCalls.length = 0; document.getElementById('sco').src = 'about:blank'; true`);
+    await until('the page to leave the frame', () => evaluate(`lmsCalls.includes('LMSFinish')`), 10000).catch(() => {});
+    data = await cmi();
+    check(data.core.exit === 'suspend' && /^\d\d:\d\d:\d\d\.\d\d$/.test(data.core.session_time) &&
+            JSON.stringify(await evaluate('lmsCalls')) === '["LMSCommit","LMSFinish"]',
+          'a page left while the program runs: cmi.core.exit "suspend", the session time, LMSFinish',
+          JSON.stringify([data.core.exit, data.core.session_time, await evaluate('lmsCalls')]));
+    check(problems.length === problemsBefore, 'no console error in the system\'s page and its frame',
+          problems.slice(problemsBefore).join('; '));
+  } finally {
+    lmsServer.closeAllConnections();
+    lmsServer.close();
+  }
 
   console.log(`\n${passed} passed, ${failed} failed`);
   exitCode = failed === 0 ? 0 : 1;

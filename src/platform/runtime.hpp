@@ -34,22 +34,6 @@ void set_seed_override(unsigned seed);
 // The seed in force: the last one given to seed_random, or the override.
 unsigned random_seed();
 
-// What a seed from the clock is made of: the wall clock's finest reading, the process and the
-// machine, so that machines started in the same second, and one machine started second after
-// second, draw unrelated sequences.
-struct ClockReading {
-    long long seconds = 0;  // since the epoch
-    long long fraction = 0; // nanoseconds within the second (as fine as the clock reads)
-    long long process = 0;  // the process id
-    std::string host;       // the machine's name
-};
-// The reading now.
-ClockReading read_clock();
-// The reading mixed down to a seed: every bit of the reading reaches every bit of the seed
-// (splitmix64's finaliser over each part in turn). seed_random with the result, and later
-// --seed with the same number, give the same sequence.
-unsigned mix_clock_seed(const ClockReading& reading);
-
 // Ends the process: tells the front end, then exits with code.
 // The exit codes: 0 the normal end, 1 graphics could not be started, 2 bad options or a file
 // of the command line that cannot be used, 3 headless: the key script has no keys left,

@@ -1,7 +1,6 @@
 #include "platform/session_identity.hpp"
 
-#include "platform/runtime.hpp"
-
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <pwd.h>
@@ -9,6 +8,51 @@
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+// splitmix64: one step of a Weyl sequence and its finaliser.
+uint64_t splitmix64(uint64_t& state) {
+    uint64_t z = state += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Folds one part of the reading into the state and stirs it.
+void mix_in(uint64_t& state, uint64_t part) {
+    state ^= part;
+    state = splitmix64(state);
+}
+} // namespace
+
+ClockReading read_clock() {
+    ClockReading reading;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now);
+    reading.seconds = seconds.count();
+    reading.fraction = std::chrono::duration_cast<std::chrono::nanoseconds>(now - seconds).count();
+    reading.process = static_cast<long long>(::getpid());
+    reading.host = host_name();
+    return reading;
+}
+
+unsigned mix_clock_seed(const ClockReading& reading) {
+    uint64_t state = 0;
+    mix_in(state, static_cast<uint64_t>(reading.seconds));
+    mix_in(state, static_cast<uint64_t>(reading.fraction));
+    mix_in(state, static_cast<uint64_t>(reading.process));
+    // The name eight bytes at a time, its length last, so that no two names mix alike by
+    // their padding.
+    for (size_t at = 0; at < reading.host.size(); at += 8) {
+        uint64_t word = 0;
+        for (size_t i = at; i < reading.host.size() && i < at + 8; ++i)
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(reading.host[i]))
+                    << (8 * (i - at));
+        mix_in(state, word);
+    }
+    mix_in(state, reading.host.size());
+    return static_cast<unsigned>(state ^ (state >> 32));
+}
 
 std::string make_session_id() {
     // Each half: the random source's bits, then the clock's seed mix of this machine, process

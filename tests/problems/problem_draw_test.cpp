@@ -2,6 +2,7 @@
 // machines, draws problems spread like independent uniform draws; a given seed keeps its
 // sequence.
 #include "platform/runtime.hpp"
+#include "platform/session_identity.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
 

@@ -119,11 +119,11 @@ struct CrankLabels {
 
 void draw_common_labels(const MechanismPoints& p, const CrankLabels& at) {
     draw_mark(p.c.x + 1, p.c.y);
-    draw_label(at.a_label.x, at.a_label.y, "A");
-    draw_label(p.b.x, 103, "B");
-    draw_label(at.c_label.x, at.c_label.y, "^BC^D");
-    draw_label(p.o.x - 7, 104, "O");
-    draw_label(at.v_label.x, at.v_label.y, "V#<B");
+    label_at(at.a_label.x, at.a_label.y, "A", p.a);
+    label_at(p.b.x, 103, "B", p.b);
+    label_at(at.c_label.x, at.c_label.y, "^BC^D", p.c);
+    label_at(p.o.x - 7, 104, "O", p.o);
+    label_at(at.v_label.x, at.v_label.y, "V#<B", {p.b.x + 19, GUIDE_Y});
 }
 
 void draw_start(int variant, bool right) {
@@ -132,7 +132,7 @@ void draw_start(int variant, bool right) {
     draw_arrow_x(p.b.x + 2, p.b.x + 25, GUIDE_Y);
     draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
     draw_arc(p.a, right ? 125 : 130, 180, ARC_RADIUS, box_ink());
-    draw_label(p.a.x - 34, p.a.y - 17, "#a");
+    label_at(p.a.x - 34, p.a.y - 17, "#a", p.a);
     draw_common_labels(p, {{p.a.x, p.a.y - 4}, {p.b.x + 19, 73}, {p.c.x + 8, p.c.y - 7}});
 }
 
@@ -143,14 +143,14 @@ void draw_final(int variant, int n) {
         draw_arrow_x(p.b.x + 1, p.b.x + 35, GUIDE_Y);
         draw_line({p.a.x + 2, p.a.y}, {p.a.x + 50, p.a.y}, box_ink(), 1, true);
         draw_arc(p.a, 0, 30, ARC_RADIUS, box_ink());
-        draw_label(p.a.x + 36, p.a.y - 18, "#b");
+        label_at(p.a.x + 36, p.a.y - 18, "#b", p.a);
         draw_common_labels(p, {{p.a.x, p.a.y - 4}, {p.b.x + 19, 73}, {p.c.x + 8, p.c.y - 7}});
         return;
     }
     draw_arrow_x(p.b.x - 1, p.b.x - 25, GUIDE_Y);
     draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
     draw_arc(p.a, 180, 207, ARC_RADIUS, box_ink());
-    draw_label(p.a.x - 36, p.a.y - 6, "#b");
+    label_at(p.a.x - 36, p.a.y - 6, "#b", p.a);
     const int c_y = n == 60 ? p.c.y - 18 : p.c.y + 1; // the label of C clear of the rod
     draw_common_labels(p, {{p.a.x, p.a.y - 21}, {p.b.x - 25, 107}, {p.c.x + 8, c_y}});
 }

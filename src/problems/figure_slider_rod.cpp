@@ -108,12 +108,29 @@ template <Figure F> void draw_annotations(int variant, int k, bool right, const 
     else
         draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
     draw_mark(p.c.x, p.c.y);
-    // the angle between the rod and B's guide, on the side of A's guide
-    // (where the arrow lies along that side of the guide, the arc passes beyond its tip)
+    // the angle between the rod and B's guide, on the side of A's guide; where the walls
+    // leave no room there, its vertical angle between the rod drawn on beyond B and the
+    // guide's other side (the guide's middle line dashed as its side, beyond the arrow
+    // where the arrow lies along it)
     const int along_rod = direction_of(p.b, p.a);
-    const int guide_side = p.a.x > p.b.x ? 0 : 180;
-    const bool past_arrow = (moves_right ? 0 : 180) == guide_side;
-    mark_angle(p.b, along_rod, guide_side, past_arrow ? FAR_ARC_RADIUS : ARC_RADIUS, angle);
+    const int towards_a = p.a.x > p.b.x ? 0 : 180;
+    const auto side_of_guide = [&](int side) {
+        const bool past_arrow = (moves_right ? 0 : 180) == side;
+        if (past_arrow)
+            draw_side(p.b, side, 50, 80);
+        else
+            draw_side(p.b, side, 15, 60);
+        return past_arrow ? FAR_ARC_RADIUS : ARC_RADIUS;
+    };
+    const bool arrow_towards_a = (moves_right ? 0 : 180) == towards_a;
+    if (angle_fits(p.b, along_rod, towards_a, arrow_towards_a ? FAR_ARC_RADIUS : ARC_RADIUS, angle,
+                   arrow_towards_a ? 80 : 60)) {
+        mark_angle(p.b, along_rod, towards_a, side_of_guide(towards_a), angle);
+    } else {
+        const int beyond = (along_rod + 180) % 360, other = (towards_a + 180) % 360;
+        draw_side(p.b, beyond, 8, 70);
+        mark_angle(p.b, beyond, other, side_of_guide(other), angle);
+    }
     label_point({p.b.x + (moves_right ? 47 : -47), p.b.y}, "V#<B", 90);
     // the points: A and B beyond the rod's ends, C on one side of the rod, its length on
     // the other

@@ -1,6 +1,6 @@
 // Pictures for review of the figures of all 26 problems, written to the review folder: the
 // problem page, the starting picture, the middle of the motion and the final picture on
-// EGA, and the final picture on Hercules.
+// EGA, and the starting and the final picture on Hercules.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "platform/graphics.hpp"
@@ -58,19 +58,14 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
         video::select_draw_page(1);
         draw_figure_layout(e.figure);
         draw_figure_frame(e.figure, e.variant, FRAME_START, e.frames, tables);
-        if (!herc) save_page(herc, 1, name + "_frame0");
+        save_page(herc, 1, name + "_frame0");
         for (int i = 1; i <= e.frames + 1; ++i) {
             const int page = (i - 1) % 2;
             video::select_draw_page(page);
             draw_figure_frame(e.figure, e.variant, i, e.frames, tables);
             if (i == e.frames / 2 && !herc) save_page(herc, page, name + "_middle");
             if (i < e.frames + 1) continue;
-            if (e.figure == FIG_OFFSET_CRANK) { // as the run prints them
-                const TurnLabels& at = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
-                video::use_colour(app::box_ink_colour);
-                text::print_rich_text(at.x1, at.y1, "1");
-                text::print_rich_text(at.x2, at.y2, "2");
-            }
+            print_turn_labels(); // as the run prints them
             save_page(herc, page, name + "_final");
         }
         release_figure_tables(e.figure);

@@ -10,6 +10,7 @@
 #include "video/shapes.hpp"
 #include "video/video_state.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,7 +33,7 @@ struct SliderRod {
     const char* given_angle_final;
 };
 constexpr std::array<SliderRod, 2> RODS = {{
-    {60, -1.5, 200, 145, "#a", "#b"},
+    {60, -1.5, 200, 136, "#a", "#b"},
     {120, 1.5, 100, 125, "#a", "#b"},
 }};
 
@@ -73,8 +74,12 @@ template <Figure F> void draw_fixed(int, bool right) {
     video::hline(x1, x2, gy + FACE);
     video::hatch_rect(x1, gy - FACE - HATCH, x2 - (a_right ? HATCH : 0), gy - FACE, 8);
     video::hatch_rect(x1, gy + FACE, x2, gy + FACE + HATCH, 8);
-    // A's guide, open where B's meets it
-    const int y1 = area.y1 + 4, y2 = area.y2 - 4;
+    // A's guide, open where B's meets it, down to a little below A's lowest place (the
+    // question boxes stand under the figure)
+    const FrameTables& t = tables_of(F);
+    int lowest = 0;
+    for (int k = 0; k < t.frames; ++k) lowest = std::max(lowest, t.entry(A_DY, k));
+    const int y1 = area.y1 + 4, y2 = std::min<int>(area.y2 - 4, gy + lowest + 14);
     const int near = a_right ? gx - FACE : gx + FACE, far = a_right ? gx + FACE : gx - FACE;
     video::vline(far, y1, y2);
     video::vline(near, y1, gy - FACE);

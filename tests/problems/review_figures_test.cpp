@@ -7,9 +7,12 @@
 #include "platform/picture.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
+#include "problems/questions.hpp"
 #include "support/problem_cards.hpp"
 #include "support/test_keys.hpp"
 #include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "ui/popups.hpp"
 #include "video/video_state.hpp"
 
 #include <filesystem>
@@ -18,6 +21,7 @@
 
 using namespace problems;
 using namespace test_support;
+using namespace text::literals;
 
 namespace {
 
@@ -59,6 +63,17 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
         draw_figure_layout(e.figure);
         draw_figure_frame(e.figure, e.variant, FRAME_START, e.frames, tables);
         save_page(herc, 1, name + "_frame0");
+        { // with the "press any key" box where the run shows it
+            const char* prompt = "Нажмите какую-либо клавишу"_cp;
+            const int max_x = app::display.max_x;
+            const int x1 = max_x / 2 - text::text_width(prompt) / 2 - 20, y = key_box_row(e);
+            ui::SavedArea slot;
+            video::select_draw_page(1);
+            ui::open_popup(x1, y, max_x - x1, y + PRESS_ANY_KEY_HEIGHT, x1 + 20, y + 6, prompt, 2,
+                           0, 15, 0, slot);
+            save_page(herc, 1, name + "_frame0_key");
+            ui::close_popup(x1, y, slot);
+        }
         for (int i = 1; i <= e.frames + 1; ++i) {
             const int page = (i - 1) % 2;
             video::select_draw_page(page);
@@ -67,6 +82,17 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
             if (i < e.frames + 1) continue;
             print_turn_labels(); // as the run prints them
             save_page(herc, page, name + "_final");
+            { // with the widest of its questions' boxes over it
+                const QuestionSet set = make_question_set(e.set, e.type, e.version);
+                int widest = 0;
+                for (int q = 1; q < set.question_count; ++q)
+                    if (text::text_width(set.questions[static_cast<size_t>(q)].text) >
+                        text::text_width(set.questions[static_cast<size_t>(widest)].text))
+                        widest = q;
+                const int y = set.question_top >= 0 ? set.question_top : app::display.centre_y + 13;
+                show_question_box(y, set.questions[static_cast<size_t>(widest)].text, set.panel);
+                save_page(herc, page, name + "_final_question");
+            }
         }
         release_figure_tables(e.figure);
         EXPECT_TRUE(std::filesystem::exists(review_dir(herc) / (name + "_final.png")));

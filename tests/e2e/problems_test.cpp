@@ -119,11 +119,11 @@ const std::vector<Problem> PROBLEMS = {
     {60, true, true, "Cтержен^1ь AB", SLIDER_LEFT, {147, 257, 407}, 35},                        // 20
     {60, true, true, "Cтержень^9AB", SLIDER_RIGHT, {142, 252, 402}, 35},                        // 21
     {60, true, true, "Cтержен^1ь AB", SLIDER_RIGHT, {147, 257, 407}, 35},                       // 22
-    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_0, {27, 137, 247}, 40},                    // 23
+    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_0, {27, 137, 247}, 33},                    // 23
     // 24: the third result stands 6 px after the second (137 + 133 px), not at 267 in it
-    {40, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 137, 276}, 40},                    // 24
-    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_2, {27, 137, 247}, 40},                    // 25
-    {96, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 121, 277}, 40},                    // 26
+    {40, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 137, 276}, 33},                    // 24
+    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_2, {27, 137, 247}, 33},                    // 25
+    {96, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 121, 277}, 33},                    // 26
 };
 // clang-format on
 

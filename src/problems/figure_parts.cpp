@@ -692,10 +692,11 @@ AnglePlace find_angle_place(Point vertex, int side1, int side2, int radius, cons
     // room between its sides farther out), then narrower ones
     std::vector<int> radii;
     for (int r = first; r <= limit; r += 3) radii.push_back(r);
-    for (int r = first - 3; r >= 10; r -= 3) radii.push_back(r);
+    for (int r = first - 3; r >= 12; r -= 3) radii.push_back(r);
     // how many points of the arc meet something drawn, its ends at the sides aside
     const auto crossings = [&](int r) {
-        const int skip = static_cast<int>(std::ceil(6 * 180 / (3.14159265358979 * r)));
+        const int skip = std::min(static_cast<int>(std::ceil(5 * 180 / (3.14159265358979 * r))),
+                                  (a2 - a1) / 5);
         int met = 0;
         for (int a = a1 + skip; a <= a2 - skip; a += 2) {
             const Point q = towards(vertex, a, r);

@@ -256,7 +256,8 @@ std::vector<std::string> check_parts(const Drawn& d) {
                     inked = inked || d.full.at(x + dx, y + dy) != w.at(x + dx, y + dy);
             seen += inked;
             // hidden, or run over another part, away from its two sides
-            if (from_side > 6 && w.at(x, y) != d.plain) {
+            const double arc_length = span * std::numbers::pi / 180 * a.radius;
+            if (from_side > std::min(6.0, arc_length / 5) && w.at(x, y) != d.plain) {
                 ++crossing;
                 hidden += !inked;
             }
@@ -338,7 +339,7 @@ std::vector<std::string> check_reading(const Drawn& d) {
             fault(at + ": from " + std::to_string(got->from) + " to " + std::to_string(got->to) +
                   ", not between " + std::to_string(want.side1) + " and " +
                   std::to_string(want.side2));
-        if (got->radius < 10) fault(at + ": radius " + std::to_string(got->radius));
+        if (got->radius < 12) fault(at + ": radius " + std::to_string(got->radius));
         const int span = ((got->to - got->from) % 360 + 360) % 360;
         const Rect& b = got->label;
         const Point centre{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};

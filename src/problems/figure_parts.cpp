@@ -615,22 +615,46 @@ void label_point(Point p, const char* text, int prefer) {
     place_label(p, text, prefer);
 }
 
-void label_at(int x, int y, const char* text, Point at) {
-    // the nearest free origin, in rings of growing distance
-    const auto free_at = [&](int ox, int oy) {
+void label_at(int x, int y, const char* text, Point at, const Opening& opening) {
+    // the nearest free origin, in rings of growing distance; an angle's label keeps to its
+    // opening where it can
+    const auto free_at = [&](int ox, int oy, bool in_opening) {
         const Rect box = label_box(ox, oy, text);
         const Rect& a = obstacles.area;
-        return box.x1 > a.x1 && box.x2 < a.x2 && box.y1 > a.y1 && box.y2 < a.y2 && !blocked(box);
+        if (box.x1 <= a.x1 || box.x2 >= a.x2 || box.y1 <= a.y1 || box.y2 >= a.y2 || blocked(box))
+            return false;
+        if (!in_opening) return true;
+        const int dir =
+            direction_of(opening.vertex, {(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2});
+        return ((dir - opening.from) % 360 + 360) % 360 <=
+               ((opening.to - opening.from) % 360 + 360) % 360;
     };
     constexpr int REACH = 24;
-    int bx = x, by = y, best = -1;
-    for (int dy = -REACH; dy <= REACH; ++dy)
-        for (int dx = -REACH; dx <= REACH; ++dx) {
-            const int d = dx * dx + dy * dy;
-            if (d > REACH * REACH || (best >= 0 && d >= best)) continue;
-            if (free_at(x + dx, y + dy)) best = d, bx = x + dx, by = y + dy;
-        }
+    int bx = x, by = y;
+    for (const bool in_opening : {opening.to != opening.from, false}) {
+        int best = -1;
+        for (int dy = -REACH; dy <= REACH; ++dy)
+            for (int dx = -REACH; dx <= REACH; ++dx) {
+                const int d = dx * dx + dy * dy;
+                if (d > REACH * REACH || (best >= 0 && d >= best)) continue;
+                if (free_at(x + dx, y + dy, in_opening)) best = d, bx = x + dx, by = y + dy;
+            }
+        if (best >= 0) break;
+    }
     put_label(bx, by, text, at);
+}
+
+void mark_fixed_angle(Point vertex, int from, int to, int radius, int x, int y, const char* name,
+                      const Opening& opening) {
+    const int index = static_cast<int>(record().angles.size());
+    {
+        const NoteHidden note(Part::ARC, index, around(vertex, radius + 2));
+        draw_arc(vertex, from, to, radius, app::box_ink_colour);
+    }
+    label_at(x, y, name, vertex, opening);
+    const LabelRecord& l = record().labels.back();
+    record().angles.push_back({vertex, from % 360, to % 360, radius, l.box,
+                               static_cast<int>(record().labels.size()) - 1});
 }
 
 void label_leader(Point p, Point end, const char* text, int prefer) {
@@ -695,8 +719,8 @@ AnglePlace find_angle_place(Point vertex, int side1, int side2, int radius, cons
     for (int r = first - 3; r >= 12; r -= 3) radii.push_back(r);
     // how many points of the arc meet something drawn, its ends at the sides aside
     const auto crossings = [&](int r) {
-        const int skip = std::min(static_cast<int>(std::ceil(5 * 180 / (3.14159265358979 * r))),
-                                  (a2 - a1) / 5);
+        const int skip =
+            std::min(static_cast<int>(std::ceil(5 * 180 / (3.14159265358979 * r))), (a2 - a1) / 5);
         int met = 0;
         for (int a = a1 + skip; a <= a2 - skip; a += 2) {
             const Point q = towards(vertex, a, r);

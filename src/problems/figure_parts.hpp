@@ -188,8 +188,17 @@ extern std::vector<HiddenPixel> hidden_pixels;
 // close by is free, farther off with a leader to p.
 void label_point(Point p, const char* text, int prefer);
 // A label whose text origin is given: there if it is free, else at the nearest free
-// origin.
-void label_at(int x, int y, const char* text, Point at);
+// origin (for an angle's label, in the angle's opening from one side counter-clockwise to
+// the other where there is one).
+struct Opening {
+    Point vertex{};
+    int from = 0, to = 0; // degrees; from == to: none
+};
+void label_at(int x, int y, const char* text, Point at, const Opening& opening = {});
+// An angle whose arc (counter-clockwise from from to to degrees) and label are placed by
+// the figure: the arc as given, the label as label_at places it.
+void mark_fixed_angle(Point vertex, int from, int to, int radius, int x, int y, const char* name,
+                      const Opening& opening);
 // A label for a point inside a body, where no place near it is free: the label about
 // end and a thin leader in the labels' colour from p to its box.
 void label_leader(Point p, Point end, const char* text, int prefer);

@@ -260,7 +260,7 @@ template <Figure F> void draw_annotations(int k, bool right) {
         } else {
             const int out = n.at == At::CONTACT        ? 300
                             : n.at == rb.b             ? rb.b_dir
-                            : n.at == At::TOP_INNER    ? 60
+                            : n.at == At::TOP_INNER    ? (rb.b == At::TOP_OUTER ? 120 : 60)
                             : n.at == At::BOTTOM_INNER ? 215
                             : n.at == At::INNER_RIGHT  ? 15
                                                        : d;

@@ -111,7 +111,8 @@ struct Angle {
 // slider rods' angle between the rod and B's guide (V_A = u / tg of it); the offset crank's
 // alpha (crank and axis) and beta (rod and axis) at the start, gamma at the end: between
 // the rod and the axis (OAB square, V_A = u cos gamma) or between the rod and the upright
-// through A (h = b cos gamma).
+// through A (h = b cos gamma); the crank's alpha, then beta, at A between the crank and the
+// guide's direction.
 std::vector<Angle> angles_of(const ProblemEntry& e, const MechanismPoints& p, bool final_picture) {
     switch (test_support::figure_kind(e.figure)) {
     case test_support::KIND_SLIDER_ROD_1:
@@ -124,6 +125,8 @@ std::vector<Angle> angles_of(const ProblemEntry& e, const MechanismPoints& p, bo
         if (e.variant == 0) return {{p.b, parts::direction_of(p.b, p.a), 180}};
         if (e.variant == 1) return {{p.a, parts::direction_of(p.a, p.b), 270}};
         return {};
+    case test_support::KIND_CRANK: // at A, between the crank and the guide on its side
+        return {{p.a, parts::direction_of(p.a, p.o), p.o.x < p.a.x ? 180 : 0}};
     default:
         return {};
     }
@@ -329,11 +332,16 @@ std::vector<std::string> check_reading(const Drawn& d) {
             fault(at + ": not marked");
             continue;
         }
+        // its ends on the sides, or as far off them as a rod's half width at its radius
+        const int tolerance =
+            std::max(3, static_cast<int>(std::ceil(std::asin(std::min(1.0, 6.0 / got->radius)) *
+                                                   180 / std::numbers::pi)));
         bool sides = false;
         for (const int turn : {0, 180}) {
             const int s1 = want.side1 + turn, s2 = want.side2 + turn;
-            sides = sides || (apart(got->from, s1) <= 3 && apart(got->to, s2) <= 3) ||
-                    (apart(got->from, s2) <= 3 && apart(got->to, s1) <= 3);
+            sides = sides ||
+                    (apart(got->from, s1) <= tolerance && apart(got->to, s2) <= tolerance) ||
+                    (apart(got->from, s2) <= tolerance && apart(got->to, s1) <= tolerance);
         }
         if (!sides)
             fault(at + ": from " + std::to_string(got->from) + " to " + std::to_string(got->to) +

@@ -762,22 +762,24 @@ AnglePlace find_angle_place(Point vertex, int side1, int side2, int radius, cons
         return found;
     };
     place.a1 = a1, place.a2 = a2, place.radius = first;
-    // an arc that crosses nothing first, then one that crosses a thin line, then any, the
-    // fewest crossings first
+    // the arcs with the fewest crossings first
     std::vector<std::pair<int, int>> by_crossings;
     for (const int r : radii) by_crossings.push_back({crossings(r), r});
     std::stable_sort(by_crossings.begin(), by_crossings.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const int most : {0, 2, 1 << 20})
-        for (const bool in_opening : {true, false})
-            for (const auto& [met, r] : by_crossings) {
-                if (met > most) continue;
-                Point o, edge;
-                if (!label_place(r, in_opening, o, edge)) continue;
-                place.radius = r, place.origin = o, place.edge = edge;
-                place.found = true, place.clean = met == 0;
-                return place;
-            }
+    // the label in the opening before beside the arc, for an arc that crosses nothing or
+    // a thin line; then any arc
+    constexpr std::array<std::pair<int, bool>, 6> PASSES = {
+        {{0, true}, {2, true}, {0, false}, {2, false}, {1 << 20, true}, {1 << 20, false}}};
+    for (const auto& [most, in_opening] : PASSES)
+        for (const auto& [met, r] : by_crossings) {
+            if (met > most) continue;
+            Point o, edge;
+            if (!label_place(r, in_opening, o, edge)) continue;
+            place.radius = r, place.origin = o, place.edge = edge;
+            place.found = true, place.clean = met == 0;
+            return place;
+        }
     return place;
 }
 

@@ -58,9 +58,17 @@ Page capture(bool herc) {
     return p;
 }
 
-// A frame drawn on page 0, the final one with the labels the run prints over it, and the
-// part in question taken out again.
-Page draw(const ProblemEntry& e, int frame, HiddenPart hide, bool herc) {
+// A label laid over the picture by a test: its text origin and text.
+struct Planted {
+    Point origin;
+    const char* text = nullptr;
+};
+
+// A frame drawn on page 0, the final one with the labels the run prints over it (and a
+// planted label, unless it is the part left out), and the part in question taken out
+// again.
+Page draw(const ProblemEntry& e, int frame, HiddenPart hide, bool herc, Planted planted = {},
+          bool planted_hidden = false) {
     parts::hidden_part = hide;
     parts::hidden_pixels.clear();
     video::select_draw_page(0);
@@ -69,6 +77,10 @@ Page draw(const ProblemEntry& e, int frame, HiddenPart hide, bool herc) {
     draw_figure_frame(e.figure, e.variant, frame, e.frames, tables);
     if (frame == e.frames + 1) print_turn_labels();
     parts::hidden_part = {};
+    if (planted.text && !planted_hidden) {
+        video::use_colour(app::box_ink_colour);
+        text::print_rich_text(planted.origin.x, planted.origin.y, planted.text);
+    }
     Page page = capture(herc);
     for (const parts::HiddenPixel& p : parts::hidden_pixels)
         page.colours[static_cast<size_t>(p.y * 720 + p.x)] = p.under;
@@ -207,9 +219,12 @@ struct Drawn {
     parts::PanelRecord rec;
     Rect area;
     int plain;
+    Planted planted = {}; // the record's last label, where a test lays one
     Page without(Part part, int index) const {
-        const Page p = draw(e, frame, {part, right ? 1 : 0, index}, herc);
-        return p;
+        const bool planted_one =
+            planted.text && part == Part::LABEL && index == static_cast<int>(rec.labels.size()) - 1;
+        if (planted_one) return draw(e, frame, {}, herc, planted, true);
+        return draw(e, frame, {part, right ? 1 : 0, index}, herc, planted);
     }
 };
 
@@ -482,6 +497,56 @@ TEST_P(FigureLabels, NoTurnArrowForALinkAtRest) {
         for (const parts::ArrowRecord& a : parts::panel_records[1].arrows) turns += a.turn;
         EXPECT_EQ(turns, p == 6 || p == 11 ? 1 : 2) << "problem " << p;
     }
+}
+
+// A label laid onto a rod, onto a guide's face and onto another label is caught, and named
+// with what it stands on.
+TEST_P(FigureLabels, APlantedLabelIsCaught) {
+    const bool herc = GetParam();
+    const ProblemEntry& e = CATALOGUE[2]; // problem 3: the first slider rod
+    platform::seed_random(3);
+    bool tables = true;
+    video::select_draw_page(0);
+    draw_figure_frame(e.figure, e.variant, FRAME_PROBLEM_PAGE, e.frames, tables);
+    const int frame = e.frames + 1;
+    const Page full = draw(e, frame, {}, herc);
+    const parts::PanelRecord rec = parts::panel_records[1];
+    const Rect area = e.figure->layout.right_area;
+    const Drawn clean{e, frame, true, herc, full, rec, area, plain_of(full, area)};
+    EXPECT_TRUE(check_parts(clean).empty());
+    const MechanismPoints p = e.figure->drawing.points(e.variant, e.frames, true);
+    struct Case {
+        const char* what;
+        Point origin;
+        const char* expected; // a word of the fault's message
+    };
+    const parts::LabelRecord& first = rec.labels.front();
+    const std::array<Case, 3> cases = {{
+        {"on the rod's middle", {p.c.x - 3, p.c.y - 10}, ": on a body or rod"},
+        {"on the guide's face", {p.b.x - 40, p.b.y - 14}, ": on a line"},
+        {"on the first label", {first.origin.x + 2, first.origin.y}, ": on label"},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Planted planted{c.origin, "X"};
+        Drawn d{e,   frame, true,        herc,   draw(e, frame, {}, herc, planted),
+                rec, area,  clean.plain, planted};
+        d.rec.labels.push_back(
+            {{static_cast<int16_t>(c.origin.x - 1), static_cast<int16_t>(c.origin.y + 5),
+              static_cast<int16_t>(c.origin.x + text::text_width("X")),
+              static_cast<int16_t>(c.origin.y + 16)},
+             p.c,
+             "X",
+             c.origin});
+        const std::vector<std::string> faults = check_parts(d);
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        EXPECT_NE(all.find("label \"X\": on"), std::string::npos) << all;
+        if (!herc) { // Hercules shows every part as a lit pixel
+            EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+        }
+    }
+    release_figure_tables(e.figure);
 }
 
 INSTANTIATE_TEST_SUITE_P(FigureCards, FigureLabels, ::testing::Values(false, true),

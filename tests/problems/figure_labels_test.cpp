@@ -6,7 +6,8 @@
 // - Each angle's arc stands at its vertex between its two lines, of a radius below 0.8 of
 //   the shorter line as drawn, seen along at least 90 % of it and hidden nowhere, its
 //   label in its opening or beside its middle.
-// - A turn arrow lies on the plain area, one pixel round it included.
+// - A turn arrow lies on the plain area, one pixel round it included, about the crank's
+//   pivot or the rod's middle; a label's leader keeps off the velocity arrows.
 // - The "press any key" box of the starting picture and the question boxes over the final
 //   picture cover nothing of the panels' figures.
 // - Each label is close to the point it names and nearer to it than to any other; velocity
@@ -209,6 +210,13 @@ int drawn_length(const Page& page, int plain, const Rect& area, Point vertex, in
     return last;
 }
 
+// Whether q lies within the distance of the segment from a to b.
+bool near_segment(Point q, Point a, Point b, double distance) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy) <= distance;
+}
+
 // One panel of a frame as drawn: the whole picture and the records of its parts.
 struct Drawn {
     const ProblemEntry& e;
@@ -246,6 +254,19 @@ std::vector<std::string> check_parts(const Drawn& d) {
                 if (w.at(x, y) != d.plain) ++under[what_is_at(d.rec, static_cast<int>(i), w, x, y)];
         for (const auto& [what, count] : under)
             fault(name + ": on " + what + " (" + std::to_string(count) + " pixels)");
+        // its leader (what it draws outside its box) keeps off the velocity arrows, so that
+        // it does not seem to name a point of one
+        int on_arrow = 0;
+        for (int y = area.y1; y <= area.y2; ++y)
+            for (int x = area.x1; x <= area.x2; ++x) {
+                if (d.full.at(x, y) == w.at(x, y)) continue;
+                if (x >= b.x1 - 1 && x <= b.x2 + 1 && y >= b.y1 - 1 && y <= b.y2 + 1) continue;
+                // (a leader from the arrow's own point starts beside its start)
+                for (const parts::ArrowRecord& a : d.rec.arrows)
+                    on_arrow += !a.turn && near_segment({x, y}, a.from, a.to, 3) &&
+                                std::hypot(x - a.from.x, y - a.from.y) > 8;
+            }
+        if (on_arrow) fault(name + ": its leader runs over a velocity arrow");
     }
     const double ar = app::display.aspect_ratio;
     for (size_t i = 0; i < d.rec.angles.size(); ++i) {
@@ -375,6 +396,11 @@ std::vector<std::string> check_reading(const Drawn& d) {
         if (!in_opening && distance_to(b, arc_mid) > 14)
             fault(at + ": its label stands neither in the opening nor beside the arc");
     }
+    // a turn arrow about the crank's pivot or the rod's middle
+    for (const parts::ArrowRecord& a : rec.arrows)
+        if (a.turn && !same(a.from, p.o) && !same(a.from, p.c))
+            fault("a turn arrow about (" + std::to_string(a.from.x) + ", " +
+                  std::to_string(a.from.y) + "), beside no link it could belong to");
     // the velocity arrows the way their points move
     const MechanismPoints p0 =
         e.figure->drawing.points(e.variant, final_picture ? k - 1 : 0, d.right);

@@ -71,10 +71,10 @@ void show_press_any_key(int y) {
     const int max_x = app::display.max_x;
     const int x1 = max_x / 2 - text::text_width(PRESS_ANY_KEY) / 2 - 20;
     ui::SavedArea slot;
-    ui::open_popup(x1, y, max_x - x1, y + PRESS_ANY_KEY_HEIGHT, x1 + 20, y + 6, PRESS_ANY_KEY,
-                   BOX_STYLE, 0, 15, 0, slot);
+    ui::open_popup(x1, y, max_x - x1, y + 33, x1 + 20, y + 6, PRESS_ANY_KEY, BOX_STYLE, 0, 15, 0,
+                   slot);
     ui::wait_key();
-    close_at(x1, y, max_x - x1, y + PRESS_ANY_KEY_HEIGHT, slot);
+    close_at(x1, y, max_x - x1, y + 33, slot);
 }
 
 int key_box_row(const ProblemEntry& e) {

@@ -214,9 +214,9 @@ void label_points(const MechanismPoints& p) {
 // angle at B.
 void draw_axis_side(const MechanismPoints& p, bool right_way) {
     if (right_way)
-        draw_side(p.b, 180, 15, 60);
+        draw_side(p.b, 180, 15, 80);
     else
-        draw_side(p.b, 180, 49, 80);
+        draw_side(p.b, 180, 49, 90);
 }
 
 void draw_start(int variant, bool right) {

@@ -711,12 +711,15 @@ AnglePlace find_angle_place(Point vertex, int side1, int side2, int radius, cons
     if (a2 < a1) a2 += 360;
     const double mid = (a1 + a2) / 2.0, half = (a2 - a1) / 2.0;
     const int limit = std::max(8, static_cast<int>(shorter * 0.8) - 2);
-    const int first = std::min(radius, limit);
+    // an arc long enough to be seen: 8 pixels at least, and a radius of 12
+    const double span = std::max(1, a2 - a1) * 3.14159265358979 / 180;
+    const int shortest = std::max(12, static_cast<int>(std::ceil(8 / span)));
+    const int first = std::min(std::max(radius, shortest), limit);
     // the radii to try: the figure's own, then wider ones (a narrow angle's label finds
     // room between its sides farther out), then narrower ones
     std::vector<int> radii;
     for (int r = first; r <= limit; r += 3) radii.push_back(r);
-    for (int r = first - 3; r >= 12; r -= 3) radii.push_back(r);
+    for (int r = first - 3; r >= shortest; r -= 3) radii.push_back(r);
     // how many points of the arc meet something drawn, its ends at the sides aside
     const auto crossings = [&](int r) {
         const int skip =

@@ -383,8 +383,10 @@ std::vector<std::string> check_reading(const Drawn& d) {
             fault(at + ": from " + std::to_string(got->from) + " to " + std::to_string(got->to) +
                   ", not between " + std::to_string(want.side1) + " and " +
                   std::to_string(want.side2));
-        if (got->radius < 12) fault(at + ": radius " + std::to_string(got->radius));
         const int span = ((got->to - got->from) % 360 + 360) % 360;
+        if (got->radius < 12 || span * std::numbers::pi / 180 * got->radius < 8)
+            fault(at + ": an arc of radius " + std::to_string(got->radius) + " over " +
+                  std::to_string(span) + " degrees is too small to be seen");
         const Rect& b = got->label;
         const Point centre{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
         const int towards = parts::direction_of(got->vertex, centre);

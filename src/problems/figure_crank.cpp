@@ -119,11 +119,11 @@ struct CrankLabels {
 
 void draw_common_labels(const MechanismPoints& p, const CrankLabels& at) {
     draw_mark(p.c.x + 1, p.c.y);
-    draw_label(at.a_label.x, at.a_label.y, "A");
-    draw_label(p.b.x, 103, "B");
-    draw_label(at.c_label.x, at.c_label.y, "^BC^D");
-    draw_label(p.o.x - 7, 104, "O");
-    draw_label(at.v_label.x, at.v_label.y, "V#<B");
+    label_at(at.a_label.x, at.a_label.y, "A", p.a);
+    label_at(p.b.x, 103, "B", p.b);
+    label_at(at.c_label.x, at.c_label.y, "^BC^D", p.c);
+    label_at(p.o.x - 7, 104, "O", p.o);
+    label_at(at.v_label.x, at.v_label.y, "V#<B", {p.b.x + 19, GUIDE_Y});
 }
 
 void draw_start(int variant, bool right) {
@@ -131,8 +131,8 @@ void draw_start(int variant, bool right) {
     const MechanismPoints p = points(variant, 0, right);
     draw_arrow_x(p.b.x + 2, p.b.x + 25, GUIDE_Y);
     draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
-    draw_arc(p.a, right ? 125 : 130, 180, ARC_RADIUS, box_ink());
-    draw_label(p.a.x - 34, p.a.y - 17, "#a");
+    mark_fixed_angle(p.a, right ? 125 : 130, 180, ARC_RADIUS, p.a.x - 34, p.a.y - 17, "#a",
+                     {p.a, direction_of(p.a, p.o), 180});
     draw_common_labels(p, {{p.a.x, p.a.y - 4}, {p.b.x + 19, 73}, {p.c.x + 8, p.c.y - 7}});
 }
 
@@ -142,15 +142,21 @@ void draw_final(int variant, int n) {
     if (n == 180) {
         draw_arrow_x(p.b.x + 1, p.b.x + 35, GUIDE_Y);
         draw_line({p.a.x + 2, p.a.y}, {p.a.x + 50, p.a.y}, box_ink(), 1, true);
-        draw_arc(p.a, 0, 30, ARC_RADIUS, box_ink());
-        draw_label(p.a.x + 36, p.a.y - 18, "#b");
+        mark_fixed_angle(p.a, 0, 30, ARC_RADIUS, p.a.x + 36, p.a.y - 18, "#b",
+                         {p.a, 0, direction_of(p.a, p.o)});
         draw_common_labels(p, {{p.a.x, p.a.y - 4}, {p.b.x + 19, 73}, {p.c.x + 8, p.c.y - 7}});
         return;
     }
     draw_arrow_x(p.b.x - 1, p.b.x - 25, GUIDE_Y);
-    draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
-    draw_arc(p.a, 180, 207, ARC_RADIUS, box_ink());
-    draw_label(p.a.x - 36, p.a.y - 6, "#b");
+    if (p.o.x < p.a.x) { // the crank runs down to the left of A
+        draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
+        mark_fixed_angle(p.a, 180, 207, ARC_RADIUS, p.a.x - 36, p.a.y - 6, "#b",
+                         {p.a, 180, direction_of(p.a, p.o)});
+    } else { // to the right of A: the angle between the crank and the guide on its side
+        draw_line({p.a.x + 2, p.a.y}, {p.a.x + 50, p.a.y}, box_ink(), 1, true);
+        mark_fixed_angle(p.a, 333, 360, ARC_RADIUS, p.a.x + 30, p.a.y - 6, "#b",
+                         {p.a, direction_of(p.a, p.o), 0});
+    }
     const int c_y = n == 60 ? p.c.y - 18 : p.c.y + 1; // the label of C clear of the rod
     draw_common_labels(p, {{p.a.x, p.a.y - 21}, {p.b.x - 25, 107}, {p.c.x + 8, c_y}});
 }

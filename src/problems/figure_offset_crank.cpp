@@ -51,7 +51,6 @@ constexpr std::array<OffsetCrank, 6> VARIANTS = {{
     {45,    0.02722713633111154,  3, 14, 7, 40, 110, Offset::GIVEN, 40, {410, 100}, 0},
 }};
 // clang-format on
-static_assert(OFFSET_CRANK_LABELS.size() == VARIANTS.size(), "the labels of every variant");
 
 enum CrankTable { A_X, A_Y, B_X, B_Y, CRANK_EX, CRANK_EY, ROD_EX, ROD_EY, OFFSET_TABLES };
 
@@ -211,6 +210,15 @@ void label_points(const MechanismPoints& p) {
     label_point(p.c, "C", rod + 90);
 }
 
+// The axis through B, dashed, on to the left beyond the velocity arrow: the side of an
+// angle at B.
+void draw_axis_side(const MechanismPoints& p, bool right_way) {
+    if (right_way)
+        draw_side(p.b, 180, 15, 80);
+    else
+        draw_side(p.b, 180, 49, 90);
+}
+
 void draw_start(int variant, bool right) {
     const Clip clip(area_of(FIG_OFFSET_CRANK, right));
     const MechanismPoints p = points(variant, 0, right);
@@ -218,26 +226,23 @@ void draw_start(int variant, bool right) {
     draw_velocity(p, right_way);
     draw_offset(p);
     draw_mark(p.c.x, p.c.y);
-    // alpha: the crank from the axis' direction; beta: the rod from it
-    draw_line({p.o.x + 4, p.o.y}, {p.o.x + 34, p.o.y}, box_ink(), 1, true);
-    mark_angle(p.o, 0, direction_of(p.o, p.a), ARC_RADIUS, "#a");
+    // alpha: the crank from the axis' direction; beta: the rod from it. Where the support
+    // or the guide leaves no room for alpha, its vertical angle above O between the crank
+    // drawn on beyond O and the axis' other direction.
+    const int crank = direction_of(p.o, p.a);
+    if (angle_fits(p.o, crank, 0, ARC_RADIUS, "#a", 54)) {
+        draw_side(p.o, 0, 4, 54);
+        mark_angle(p.o, 0, crank, ARC_RADIUS, "#a");
+    } else {
+        draw_side(p.o, (crank + 180) % 360, 6, 50);
+        draw_side(p.o, 180, 6, 50);
+        mark_angle(p.o, 180, (crank + 180) % 360, ARC_RADIUS, "#a");
+    }
+    draw_axis_side(p, right_way);
     mark_angle(p.b, 180, direction_of(p.b, p.a), right_way ? ARC_RADIUS : FAR_ARC_RADIUS, "#b");
     label_velocity(p, right_way);
     label_offset(p);
     label_points(p);
-}
-
-// A curved arrow of an angular velocity about c, towards where its label stands.
-void draw_turn(Point c, int label_x, int label_y, bool counter_clockwise) {
-    const int lx = label_x + 3, ly = label_y + 11; // the label's middle
-    const double ar = app::display.aspect_ratio;
-    const double dx = lx - c.x, dy = (c.y - ly) / ar;
-    const int radius = std::max(10, static_cast<int>(std::hypot(dx, dy)) - 9);
-    const int toward = static_cast<int>(std::lround(std::atan2(dy, dx) / DEGREE));
-    if (counter_clockwise)
-        draw_turn_arrow(c, radius, toward - 30, toward + 30);
-    else
-        draw_turn_arrow(c, radius, toward + 30, toward - 30);
 }
 
 void draw_final(int variant, int n) {
@@ -248,24 +253,25 @@ void draw_final(int variant, int n) {
     draw_velocity(p, right_way);
     draw_offset(p);
     draw_mark(p.c.x, p.c.y);
-    if (v.angle == 1) // gamma between the rod and the axis
+    if (v.angle == 1) { // gamma between the rod and the axis
+        draw_axis_side(p, right_way);
         mark_angle(p.b, 180, direction_of(p.b, p.a), right_way ? ARC_RADIUS : FAR_ARC_RADIUS, "#g");
+    }
     if (v.angle == 2) { // gamma between the rod and the upright through A
         draw_line({p.a.x, p.a.y + 4}, {p.a.x, p.a.y + 34}, box_ink(), 1, true);
         mark_angle(p.a, 270, direction_of(p.a, p.b), ARC_RADIUS, "#g");
     }
-    const TurnLabels& l = OFFSET_CRANK_LABELS[static_cast<size_t>(variant)];
-    reserve_label(l.x1, l.y1, "1"); // the run prints them over the picture
-    reserve_label(l.x2, l.y2, "2");
-    draw_turn(p.o, l.x1, l.y1, v.step > 0);
-    // the rod turns the way its direction changed over the last frame; at rest no arrow
-    const int rod_now = degrees_of(p.b.x - p.a.x, p.b.y - p.a.y);
-    const int rod_before = degrees_of(before.b.x - before.a.x, before.b.y - before.a.y);
-    if (!rod_at_rest(variant, n))
-        draw_turn(p.c, l.x2, l.y2, ((rod_now - rod_before + 540) % 360 - 180) >= 0);
     label_velocity(p, right_way);
     label_offset(p);
     label_points(p);
+    // the angular velocities, their labels printed over the picture after the animation:
+    // the crank's about O, the rod's about C; the rod at rest has none
+    const int crank = direction_of(p.o, p.a), rod = direction_of(p.a, p.b);
+    mark_turn(p.o, v.step > 0, "1", crank + 90);
+    const int rod_now = degrees_of(p.b.x - p.a.x, p.b.y - p.a.y);
+    const int rod_before = degrees_of(before.b.x - before.a.x, before.b.y - before.a.y);
+    if (!rod_at_rest(variant, n))
+        mark_turn(p.c, ((rod_now - rod_before + 540) % 360 - 180) >= 0, "2", rod + 90);
 }
 
 } // namespace

@@ -95,6 +95,9 @@ void fill_quad(const std::array<Point, 4>& corners, int colour, int outline);
 void draw_slider(int x1, int y1, int x2, int y2, int colour);
 // A straight line in colour, 1 or 3 pixels wide, solid or dashed.
 void draw_line(Point p, Point q, int colour, int thickness = 1, bool dashed = false);
+// A side of an angle where no line of the mechanism draws it: a dashed line from vertex
+// in the direction (true degrees), from one distance to another.
+void draw_side(Point vertex, int degrees, int from, int to);
 // An arc about p from start to end degrees (counter-clockwise, aspect corrected).
 void draw_arc(Point p, int start, int end, int radius, int colour);
 // A filled disc of radius r (the vertical radius corrected by the aspect ratio, truncated),
@@ -114,38 +117,44 @@ void draw_turn_arrow(Point p, int radius, int start, int end);
 // The colour of labels and of the construction lines of angles.
 int box_ink();
 
-// A label in box_ink_colour over a patch of the area's colour, or on whatever lies
-// behind it.
-void draw_label(int x, int y, const char* text, bool patch = true);
+// A label in box_ink_colour at its text origin, on whatever lies behind it; the point it
+// names is at.
+void draw_label(int x, int y, const char* text, Point at);
 
 // ---- labels placed where they are free -------------------------------------------------
 //
 // While a panel is drawn its parts are kept as obstacles: bars, sliders, bodies, hinges,
-// marks, arrows, arcs and the labels placed so far. Thin lines (guides, hatching, threads,
-// construction lines) are background, over which a label's patch may be laid.
+// marks, arrows, arcs and the labels placed so far; and every pixel already drawn in the
+// drawing area that is not the area's own colour (guides, hatching, rails, threads,
+// construction lines) keeps a label off too. A label's box and one pixel round it are the
+// plain area.
 
-// What a picture holds: everything, everything but the labels, or the background alone
-// (the area, the guides, hatching, threads and construction lines).
-enum class Layers : uint8_t { ALL, NO_LABELS, BACKGROUND };
-extern Layers drawn_layers;
-
-// A label as placed: its box (the patch laid behind it), the point it names, its text.
+// A label as placed: its box, the point it names, its text and its text origin; a label
+// printed over the picture later (the angular velocities after the animation) is only
+// kept free here.
 struct LabelRecord {
     Rect box;
     Point at;
     std::string text;
+    Point origin;
+    bool printed_later = false;
 };
 // An angle as marked: its vertex, the directions of its two sides (degrees, counter-
-// clockwise, from the first to the second), the arc's radius, and the box of its label.
+// clockwise, from the first to the second), the arc's radius, the box of its label and the
+// label's place among the panel's labels.
 struct AngleRecord {
     Point vertex;
     int from, to, radius;
     Rect label;
+    int label_index;
 };
-// A velocity arrow from its start to its tip; a turn arrow about its centre.
+// A velocity arrow from its start to its tip; a turn arrow about its centre from start to
+// end degrees at radius, with the place of its label among the panel's labels.
 struct ArrowRecord {
     Point from, to;
     bool turn;
+    int radius = 0, start = 0, end = 0;
+    int label_index = -1;
 };
 struct PanelRecord {
     std::vector<LabelRecord> labels;
@@ -154,21 +163,59 @@ struct PanelRecord {
 };
 // The records of the left and the right panel as last drawn.
 extern std::array<PanelRecord, 2> panel_records;
-// Starts a panel's picture: no obstacles, an empty record.
-void start_panel(bool right);
+// Starts a panel's picture in its drawing area: no obstacles, an empty record.
+void start_panel(bool right, const Rect& area);
+
+// One part of a panel's picture to be left out: a label (with its leader), an angle's arc
+// or a turn arrow, by its place in the panel's record. It is drawn as ever, so that
+// nothing else moves, and the pixels it drew are noted with what lay under them: put
+// back, they give the picture without it.
+enum class Part : uint8_t { NONE, LABEL, ARC, TURN };
+struct HiddenPart {
+    Part part = Part::NONE;
+    int panel = 0;
+    int index = 0;
+};
+extern HiddenPart hidden_part;
+struct HiddenPixel {
+    int x, y, under;
+};
+extern std::vector<HiddenPixel> hidden_pixels;
 
 // A label naming the point p, placed at the first place around it, from the direction
 // prefer (degrees, counter-clockwise) on, whose box keeps clear of every obstacle, lies in
-// the drawing area and is nearer to p than to any other hinge or mark.
+// the drawing area and is nearer to p than to any other hinge or mark; where no place
+// close by is free, farther off with a leader to p.
 void label_point(Point p, const char* text, int prefer);
-// Keeps the place of a text that is printed over the figure later free of labels.
-void reserve_label(int x, int y, const char* text);
-// A label for a point inside a body, where no place near it is free: a thin leader in the
-// labels' colour from p to end, and the label about end.
+// A label whose text origin is given: there if it is free, else at the nearest free
+// origin (for an angle's label, in the angle's opening from one side counter-clockwise to
+// the other where there is one).
+struct Opening {
+    Point vertex{};
+    int from = 0, to = 0; // degrees; from == to: none
+};
+void label_at(int x, int y, const char* text, Point at, const Opening& opening = {});
+// An angle whose arc (counter-clockwise from from to to degrees) and label are placed by
+// the figure: the arc as given, the label as label_at places it.
+void mark_fixed_angle(Point vertex, int from, int to, int radius, int x, int y, const char* name,
+                      const Opening& opening);
+// A label for a point inside a body, where no place near it is free: the label about
+// end and a thin leader in the labels' colour from p to its box.
 void label_leader(Point p, Point end, const char* text, int prefer);
 // An angle at vertex between the directions of its two sides (degrees, counter-clockwise),
-// the short way round: its arc, and its label in the opening beyond it.
+// the short way round: its arc, of a radius below 0.8 of the shorter side as drawn, and its
+// label in the opening beyond it.
 void mark_angle(Point vertex, int side1, int side2, int radius, const char* name);
+// Whether mark_angle would find the angle an arc that crosses nothing and room for its
+// label in the opening or beside the arc, its second side drawn to the length given.
+bool angle_fits(Point vertex, int side1, int side2, int radius, const char* name,
+                int side2_to_draw);
+// The angular velocity of a link about c: a curved arrow on free ground beside the link,
+// from the direction prefer on, turning counter-clockwise or not, and the place of its
+// label (printed later over the picture by print_turn_labels).
+void mark_turn(Point c, bool counter_clockwise, const char* name, int prefer);
+// Prints the labels kept free for printing later in the right panel's record.
+void print_turn_labels();
 // The direction from p to q on the screen in true degrees, 0 to 359.
 int direction_of(Point p, Point q);
 

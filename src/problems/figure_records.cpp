@@ -252,7 +252,7 @@ constinit const FigureRecord SLIDER_ROD_1_FIGURE =
 constinit const FigureRecord SLIDER_ROD_2_FIGURE =
     {COMMON_LAYOUT, SLIDER_ROD_2_TEXTS, SLIDER_ROD_2_DRAWING, slider_rod_2_tables};
 constinit const FigureRecord OFFSET_CRANK_FIGURE =
-    {OFFSET_CRANK_LAYOUT, OFFSET_CRANK_TEXTS, OFFSET_CRANK_DRAWING, offset_crank_tables, OFFSET_CRANK_LABELS};
+    {OFFSET_CRANK_LAYOUT, OFFSET_CRANK_TEXTS, OFFSET_CRANK_DRAWING, offset_crank_tables};
 constinit const FigureRecord SQUARE_B_FIGURE =
     {COMMON_LAYOUT, SQUARE_B_TEXTS, SQUARE_B_DRAWING, square_b_tables};
 // clang-format on

@@ -57,12 +57,12 @@ struct RollingBody {
 // clang-format off
 constexpr std::array<RollingBody, 6> BODIES = {{
     // rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
-    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 335, 125, 60},  // spool 1
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 210, 125, 60},  // spool 1
     {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
     {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},  // spool 3
     {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200}, // spool 4
-    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 160, true,  145, 20,  120, 60},  // block 1
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 160, true,  120, 40,  150, 90},  // block 2
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 128, true,  145, 330, 120, 60},  // block 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 128, true,  120, 40,  150, 90},  // block 2
 }};
 // clang-format on
 
@@ -260,9 +260,9 @@ template <Figure F> void draw_annotations(int k, bool right) {
         } else {
             const int out = n.at == At::CONTACT        ? 300
                             : n.at == rb.b             ? rb.b_dir
-                            : n.at == At::TOP_INNER    ? 60
+                            : n.at == At::TOP_INNER    ? (rb.b == At::TOP_OUTER ? 120 : 60)
                             : n.at == At::BOTTOM_INNER ? 215
-                            : n.at == At::INNER_RIGHT  ? 15
+                            : n.at == At::INNER_RIGHT  ? (rb.b == At::TOP_INNER ? 345 : 15)
                                                        : d;
             // below the centre the label stands level with the leader's end, off the rail
             label_leader(p, on_rim(o, out, 3), n.name, out > 180 && out < 270 ? 180 : out);

@@ -10,6 +10,7 @@
 #include "video/shapes.hpp"
 #include "video/video_state.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,7 +33,7 @@ struct SliderRod {
     const char* given_angle_final;
 };
 constexpr std::array<SliderRod, 2> RODS = {{
-    {60, -1.5, 200, 145, "#a", "#b"},
+    {60, -1.5, 200, 136, "#a", "#b"},
     {120, 1.5, 100, 125, "#a", "#b"},
 }};
 
@@ -73,8 +74,12 @@ template <Figure F> void draw_fixed(int, bool right) {
     video::hline(x1, x2, gy + FACE);
     video::hatch_rect(x1, gy - FACE - HATCH, x2 - (a_right ? HATCH : 0), gy - FACE, 8);
     video::hatch_rect(x1, gy + FACE, x2, gy + FACE + HATCH, 8);
-    // A's guide, open where B's meets it
-    const int y1 = area.y1 + 4, y2 = area.y2 - 4;
+    // A's guide, open where B's meets it, down to a little below A's lowest place (the
+    // question boxes stand under the figure)
+    const FrameTables& t = tables_of(F);
+    int lowest = 0;
+    for (int k = 0; k < t.frames; ++k) lowest = std::max(lowest, t.entry(A_DY, k));
+    const int y1 = area.y1 + 4, y2 = std::min<int>(area.y2 - 4, gy + lowest + 14);
     const int near = a_right ? gx - FACE : gx + FACE, far = a_right ? gx + FACE : gx - FACE;
     video::vline(far, y1, y2);
     video::vline(near, y1, gy - FACE);
@@ -108,12 +113,29 @@ template <Figure F> void draw_annotations(int variant, int k, bool right, const 
     else
         draw_arrow_x(p.b.x - 16, p.b.x - 38, p.b.y);
     draw_mark(p.c.x, p.c.y);
-    // the angle between the rod and B's guide, on the side of A's guide
-    // (where the arrow lies along that side of the guide, the arc passes beyond its tip)
+    // the angle between the rod and B's guide, on the side of A's guide; where the walls
+    // leave no room there, its vertical angle between the rod drawn on beyond B and the
+    // guide's other side (the guide's middle line dashed as its side, beyond the arrow
+    // where the arrow lies along it)
     const int along_rod = direction_of(p.b, p.a);
-    const int guide_side = p.a.x > p.b.x ? 0 : 180;
-    const bool past_arrow = (moves_right ? 0 : 180) == guide_side;
-    mark_angle(p.b, along_rod, guide_side, past_arrow ? FAR_ARC_RADIUS : ARC_RADIUS, angle);
+    const int towards_a = p.a.x > p.b.x ? 0 : 180;
+    const auto side_of_guide = [&](int side) {
+        const bool past_arrow = (moves_right ? 0 : 180) == side;
+        if (past_arrow)
+            draw_side(p.b, side, 50, 80);
+        else
+            draw_side(p.b, side, 15, 60);
+        return past_arrow ? FAR_ARC_RADIUS : ARC_RADIUS;
+    };
+    const bool arrow_towards_a = (moves_right ? 0 : 180) == towards_a;
+    if (angle_fits(p.b, along_rod, towards_a, arrow_towards_a ? FAR_ARC_RADIUS : ARC_RADIUS, angle,
+                   arrow_towards_a ? 80 : 60)) {
+        mark_angle(p.b, along_rod, towards_a, side_of_guide(towards_a), angle);
+    } else {
+        const int beyond = (along_rod + 180) % 360, other = (towards_a + 180) % 360;
+        draw_side(p.b, beyond, 8, 70);
+        mark_angle(p.b, beyond, other, side_of_guide(other), angle);
+    }
     label_point({p.b.x + (moves_right ? 47 : -47), p.b.y}, "V#<B", 90);
     // the points: A and B beyond the rod's ends, C on one side of the rod, its length on
     // the other

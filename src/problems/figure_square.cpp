@@ -27,6 +27,9 @@ constexpr double GUIDE_HALF_WIDTH = 7; // the guide's faces from its middle line
 constexpr double GUIDE_OVERRUN = 20;   // past the slider's farthest positions
 constexpr double HATCH = 5;            // the strokes on a guide's faces
 constexpr double ARROW_FROM = 15, ARROW_LENGTH = 32;
+// The variant of the rod with V_A given whose questions stand at the top of the screen
+// (their box reaches down to y 75), and the row its figure keeps below.
+constexpr int QUESTIONS_AT_TOP = 3, BELOW_QUESTIONS = 90;
 
 // How a variant's guides are laid (directions in degrees, counter-clockwise).
 enum class Guides : uint8_t {
@@ -221,11 +224,13 @@ template <Figure F> void build(int variant, int n) {
     r.n = n;
     r.guide_a = guide_parts(ga, a_min, a_max);
     r.guide_b = guide_parts(gb, b_min, b_max);
-    // the crossing placed so that the motion stands in the middle of the area
+    // the crossing placed so that the motion stands in the middle of the area (below the
+    // question box, where the questions are asked at the top of the screen)
     const Rect area = area_of(F, false);
     const double ar = app::display.aspect_ratio;
+    const int top = F == FIG_SQUARE_A && variant == QUESTIONS_AT_TOP ? BELOW_QUESTIONS : area.y1;
     r.crossing = {(area.x1 + area.x2) / 2 - trunc_x((x_min + x_max) / 2),
-                  (area.y1 + area.y2) / 2 + static_cast<int>(std::trunc((y_min + y_max) / 2 * ar))};
+                  (top + area.y2) / 2 + static_cast<int>(std::trunc((y_min + y_max) / 2 * ar))};
     // the given velocity, along its slider's guide the way the slider moves
     const bool given_a = F == FIG_SQUARE_A;
     const Vec g = given_a ? ga : gb;

@@ -97,8 +97,9 @@ void draw_statement(Figure figure, const FigureLayout& l) {
                               STATEMENT_STEP, PANEL_STYLE, 0, app::display.panel_colour, 0);
 }
 
-void draw_position(const FigureDrawing& d, int variant, int k, bool right) {
-    parts::start_panel(right);
+void draw_position(Figure figure, int variant, int k, bool right) {
+    const FigureDrawing& d = figure->drawing;
+    parts::start_panel(right, parts::area_of(figure, right));
     if (d.draw_fixed_parts) d.draw_fixed_parts(variant, right);
     if (d.draw_mechanism) d.draw_mechanism(variant, k, right);
 }
@@ -149,7 +150,7 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     }
     if (frame <= FRAME_START) {
         draw_given_panel(l, false, t.given_left, nullptr);
-        draw_position(d, variant, 0, false);
+        draw_position(figure, variant, 0, false);
         if (d.draw_start_annotations) d.draw_start_annotations(variant, false);
     }
     if (frame == FRAME_PROBLEM_PAGE) {
@@ -165,9 +166,13 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
         blank_given_data(l);
     const Rect& a = l.right_area;
     video::fill_rect(a.x1, a.y1 + l.kept_rows, a.x2, a.y2 - l.kept_rows, parts::AREA_COLOUR);
-    draw_position(d, variant, k, true);
+    draw_position(figure, variant, k, true);
     if (frame == FRAME_START && d.draw_start_annotations) d.draw_start_annotations(variant, true);
     if (final_frame && d.draw_final_annotations) d.draw_final_annotations(variant, n);
+}
+
+void print_turn_labels() {
+    parts::print_turn_labels();
 }
 
 void release_figure_tables(Figure figure) {

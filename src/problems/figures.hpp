@@ -107,13 +107,6 @@ struct FigureTexts {
 // The line under the final given data of the figure's variant, or none.
 const char* final_given_extra(Figure figure, int variant);
 
-// Where the run prints the labels "1" and "2" of the crank's and the rod's angular
-// velocities after the animation of the offset crank, by variant; the figure draws their
-// arcs to them.
-struct TurnLabels {
-    int16_t x1, y1, x2, y2;
-};
-
 // Everything of one figure. Its parts are references, so that a record that leaves one
 // out does not compile.
 struct FigureRecord {
@@ -121,8 +114,6 @@ struct FigureRecord {
     const FigureTexts& texts;
     const FigureDrawing& drawing;
     FrameTables& tables;
-    // Printed after the animation, by variant; most figures print none.
-    std::span<const TurnLabels> turn_labels = {};
 };
 
 // The figures of the textbook problems.
@@ -146,15 +137,9 @@ void release_figure_tables(Figure figure);
 void draw_figure_layout(Figure figure);
 // The two panels above y and the text strip below it.
 void show_page_layout(int y);
-
-inline constexpr std::array<TurnLabels, 6> OFFSET_CRANK_LABELS = {{
-    {441, 76, 509, 123},
-    {446, 81, 497, 96},
-    {416, 70, 450, 75},
-    {408, 93, 441, 116},
-    {416, 103, 466, 119},
-    {428, 81, 478, 126},
-}};
+// Prints the labels of the angular velocities over the final picture, where the figure
+// kept them free beside its turn arrows (the offset crank has them).
+void print_turn_labels();
 
 // The colour of the rolling bodies, drawn when their tables are built.
 inline constexpr std::array<uint8_t, 16> BODY_COLOURS = {14, 10, 3, 6,  10, 3,  6, 14,

@@ -14,6 +14,7 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace problems {
@@ -76,6 +77,13 @@ void show_press_any_key(int y) {
     close_at(x1, y, max_x - x1, y + 33, slot);
 }
 
+int key_box_row(const ProblemEntry& e) {
+    const FigureLayout& l = e.figure->layout;
+    const int area_bottom = std::max(l.left_area.y2, l.right_area.y2) + 2; // with its border
+    if (e.key_box_y > area_bottom) return e.key_box_y;
+    return l.y_layout + (app::display.max_y - l.y_layout - PRESS_ANY_KEY_HEIGHT) / 2;
+}
+
 void show_panel_notice(bool left) {
     std::array<const char*, 5> lines = NOTICE_LINES;
     if (!left) lines[NOTICE_PANEL_LINE] = NOTICE_RIGHT_PANEL;
@@ -95,7 +103,7 @@ void run_animation_page(const ProblemEntry& e) {
     draw_figure_layout(e.figure);
     draw_figure_frame(e.figure, e.variant, FRAME_START, e.frames, tables);
     bgi::setvisualpage(1);
-    show_press_any_key(e.key_box_y);
+    show_press_any_key(key_box_row(e));
     for (int i = 1; i <= e.frames + 1; ++i) {
         const int page = (i - 1) % 2; // page 0 first
         video::select_draw_page(page);
@@ -103,12 +111,7 @@ void run_animation_page(const ProblemEntry& e) {
         bgi::setvisualpage(page);
         platform::delay(e.delay_ms);
     }
-    if (static_cast<size_t>(e.variant) < e.figure->turn_labels.size()) {
-        const TurnLabels& at = e.figure->turn_labels[static_cast<size_t>(e.variant)];
-        video::use_colour(app::box_ink_colour);
-        text::print_rich_text(at.x1, at.y1, "1");
-        text::print_rich_text(at.x2, at.y2, "2");
-    }
+    print_turn_labels();
     platform::delay(e.pause_ms);
 }
 

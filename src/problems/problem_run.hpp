@@ -15,6 +15,12 @@ void run_problem(int p);
 
 // "Press any key" in a box at y, until a key is pressed.
 void show_press_any_key(int y);
+// The box's height.
+inline constexpr int PRESS_ANY_KEY_HEIGHT = 33;
+// Where a row's "press any key" box stands over its starting picture: at the row's y
+// where it keeps below the drawing areas, else in the middle of the text strip under the
+// panels, so that it covers nothing of the figure.
+int key_box_row(const ProblemEntry& entry);
 // The notice that the questions are about the left (or the right) panel.
 void show_panel_notice(bool left);
 // The animation of a catalogue row on the alternating display pages.

@@ -423,7 +423,9 @@ QuestionSet square_a_set(int type, Version) {
     // V_C has no name of its own.
     set_questions(s, SQUARE_A_QUESTIONS, {S_V_B, S_OMEGA, S_V_C},
                   SQUARE_A_RESULTS[static_cast<size_t>(type)]);
-    s.result_offset = 25;
+    // low in the strip the set fills, as the others stand in theirs, with the subscripts and
+    // the lower halves of the letters inside it
+    s.result_offset = 33;
     s.panel = type == 0 ? PanelLabel::Left : PanelLabel::Right;
     if (type == 3) s.question_top = 37;
     s.result_strip = true;

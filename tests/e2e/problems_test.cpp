@@ -28,16 +28,16 @@ struct Problem {
     int result_offset;
 };
 
-// The labels "1" and "2" of the offset crank after its animation, by problem.
-struct Labels {
-    int x1, y1, x2, y2;
+// The labels of the angular velocities the offset crank prints over its final picture
+// after the animation, by problem: the crank's "1", and the rod's "2" where the rod turns
+// (in problems 6 and 11 it is at rest). Each stands in the right panel's drawing area.
+const std::map<int, std::vector<std::string>> OFFSET_CRANK_LABELS = {
+    {6, {"1"}},       // variant 4
+    {11, {"1"}},      // variant 2
+    {16, {"1", "2"}}, // variant 1
+    {17, {"1", "2"}}, // variant 0
 };
-const std::map<int, Labels> OFFSET_CRANK_LABELS = {
-    {6, {416, 103, 466, 119}}, // variant 4
-    {11, {416, 70, 450, 75}},  // variant 2
-    {16, {446, 81, 497, 96}},  // variant 1
-    {17, {441, 76, 509, 123}}, // variant 0
-};
+constexpr int RIGHT_AREA_X1 = 328, RIGHT_AREA_Y1 = 44, RIGHT_AREA_X2 = 628, RIGHT_AREA_Y2 = 232;
 
 // The line under the final given data of the offset crank, by problem: a right angle at A
 // (variant 0), the angle BAO (variant 1); the other variants have none.
@@ -119,11 +119,11 @@ const std::vector<Problem> PROBLEMS = {
     {60, true, true, "Cтержен^1ь AB", SLIDER_LEFT, {147, 257, 407}, 35},                        // 20
     {60, true, true, "Cтержень^9AB", SLIDER_RIGHT, {142, 252, 402}, 35},                        // 21
     {60, true, true, "Cтержен^1ь AB", SLIDER_RIGHT, {147, 257, 407}, 35},                       // 22
-    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_0, {27, 137, 247}, 25},                    // 23
+    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_0, {27, 137, 247}, 33},                    // 23
     // 24: the third result stands 6 px after the second (137 + 133 px), not at 267 in it
-    {40, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 137, 276}, 25},                    // 24
-    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_2, {27, 137, 247}, 25},                    // 25
-    {96, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 121, 277}, 25},                    // 26
+    {40, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 137, 276}, 33},                    // 24
+    {60, false, true, "Жестки^1й п^1рямоу", SQUARE_A_2, {27, 137, 247}, 33},                    // 25
+    {96, false, true, "Жестки^1й п^1рямоу", SQUARE_A_1, {27, 121, 277}, 33},                    // 26
 };
 // clang-format on
 
@@ -152,7 +152,7 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
     const auto texts = traced_texts(r);
-    int labels = 0;
+    std::vector<std::string> labels;
     const auto label = OFFSET_CRANK_LABELS.find(p);
     int statement = 0, praised = 0, reproached = 0, closing = 0, farewell = 0;
     int extra_lines = 0; // a line starting "^nУгол" in the right panel
@@ -175,11 +175,12 @@ TEST_P(EveryProblem, RightAnswersArePraisedAndShown) {
         closing += t.text.rfind("Вы успешно прошли это испытание.", 0) == 0;
         farewell += t.text.find("Успехов Вам!") != std::string::npos;
         if (t.y == max_y - problem.result_offset) results.push_back(t.x);
-        if (label != OFFSET_CRANK_LABELS.end())
-            labels += (t.text == "1" && t.x == label->second.x1 && t.y == label->second.y1) +
-                      (t.text == "2" && t.x == label->second.x2 && t.y == label->second.y2);
+        if ((t.text == "1" || t.text == "2") && t.x >= RIGHT_AREA_X1 && t.x <= RIGHT_AREA_X2 &&
+            t.y >= RIGHT_AREA_Y1 && t.y <= RIGHT_AREA_Y2)
+            labels.push_back(t.text);
     }
-    EXPECT_EQ(labels, label != OFFSET_CRANK_LABELS.end() ? 2 : 0);
+    EXPECT_EQ(labels,
+              label != OFFSET_CRANK_LABELS.end() ? label->second : std::vector<std::string>{});
     EXPECT_EQ(extra_lines, extra != FINAL_GIVEN_EXTRA.end() ? 1 : 0);
     EXPECT_EQ(statement, 1);
     EXPECT_EQ(praised, static_cast<int>(problem.answers.size()));

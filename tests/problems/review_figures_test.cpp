@@ -1,15 +1,18 @@
 // Pictures for review of the figures of all 26 problems, written to the review folder: the
 // problem page, the starting picture, the middle of the motion and the final picture on
-// EGA, and the final picture on Hercules.
+// EGA, and the starting and the final picture on Hercules.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "platform/graphics.hpp"
 #include "platform/picture.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
+#include "problems/questions.hpp"
 #include "support/problem_cards.hpp"
 #include "support/test_keys.hpp"
 #include "text/markup.hpp"
+#include "text/strings.hpp"
+#include "ui/popups.hpp"
 #include "video/video_state.hpp"
 
 #include <filesystem>
@@ -18,6 +21,7 @@
 
 using namespace problems;
 using namespace test_support;
+using namespace text::literals;
 
 namespace {
 
@@ -58,20 +62,37 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
         video::select_draw_page(1);
         draw_figure_layout(e.figure);
         draw_figure_frame(e.figure, e.variant, FRAME_START, e.frames, tables);
-        if (!herc) save_page(herc, 1, name + "_frame0");
+        save_page(herc, 1, name + "_frame0");
+        { // with the "press any key" box where the run shows it
+            const char* prompt = "Нажмите какую-либо клавишу"_cp;
+            const int max_x = app::display.max_x;
+            const int x1 = max_x / 2 - text::text_width(prompt) / 2 - 20, y = key_box_row(e);
+            ui::SavedArea slot;
+            video::select_draw_page(1);
+            ui::open_popup(x1, y, max_x - x1, y + PRESS_ANY_KEY_HEIGHT, x1 + 20, y + 6, prompt, 2,
+                           0, 15, 0, slot);
+            save_page(herc, 1, name + "_frame0_key");
+            ui::close_popup(x1, y, slot);
+        }
         for (int i = 1; i <= e.frames + 1; ++i) {
             const int page = (i - 1) % 2;
             video::select_draw_page(page);
             draw_figure_frame(e.figure, e.variant, i, e.frames, tables);
             if (i == e.frames / 2 && !herc) save_page(herc, page, name + "_middle");
             if (i < e.frames + 1) continue;
-            if (e.figure == FIG_OFFSET_CRANK) { // as the run prints them
-                const TurnLabels& at = OFFSET_CRANK_LABELS[static_cast<size_t>(e.variant)];
-                video::use_colour(app::box_ink_colour);
-                text::print_rich_text(at.x1, at.y1, "1");
-                text::print_rich_text(at.x2, at.y2, "2");
-            }
+            print_turn_labels(); // as the run prints them
             save_page(herc, page, name + "_final");
+            { // with the widest of its questions' boxes over it
+                const QuestionSet set = make_question_set(e.set, e.type, e.version);
+                int widest = 0;
+                for (int q = 1; q < set.question_count; ++q)
+                    if (text::text_width(set.questions[static_cast<size_t>(q)].text) >
+                        text::text_width(set.questions[static_cast<size_t>(widest)].text))
+                        widest = q;
+                const int y = set.question_top >= 0 ? set.question_top : app::display.centre_y + 13;
+                show_question_box(y, set.questions[static_cast<size_t>(widest)].text, set.panel);
+                save_page(herc, page, name + "_final_question");
+            }
         }
         release_figure_tables(e.figure);
         EXPECT_TRUE(std::filesystem::exists(review_dir(herc) / (name + "_final.png")));

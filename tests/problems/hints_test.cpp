@@ -57,7 +57,6 @@ const Case CASES[] = {
     // a quantity missing
     {QS_CRANK, 0, LEFT_VERSION, 0, "1/(2 sin #a)", Finding::MissingQuantity, 2},
     {QS_CRANK, 0, LEFT_VERSION, 1, "u/(2 sin #a)", Finding::MissingQuantity, 9},
-    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/R", Finding::MissingQuantity, 18},
     {QS_SQUARE_A, 0, LEFT_VERSION, 0, "u b", Finding::MissingQuantity, 8},
     {QS_SQUARE_B, 3, LEFT_VERSION, 0, "u/a", Finding::MissingQuantity, 9},
     // a quantity too many
@@ -71,6 +70,8 @@ const Case CASES[] = {
     // wrong, but none of these
     {QS_CRANK, 0, LEFT_VERSION, 0, "u + sin #a", Finding::None, -1},
     {QS_SPOOL, 0, LEFT_VERSION, 1, "u/(R r)", Finding::None, -1},
+    // omega = (sqrt 2 u - V_A)/(sqrt 2 R) is right without r: r cannot be said to be missing
+    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/R", Finding::None, -1},
     // right, in other forms than the reference's
     {QS_CRANK, 0, LEFT_VERSION, 0, "u/2/sin #a", Finding::None, -1, true},
     {QS_CRANK, 0, LEFT_VERSION, 0, "0.5 u b/(b sin #a)", Finding::None, -1, true},

@@ -36,12 +36,13 @@ constexpr const char* NAME_AFTER = "^2."_cp;
 constexpr std::array<const char*, 3> ANGLE_NAMES = {"#a", "#b", "#g"};
 
 constexpr int HINT_POINTS = 12;
+constexpr int NOT_COMPUTABLE_POINTS = 200;
 constexpr unsigned HINT_SEED = 20261225u;
 // A finding's own relation must hold within this share of the pass tolerance at every
 // point, and what makes the answer wrong must stand out by this many tolerances, so that
 // no finding rests on a difference the check itself could hardly see.
 constexpr double FIT_SHARE = 0.01;
-constexpr double MARGIN = 10;
+constexpr double MARGIN = 5;
 // Draws of a new value of one quantity for a point.
 constexpr int MOVE_DRAWS = 4;
 
@@ -282,7 +283,14 @@ Hint classify_answer(const QuestionSet& set, int q, const CompiledAnswer& answer
     }
     if (points.empty()) return {};
     const auto computable = [](const Point& p) { return std::isfinite(p.answer); };
-    if (!at_some_point(points, computable)) return {Finding::NotComputable};
+    if (!at_some_point(points, computable)) {
+        // Said only of an answer that many more points confirm.
+        for (int n = 0; n < NOT_COMPUTABLE_POINTS; ++n) {
+            Point p;
+            if (draw_point(probe, p) && computable(p)) return {};
+        }
+        return {Finding::NotComputable};
+    }
     // An answer that cannot be computed at some of the points: nothing sure to say.
     if (!at_every_point(points, computable)) return {};
     if (at_every_point(points, [](const Point& p) { return trial_passes(p.answer, p.reference); }))

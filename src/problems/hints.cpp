@@ -26,7 +26,7 @@ constexpr const char* SIGN_LINE = "Обратите внимание на зна
 constexpr const char* FACTOR_LINE = "Ответ отличается от верного постоянным множителем^2."_cp;
 constexpr const char* TERM_LINE = "Ответ отличается от верного постоянным слагаемым^2."_cp;
 constexpr const char* NOT_COMPUTABLE_LINE =
-    "Ответ не вычисляется^2: деление на нуль, корень или логарифм отрицательного числа^2."_cp;
+    "Ответ не вычисляется^2: деление на нуль, корень или логарифм отрицательного^2."_cp;
 constexpr const char* MISSING_BEFORE = "Ответ должен зависеть от^5"_cp;
 constexpr const char* EXTRA_BEFORE = "Ответ не должен зависеть от^5"_cp;
 constexpr const char* ANGLE_BEFORE = "Проверьте, от какой линии отсчитан угол^5"_cp;

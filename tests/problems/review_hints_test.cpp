@@ -1,7 +1,8 @@
 // Pictures for review of the port's hints on both cards: the feedback box of wrong answers
-// with the hint line under the reproach and the key line under it (problem 12, the crank), and the
-// box of the manipulator's measured catch after the animation, for the demonstration (the links
-// follow) and for variant 1 with links that never move (they leave).
+// with the hint line under the reproach and the key line under it (problem 12, the crank),
+// and the box of the manipulator's measured catch after the animation, for the
+// demonstration (the links follow), for variant 1 with links that never move (they leave)
+// and for variant 3, whose link's end starts away from M (it never reaches it).
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/results.hpp"
 #include "manipulator/task.hpp"
@@ -97,6 +98,15 @@ TEST_P(ReviewHints, CatchBoxes) {
         start_variant(GetParam(), 1, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
     manipulator::simulate_motion();
     at_key_waits({{2, [] { save_visible("catch_variant1_still"); }}});
+    type_keys("\"x\" \"x\" \"n\" \"n\"");
+    manipulator::show_simulation_results();
+    EXPECT_TRUE(keys_to_type.empty());
+
+    // Variant 3 at its defaults: the link's end starts away from M and never reaches it.
+    ASSERT_TRUE(
+        start_variant(GetParam(), 3, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cy#==0"}));
+    manipulator::simulate_motion();
+    at_key_waits({{2, [] { save_visible("catch_variant3_away"); }}});
     type_keys("\"x\" \"x\" \"n\" \"n\"");
     manipulator::show_simulation_results();
     EXPECT_TRUE(keys_to_type.empty());

@@ -66,6 +66,7 @@ void catch_measure_sample(double t, const std::array<WorldPoint, 5>& joints, Wor
     const double guide_gap = gap_or_huge(along_x ? std::fabs(point_c.y - c.guide_at.y)
                                                  : std::fabs(point_c.x - c.guide_at.x));
     note(t, tip_gap, c.bound, c.tip_gap, c.tip_left_at);
+    c.tip_reached = c.tip_reached || tip_gap <= c.bound;
     note(t, guide_gap, c.bound, c.guide_gap, c.guide_left_at);
 }
 
@@ -82,7 +83,10 @@ std::vector<std::string> catch_box_lines(const CatchMeasure& c) {
         lines.push_back("Звенья следуют за схватом^2."_cp);
         return lines;
     }
-    if (c.tip_left_at != NEVER_LEFT)
+    // A link's end that starts away from M and never comes near it did not leave it.
+    if (c.tip_left_at != NEVER_LEFT && !c.tip_reached)
+        lines.push_back("Конец звена 3 не достигает схвата M^2."_cp);
+    else if (c.tip_left_at != NEVER_LEFT)
         lines.push_back("Звено 3 отходит от схвата при t = "_cp + seconds(c.tip_left_at) +
                         " с^2."_cp);
     if (c.guide_left_at != NEVER_LEFT)

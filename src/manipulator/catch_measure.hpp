@@ -27,6 +27,7 @@ struct CatchMeasure {
     double guide_gap = 0;            // the largest distance of C from its guide
     double tip_left_at = NEVER_LEFT; // the first time beyond the bound
     double guide_left_at = NEVER_LEFT;
+    bool tip_reached = false; // the link's end was within the bound of M at some sample
     int guide_kind = 0;
     WorldPoint guide_at{}; // C at the first sample: its guide runs through it
     int samples = 0;

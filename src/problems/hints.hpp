@@ -14,19 +14,25 @@ namespace problems {
 extern bool hints_enabled;
 
 // What a wrong answer was found to be, in the order the findings are tried.
+// Each holds at every point tried, by a margin far above the pass tolerance; where none
+// is sure, there is none.
 enum class Finding : uint8_t {
     None,            // none of the others: no line
     Sign,            // the answer is -(reference)
     Factor,          // answer / reference is one constant k != 1
     Term,            // answer - reference is one constant c != 0
-    MissingQuantity, // the reference changes with a given quantity, the answer does not
-    ExtraQuantity,   // the answer changes with a given quantity, the reference does not
+    MissingQuantity, // the reference changes with a typed quantity changed alone (the others
+                     // held), the answer does not and does not contain it
+    ExtraQuantity,   // the answer changes with a typed quantity changed alone, the reference
+                     // does not
     ComplementAngle, // the reference with an angle theta replaced by pi/2 - theta
+    NotComputable,   // the answer has no value at any point (a division by zero, a root or
+                     // logarithm of a negative value)
 };
 
 struct Hint {
     Finding finding = Finding::None;
-    int slot = -1; // the quantity of the last three findings
+    int slot = -1; // the quantity of the findings that name one
 };
 
 // Classifies the answer compiled in answer against the reference of question q (from 0);

@@ -10,6 +10,7 @@
 #include "problems/result_row.hpp"
 #include "task/values.hpp"
 #include "text/boxes.hpp"
+#include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
@@ -47,8 +48,10 @@ constexpr int NARROW_MARGIN = 110, WIDE_MARGIN = 20;
 constexpr int ERROR_LEFT = 20, ERROR_BOTTOM = 85;
 constexpr int CONFIRM_BOTTOM = 85, CONFIRM_TEXT_Y = 58;
 constexpr int FEEDBACK_BOTTOM = 275, FEEDBACK_TEXT_Y = 242;
-constexpr int HINT_LINE_STEP = 13; // a hint adds one line under the reproach
+constexpr int HINT_LINE_STEP = 13; // a hint adds one line under the reproach, and the key line
 constexpr int MESSAGE_MS = 1200;
+// Under a hint: the reproach stays until a key, so that the hint can be read.
+constexpr const char* HINT_KEY_LINE = "Нажмите какую-либо клавишу"_cp;
 constexpr int LABEL_COLOUR = 9;
 constexpr int QUESTION_FILL = 10;
 
@@ -59,6 +62,9 @@ struct OpenBox {
     bool shown = false;
 };
 OpenBox question_box, prompt_box, error_box, confirm_box, message_box;
+
+// The text of the last accepted answer.
+std::string accepted_text;
 
 void open_box(OpenBox& box, int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
               int text_colour, int fill, int frame_colour) {
@@ -145,20 +151,50 @@ bool confirm_answer() {
 }
 
 // A box centred on the screen at the feedback row, shown for a while; a hint line, when
-// there is one, one line lower in a box one line taller.
+// there is one, one line lower, and under it the key line: then the box stays until a key.
 void show_message(const char* text, const char* hint = "") {
     const bool hinted = *hint != '\0';
-    const int w = std::max(text::text_width(text), hinted ? text::text_width(hint) : 0);
+    int w = text::text_width(text);
+    if (hinted) w = std::max({w, text::text_width(hint), text::text_width(HINT_KEY_LINE)});
     const int x1 = centre_x() - w / 2 - 20;
     open_box(message_box, x1, app::message_top, max_x() - x1,
-             FEEDBACK_BOTTOM + (hinted ? HINT_LINE_STEP : 0), x1 + 20, FEEDBACK_TEXT_Y, text,
+             FEEDBACK_BOTTOM + (hinted ? 2 * HINT_LINE_STEP : 0), x1 + 20, FEEDBACK_TEXT_Y, text,
              app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
     if (hinted) {
         video::use_colour(app::box_ink_colour);
         text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + HINT_LINE_STEP, hint);
+        text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + 2 * HINT_LINE_STEP, HINT_KEY_LINE);
+        ui::wait_key();
+    } else {
+        platform::delay(MESSAGE_MS);
     }
-    platform::delay(MESSAGE_MS);
     close_box(message_box);
+}
+
+// A kept answer in the empty field as the editor will show it, the cursor at its end,
+// while the first key is awaited.
+void draw_kept_answer(const Prompt& p, const char* text) {
+    const int x0 = p.field_x1() + 8;
+    const int yt = p.field_y1() + (p.field_y2() - p.field_y1() - 22) / 2;
+    text::UnitPositions units;
+    {
+        const platform::ScopedValue left(text::text_area.left, static_cast<int16_t>(p.field_x1()));
+        const platform::ScopedValue top(text::text_area.top, static_cast<int16_t>(p.field_y1()));
+        const platform::ScopedValue right(text::text_area.right,
+                                          static_cast<int16_t>(p.field_x2()));
+        const platform::ScopedValue bottom(text::text_area.bottom,
+                                           static_cast<int16_t>(p.field_y2()));
+        const int colour_was = video::vs.draw_colour;
+        video::set_draw_colour(15);
+        int x = x0, y = yt;
+        text::draw_rich_text(x, y, text, text::RICH_RECORD, &units);
+        video::use_colour(colour_was);
+    }
+    const size_t end = static_cast<size_t>(std::max<int16_t>(units.last, 0));
+    const int cx = x0 + units.pen_x[end];
+    const int cy = yt + 13 + (units.level[end] & ~text::UNIT_MARKUP);
+    const platform::ScopedValue mode(video::vs.write_mode, int16_t{video::WRITE_XOR});
+    video::fill_rect(cx, cy, cx + 7, cy + 1, 15);
 }
 
 int question_row(const QuestionSet& set) {
@@ -254,19 +290,23 @@ void show_completion(int y) {
     video::fill_rect(x1, y, x2, y + 45, 0);
 }
 
-std::optional<CompiledAnswer> read_answer(bool wide) {
+std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
     const int n = static_cast<int>(question_variables.size());
     Prompt p;
     p.margin = wide ? WIDE_MARGIN : NARROW_MARGIN;
     p.y1 = app::answer_box_row;
-    ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty line
+    // An attempt starts with an empty line, or with the answer kept after a wrong one.
+    ui::HeapText text = ui::dup_text(kept);
     int prompt_index = 0;
     bool after_help = false;
     open_prompt(p);
     for (;;) {
         if (prompt_index == 0 && !after_help) {
             video::fill_rect(p.field_x1(), p.field_y1(), p.field_x2(), p.field_y2(), 0);
-            draw_cursor_mark(p);
+            if (*text.get() != '\0')
+                draw_kept_answer(p, text.get());
+            else
+                draw_cursor_mark(p);
             const platform::KeyEvent key = ui::read_key_event();
             if (key.character == 0 && key.scan == SCAN_CTRL_F7) skip_on_escape = true;
             ui::push_pending_key(key.character, key.scan); // the editor's first key
@@ -305,6 +345,7 @@ std::optional<CompiledAnswer> read_answer(bool wide) {
             continue;
         }
         close_box(prompt_box);
+        accepted_text = text.get();
         return CompiledAnswer{std::move(code), code_length, first_free};
     }
 }
@@ -343,8 +384,10 @@ void ask_questions(const QuestionSet& set) {
         show_question_box(question_row(set), question.text, set.panel);
         reset_variable_table(set, q);
         record_question_shown(q);
+        std::string kept; // with hints, a wrong answer stays in the field to be corrected
         for (;;) {
-            const std::optional<CompiledAnswer> answer = read_answer(q == 1);
+            const std::optional<CompiledAnswer> answer = read_answer(q == 1, kept.c_str());
+            kept.clear();
             if (!answer) {
                 if (skip_on_escape) {
                     record_skip(q);
@@ -359,6 +402,7 @@ void ask_questions(const QuestionSet& set) {
             record_answer(right ? Verdict::Right : Verdict::Wrong, {}, last_hint());
             show_feedback(!right);
             if (right) break;
+            if (hints_enabled) kept = accepted_text;
         }
         close_box(question_box);
         video::use_colour(result_colour(set));

@@ -113,7 +113,8 @@ formula::ValueTable& question_values();
 // Runs every question of the set, then the closing box.
 void ask_questions(const QuestionSet& set);
 // One attempt of answer entry: the accepted answer, or none when the student left with Esc.
-std::optional<CompiledAnswer> read_answer(bool wide);
+// The field starts with kept (empty: an empty line).
+std::optional<CompiledAnswer> read_answer(bool wide, const char* kept = "");
 // The equivalence test of an answer against the reference of question q (from 0).
 bool check_answer(const QuestionSet& set, int q, const CompiledAnswer& answer);
 // Names and flags for question q (from 0), slots 0 and 1.

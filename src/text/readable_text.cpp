@@ -3,6 +3,7 @@
 #include "platform/cp866.hpp"
 #include "text/char_classes.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace text {
@@ -26,19 +27,24 @@ constexpr std::u32string_view LEVEL_SIGNS = U"⩽≠⩾";
 constexpr char32_t NOT_SIGN = U'¬', ACUTE = U'´';
 
 constexpr int NORMAL = 5, SUBSCRIPT = 10, SUPERSCRIPT = 0;
+// Spacing codes of this many pixels or more between two words stand for the blank they
+// replace (the blank is 8 pixels; the smaller codes only set signs apart).
+constexpr int WORD_GAP = 5;
 
 struct Reader {
     std::string out;
     int level = NORMAL;
     bool root_open = false;
+    int gap = 0; // the pixels of the spacing codes since the last byte shown
 
-    void put(char32_t u) { platform::append_utf8(out, u); }
-    void put_byte(uint8_t b) {
-        if (b == '\t')
+    void put(char32_t u) {
+        if (gap >= WORD_GAP && !out.empty() && out.back() != ' ' && out.back() != '\n' &&
+            u != ' ' && u != '\n')
             out += ' ';
-        else
-            put(platform::cp866_to_unicode(b));
+        gap = 0;
+        platform::append_utf8(out, u);
     }
+    void put_byte(uint8_t b) { put(b == '\t' ? U' ' : platform::cp866_to_unicode(b)); }
 
     void level_code(uint8_t b) {
         const int to = ('>' - b) * 5;
@@ -105,10 +111,13 @@ std::string readable_text(std::string_view marked_up) {
             r.after_hash(b);
         } else if (prefix == '^') {
             if (b >= '0' && b <= '9') {
-                // A spacing code: its digits show nothing; the byte after them stands alone.
+                // A spacing code: its digits show nothing but a word gap; the byte after
+                // them stands alone.
+                int pixels = b - '0';
                 while (i + 1 < marked_up.size() && marked_up[i + 1] >= '0' &&
                        marked_up[i + 1] <= '9')
-                    ++i;
+                    pixels = std::min(pixels * 10 + (marked_up[++i] - '0'), 1000);
+                r.gap += pixels;
                 prefix = 0;
             } else {
                 prefix = r.after_hat(b);

@@ -1,13 +1,16 @@
 // The port's --hints through the whole program on both cards: wrong answers of problem 12
-// get their hint line under the reproach, and without the option nothing changes on any
-// screen; after the manipulator's animation the measured catch says that the
-// demonstration's links follow the gripper and that links of variant 1 that never move
-// leave it.
+// get their hint line under the reproach, which then waits for a key, the field keeps the
+// wrong answer to be corrected, and the record keeps the hints as shown; without the option
+// the reproach passes by itself and every attempt starts empty; after the manipulator's animation
+// the measured catch says that the demonstration's links follow the gripper and that links of
+// variant 1 that never move leave it.
+#include "support/json_value.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/read_png.hpp"
 #include "support/run_program.hpp"
 #include "support/trace_lines.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -17,12 +20,21 @@ using namespace test_support;
 
 namespace {
 
-// The hint lines as the trace shows them, one line under the reproach at y 242.
+// The hint lines as the trace shows them, one line under the reproach at y 242, and the
+// key line under them; the record's forms of the two hints.
 constexpr const char* SIGN_HINT = "Обратите внимание на знак ответа^2.";
 constexpr const char* MISSING_B_HINT = "Ответ должен зависеть от^5b^2.";
-constexpr int HINT_Y = 255;
+constexpr const char* SIGN_RECORDED = "Обратите внимание на знак ответа.";
+constexpr const char* MISSING_B_RECORDED = "Ответ должен зависеть от b.";
+constexpr const char* KEY_LINE = "Нажмите какую-либо клавишу";
+constexpr int REPROACH_Y = 242, HINT_Y = 255, KEY_LINE_Y = 268;
+// The row of the answer field's text: the answer box stands a row higher on Hercules.
+int field_y(bool herc) {
+    return herc ? 256 : 257;
+}
 
 // Problem 12, the crank (left panel): V_A = u / (2 sin alpha), omega_AB = u / (2 b sin alpha).
+// Without hints every attempt starts with an empty field.
 const std::vector<std::string> PROBLEM_KEYS = {
     "Enter",
     "Enter",
@@ -40,6 +52,28 @@ const std::vector<std::string> PROBLEM_KEYS = {
     "C-F7 Esc",
     "Enter", // the last question skipped, the closing box
     "C-C"};
+// With hints the reproach waits for a key, and the wrong answer stays in the field with the
+// cursor at its end, to be corrected.
+const std::vector<std::string> HINTED_KEYS = {"Enter",
+                                              "Enter",
+                                              "Enter",
+                                              "Enter",
+                                              "Enter",
+                                              "\"-u/(2 sin \" F3 \"a)\" Enter",
+                                              "Enter", // the sign turned, confirmed
+                                              "Enter", // the reproach read
+                                              "Home Del Enter",
+                                              "Enter", // the sign mended: right
+                                              "\"u/(2 sin \" F3 \"a)\" Enter",
+                                              "Enter", // omega_AB without b
+                                              "Enter", // the reproach read
+                                              "Home Right Right Right Right \" b\" Enter",
+                                              "Enter", // b put in: right
+                                              "C-F7 Esc",
+                                              "Enter",
+                                              "C-C"};
+// The snapshots of the hinted run that show a reproach with its hint.
+constexpr int SIGN_SNAPSHOT = 7, MISSING_B_SNAPSHOT = 12;
 
 // The keys with a snapshot s<n>.png before each group of them: every screen that waits.
 std::string with_snapshots(const std::vector<std::string>& keys) {
@@ -53,15 +87,24 @@ std::string card(bool herc) {
     return herc ? "--hercules " : "";
 }
 
-// The trace without its text lines of hints.
-std::string trace_without(const RunResult& r, const std::vector<std::string>& pieces) {
+std::vector<std::string> trace_of(const RunResult& r) {
     std::istringstream in(read_file(r.dir / "t.txt"));
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        bool drop = false;
-        for (const auto& p : pieces) drop = drop || line.find(p) != std::string::npos;
-        if (!drop) out += line + "\n";
-    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The index of the first line from `from` on that holds piece (lines.size() if none).
+size_t find_from(const std::vector<std::string>& lines, size_t from, const std::string& piece) {
+    while (from < lines.size() && lines[from].find(piece) == std::string::npos) ++from;
+    return from;
+}
+
+// The texts drawn at row y of the text lines.
+std::vector<std::string> texts_at(const RunResult& r, int y) {
+    std::vector<std::string> out;
+    for (const TracedText& t : traced_texts(r))
+        if (t.y == y) out.push_back(t.text);
     return out;
 }
 
@@ -69,7 +112,7 @@ class Hints : public ::testing::TestWithParam<bool> {};
 
 } // namespace
 
-TEST_P(Hints, WrongAnswersGetTheirLineAndNothingElseChanges) {
+TEST_P(Hints, TheReproachWaitsWithItsHintAndTheFieldKeepsTheAnswer) {
     const bool herc = GetParam();
     const std::string seed = "--seed " + std::to_string(seed_for_problem(12));
     const std::string tag = herc ? "h" : "e";
@@ -77,34 +120,71 @@ TEST_P(Hints, WrongAnswersGetTheirLineAndNothingElseChanges) {
         run_program(fresh_dir("hints_off_" + tag),
                     card(herc) + "--headless " + seed + " --trace t.txt --keys keys.txt",
                     with_snapshots(PROBLEM_KEYS));
-    const auto hinted =
-        run_program(fresh_dir("hints_on_" + tag),
-                    card(herc) + "--hints --headless " + seed + " --trace t.txt --keys keys.txt",
-                    with_snapshots(PROBLEM_KEYS));
+    const auto hinted = run_program(fresh_dir("hints_on_" + tag),
+                                    card(herc) + "--hints --headless " + seed +
+                                        " --trace t.txt --keys keys.txt --record rec.jsonl",
+                                    with_snapshots(HINTED_KEYS));
     ASSERT_EQ(plain.exit_code, 5) << plain.err;
     ASSERT_EQ(hinted.exit_code, 5) << hinted.err;
 
-    // With the option: the two wrong answers' lines, in the box under its reproach.
-    std::vector<TracedText> hints;
-    for (const TracedText& t : traced_texts(hinted))
-        if (t.y == HINT_Y) hints.push_back(t);
-    ASSERT_EQ(hints.size(), 2u);
-    EXPECT_EQ(hints[0].text, SIGN_HINT);
-    EXPECT_EQ(hints[1].text, MISSING_B_HINT);
-    const auto texts = traced_texts(hinted);
-    for (const TracedText& h : hints) {
-        // the reproach drawn just before, at the box's first line
-        auto it = std::find_if(texts.begin(), texts.end(),
-                               [&](const TracedText& t) { return t.y == h.y && t.text == h.text; });
-        ASSERT_NE(it, texts.begin());
-        EXPECT_EQ(std::prev(it)->y, 242);
-        EXPECT_EQ(std::prev(it)->x, h.x);
+    // With the option: the two wrong answers' lines under their reproaches, the key line
+    // under them, and the box stays until its key.
+    EXPECT_EQ(texts_at(hinted, HINT_Y), (std::vector<std::string>{SIGN_HINT, MISSING_B_HINT}));
+    EXPECT_EQ(texts_at(hinted, KEY_LINE_Y), (std::vector<std::string>{KEY_LINE, KEY_LINE}));
+    const std::vector<std::string> lines = trace_of(hinted);
+    size_t at = 0;
+    for (const std::string kept : {"-u/(2 sin #a)", "u/(2 sin #a)"}) {
+        const size_t hint = find_from(lines, at, " " + std::to_string(HINT_Y) + " 1 ");
+        ASSERT_LT(hint, lines.size());
+        EXPECT_NE(lines[hint - 1].find(" " + std::to_string(REPROACH_Y) + " 1 "), std::string::npos)
+            << lines[hint - 1];
+        ASSERT_LT(hint + 2, lines.size());
+        EXPECT_NE(lines[hint + 1].find(KEY_LINE), std::string::npos) << lines[hint + 1];
+        EXPECT_EQ(lines[hint + 2], "key Enter"); // nothing else until the key
+        // The next attempt shows the kept answer before its first key.
+        const size_t next_key = find_from(lines, hint + 3, "key ");
+        const size_t field =
+            find_from(lines, hint + 3, " " + std::to_string(field_y(herc)) + " 15 ");
+        ASSERT_LT(field, next_key);
+        EXPECT_EQ(lines[field].substr(lines[field].find(" 15 ") + 4), kept);
+        at = next_key;
     }
-    // Without it no line, and the run is the same run: every screen that waited for a key
-    // is the same picture, and the trace is the same but for the lines of the hints.
-    EXPECT_EQ(count_texts(plain, SIGN_HINT) + count_texts(plain, MISSING_B_HINT), 0);
-    EXPECT_EQ(trace_without(hinted, {SIGN_HINT, MISSING_B_HINT}), trace_without(plain, {}));
-    for (size_t i = 0; i + 1 < PROBLEM_KEYS.size(); ++i) {
+    // The screen with the box: the reproach, its hint and the key line.
+    for (const int n : {SIGN_SNAPSHOT, MISSING_B_SNAPSHOT}) {
+        const auto picture = read_png((hinted.dir / ("s" + std::to_string(n) + ".png")).string());
+        ASSERT_FALSE(picture.pixels.empty()) << n;
+    }
+
+    // The record keeps the hints as the screen shows them, its blanks included.
+    std::vector<std::string> recorded;
+    std::istringstream record(read_file(hinted.dir / "rec.jsonl"));
+    for (std::string line; std::getline(record, line);) {
+        const auto v = parse_json(line);
+        ASSERT_TRUE(v) << line;
+        if ((*v)["event"].text == "answer" && v->has("hint")) recorded.push_back((*v)["hint"].text);
+    }
+    EXPECT_EQ(recorded, (std::vector<std::string>{SIGN_RECORDED, MISSING_B_RECORDED}));
+
+    // Without it: no line, no key waited for, and every attempt starts empty.
+    EXPECT_TRUE(texts_at(plain, HINT_Y).empty());
+    EXPECT_TRUE(texts_at(plain, KEY_LINE_Y).empty());
+    const std::vector<std::string> plain_lines = trace_of(plain);
+    int reproaches = 0;
+    for (size_t i = 0; i < plain_lines.size(); ++i) {
+        if (plain_lines[i].find(" " + std::to_string(REPROACH_Y) + " 1 ") == std::string::npos ||
+            plain_lines[i].find("!^11") != std::string::npos) // a praise
+            continue;
+        ++reproaches;
+        ASSERT_LT(i + 1, plain_lines.size());
+        EXPECT_EQ(plain_lines[i + 1].rfind("text ", 0), 0u) << plain_lines[i + 1];
+        const size_t field =
+            find_from(plain_lines, i, " " + std::to_string(field_y(herc)) + " 15 ");
+        ASSERT_LT(field, plain_lines.size());
+        EXPECT_EQ(plain_lines[field].substr(plain_lines[field].find(" 15 ") + 3), " ");
+    }
+    EXPECT_EQ(reproaches, 2);
+    // The screens before the first answer are the same in both runs.
+    for (size_t i = 0; i <= 5; ++i) {
         const std::string name = "s" + std::to_string(i) + ".png";
         const auto a = read_png((plain.dir / name).string());
         const auto b = read_png((hinted.dir / name).string());

@@ -178,6 +178,7 @@ TEST(CatchMeasure, TheBoxSaysWhetherAndWhenTheLinksLeft) {
     EXPECT_EQ(lines[2], "Звенья следуют за схватом^2."_cp);
     c.tip_gap = 1.2051;
     c.tip_left_at = 0.01134;
+    c.tip_reached = true;
     lines = catch_box_lines(c);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Наибольший отход конца звена 3 от схвата M^2: 1.205 м"_cp);
@@ -188,6 +189,38 @@ TEST(CatchMeasure, TheBoxSaysWhetherAndWhenTheLinksLeft) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "Наибольший отход точки C от направляющей^2: ******* м"_cp);
     EXPECT_EQ(lines[3], "Точка C уходит с направляющей при t = 0.25 с^2."_cp);
+}
+
+TEST(CatchMeasure, ALinksEndThatNeverComesNearMDoesNotReachIt) {
+    // The end starts beyond the bound and stays there: it never reached M.
+    catch_measure_start(1.0, GUIDE_SLIDER_HORIZONTAL);
+    const std::array<WorldPoint, 5> joints{{{0, 0}, {0, 0}, {0, 0}, {0.5, 0.2}, {1, 1}}};
+    for (double t : {0.0, 0.1, 0.2}) catch_measure_sample(t, joints, {1 + 40 * t + 0.5, 1});
+    EXPECT_FALSE(catch_measure.tip_reached);
+    EXPECT_EQ(catch_measure.tip_left_at, 0.0);
+    std::vector<std::string> lines = catch_box_lines(catch_measure);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "Конец звена 3 не достигает схвата M^2."_cp);
+    // Within the bound once, then away: it left.
+    catch_measure_sample(0.3, joints, {1, 1});
+    catch_measure_sample(0.4, joints, {2, 1});
+    lines = catch_box_lines(catch_measure);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "Звено 3 отходит от схвата при t = 0.00 с^2."_cp);
+}
+
+TEST_P(CatchOnCards, Variant3AtItsDefaultsStartsAwayFromMAndNeverReachesIt) {
+    ASSERT_TRUE(
+        start_variant(GetParam(), 3, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cy#==0"}));
+    simulate_motion();
+    EXPECT_GT(catch_measure.tip_gap, 1.2);
+    EXPECT_FALSE(catch_measure.tip_reached);
+    const std::vector<std::string> lines = catch_box_lines(catch_measure);
+    EXPECT_EQ(lines.back(), "Конец звена 3 не достигает схвата M^2."_cp);
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("отходит"_cp) != std::string::npos; }),
+              0);
 }
 
 TEST_P(CatchOnCards, TheBoxStandsOverTheLastFrameAndPutsItBack) {

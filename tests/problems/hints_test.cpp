@@ -11,10 +11,13 @@
 #include "platform/runtime.hpp"
 #include "support/answer_compile.hpp"
 #include "support/problem_cards.hpp"
+#include "text/markup.hpp"
 #include "text/strings.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace problems;
 using namespace text::literals;
@@ -57,7 +60,6 @@ const Case CASES[] = {
     // a quantity missing
     {QS_CRANK, 0, LEFT_VERSION, 0, "1/(2 sin #a)", Finding::MissingQuantity, 2},
     {QS_CRANK, 0, LEFT_VERSION, 1, "u/(2 sin #a)", Finding::MissingQuantity, 9},
-    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/R", Finding::MissingQuantity, 18},
     {QS_SQUARE_A, 0, LEFT_VERSION, 0, "u b", Finding::MissingQuantity, 8},
     {QS_SQUARE_B, 3, LEFT_VERSION, 0, "u/a", Finding::MissingQuantity, 9},
     // a quantity too many
@@ -71,6 +73,8 @@ const Case CASES[] = {
     // wrong, but none of these
     {QS_CRANK, 0, LEFT_VERSION, 0, "u + sin #a", Finding::None, -1},
     {QS_SPOOL, 0, LEFT_VERSION, 1, "u/(R r)", Finding::None, -1},
+    // omega = (sqrt 2 u - V_A)/(sqrt 2 R) is right without r: r cannot be said to be missing
+    {QS_SPOOL, 0, LEFT_VERSION, 1, "u/R", Finding::None, -1},
     // right, in other forms than the reference's
     {QS_CRANK, 0, LEFT_VERSION, 0, "u/2/sin #a", Finding::None, -1, true},
     {QS_CRANK, 0, LEFT_VERSION, 0, "0.5 u b/(b sin #a)", Finding::None, -1, true},
@@ -175,7 +179,7 @@ bool column_changed(const platform::Picture& a, const platform::Picture& b, int 
 
 } // namespace
 
-TEST_P(FeedbackBox, TheHintLineMakesTheBoxOneLineTallerAndIsPutBack) {
+TEST_P(FeedbackBox, TheHintAndKeyLinesMakeTheBoxTallerUntilAKeyAndItIsPutBack) {
     const bool herc = GetParam();
     const platform::Picture before = platform::capture_page(herc, 0);
     const int cx = app::display.centre_x;
@@ -190,12 +194,35 @@ TEST_P(FeedbackBox, TheHintLineMakesTheBoxOneLineTallerAndIsPutBack) {
     EXPECT_FALSE(column_changed(before, during, cx, 276, 300));
     EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
 
-    hints_enabled = true; // one line more: 230 to 288, the screen put back after
+    // With a hint: two lines more, the hint's and the key line's, 230 to 301; the box
+    // stands until a key instead of its pause, and the screen is put back after.
+    hints_enabled = true;
     note_answer(crank, 1, compiled_answer, false);
-    during = shown_during_feedback();
-    EXPECT_TRUE(column_changed(before, during, cx, 276, 288));
-    EXPECT_FALSE(column_changed(before, during, cx, 289, 300));
+    static std::vector<int> pauses;
+    pauses.clear();
+    platform::Host h = platform::host();
+    h.sleep_ms = [](int ms) { pauses.push_back(ms); };
+    platform::install_host(h);
+    platform::Picture at_key;
+    test_support::on_key_wait = [&] { at_key = platform::capture_page(herc, 0); };
+    test_support::type_keys("\"x\"");
+    show_feedback(true);
+    test_support::on_key_wait = nullptr;
+    EXPECT_TRUE(test_support::keys_to_type.empty());
+    EXPECT_TRUE(std::find(pauses.begin(), pauses.end(), 1200) == pauses.end());
+    EXPECT_TRUE(column_changed(before, at_key, cx, 276, 301));
+    EXPECT_FALSE(column_changed(before, at_key, cx, 302, 320));
     EXPECT_EQ(platform::capture_page(herc, 0).pixels, before.pixels);
+}
+
+TEST_P(FeedbackBox, EveryHintLineFitsInItsBoxOnTheScreen) {
+    const QuestionSet offset = make_question_set(QS_OFFSET_CRANK, 2, RIGHT_VERSION);
+    for (int f = 1; f <= static_cast<int>(Finding::NotComputable); ++f) {
+        const std::string line = hint_text(offset, {static_cast<Finding>(f), S_OMEGA_OA});
+        ASSERT_FALSE(line.empty()) << f;
+        // The box reaches 20 pixels beyond the text on either side.
+        EXPECT_LE(text::text_width(line.c_str()) + 40, app::display.max_x + 1) << f;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FeedbackBox, ::testing::Values(false, true),

@@ -1,7 +1,8 @@
 // Pictures for review of the port's hints on both cards: the feedback box of wrong answers
-// with the hint line under the reproach (problem 12, the crank), and the box of the
-// manipulator's measured catch after the animation, for the demonstration (the links
-// follow) and for variant 1 with links that never move (they leave).
+// with the hint line under the reproach and the key line under it (problem 12, the crank),
+// and the box of the manipulator's measured catch after the animation, for the
+// demonstration (the links follow), for variant 1 with links that never move (they leave)
+// and for variant 3, whose link's end starts away from M (it never reaches it).
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/results.hpp"
 #include "manipulator/task.hpp"
@@ -53,25 +54,36 @@ TEST_P(ReviewHints, FeedbackWithHints) {
     start_problem_cards(GetParam());
     manipulator::init_formula_variables();
     manipulator::set_default_params();
-    // Greeting, page, animation, notice; then wrong answers of the three kinds and a right
-    // one at the first question, a missing quantity at the second, and the rest skipped.
+    // Greeting, page, animation, notice; then wrong answers of the three kinds at the first
+    // question, each mended in the field that keeps it after its reproach has been read,
+    // and a right one; a missing quantity at the second, mended; the rest skipped.
     type_keys("Enter Enter Enter Enter "
-              "\"-u/(2 sin \" F3 \"a)\" Enter Enter "
-              "\"u/(2 cos \" F3 \"a)\" Enter Enter "
-              "\"u/(2 sin \" F3 \"a)+1\" Enter Enter "
-              "\"u/(2 sin \" F3 \"a)\" Enter Enter "
-              "\"u/(2 sin \" F3 \"a)\" Enter Enter "
-              "C-F7 Esc Esc Enter Enter");
+              "\"-u/(2 sin \" F3 \"a)\" Enter Enter Enter "
+              "Home Del Right Right Right Right Right Del Del Del \"cos\" Enter Enter Enter "
+              "Home Right Right Right Right Right Del Del Del \"sin\" End \"+1\" Enter Enter "
+              "Enter BS BS Enter Enter "
+              "\"u/(2 sin \" F3 \"a)\" Enter Enter Enter "
+              "Home Right Right Right Right \" b\" Enter Enter "
+              "C-F7 Esc Enter Enter");
     review_messages = 0;
+    // A praise passes by itself; a reproach with its hint stands until its key.
     platform::Host h = platform::host();
     h.sleep_ms = [](int ms) {
         if (ms == 1200) save_visible("hint_message" + std::to_string(++review_messages));
     };
     platform::install_host(h);
+    static std::string saved_hint;
+    saved_hint.clear();
+    on_key_wait = [] {
+        const std::string hint = problems::last_hint();
+        if (hint.empty() || hint == saved_hint) return;
+        saved_hint = hint;
+        save_visible("hint_message" + std::to_string(++review_messages));
+    };
     platform::seed_random(seed_for_problem(12));
     problems::run_textbook_problem();
     EXPECT_TRUE(keys_to_type.empty());
-    EXPECT_EQ(review_messages, 5);
+    EXPECT_EQ(review_messages, 6);
 }
 
 TEST_P(ReviewHints, CatchBoxes) {
@@ -86,6 +98,15 @@ TEST_P(ReviewHints, CatchBoxes) {
         start_variant(GetParam(), 1, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
     manipulator::simulate_motion();
     at_key_waits({{2, [] { save_visible("catch_variant1_still"); }}});
+    type_keys("\"x\" \"x\" \"n\" \"n\"");
+    manipulator::show_simulation_results();
+    EXPECT_TRUE(keys_to_type.empty());
+
+    // Variant 3 at its defaults: the link's end starts away from M and never reaches it.
+    ASSERT_TRUE(
+        start_variant(GetParam(), 3, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cy#==0"}));
+    manipulator::simulate_motion();
+    at_key_waits({{2, [] { save_visible("catch_variant3_away"); }}});
     type_keys("\"x\" \"x\" \"n\" \"n\"");
     manipulator::show_simulation_results();
     EXPECT_TRUE(keys_to_type.empty());

@@ -31,8 +31,11 @@ TEST(ReadableText, FormulasAsAStudentWouldWriteThem) {
         {"#W#@#D#F#G#L#P#S#U#Y", "Ω∞ΔΦΓΛΠΣΨΥ"},
         {"#b#g#d#e#z#h#j#i#k#l#m#n#x#o#r#s#t#u#f#c#y#v#q", "βγδεζηθικλμνχορστψφςυϑξ"},
         {"a^<b^=c^>d^!e", "a⩽b≠c⩾d¬e"},
-        {"^rV^D^B1^d", "V1"},               // colours show nothing
-        {"a^12b^3^4c", "abc"},              // nor spacing codes
+        {"^rV^D^B1^d", "V1"},             // colours show nothing
+        {"u^2/^2(^2b^3+^4c)", "u/(b+c)"}, // nor narrow spacing codes
+        {"a^12b^3^4c", "a b c"},          // codes as wide as a word gap are a blank
+        {"to^5#a^2.", "to α."},
+        {"a ^10b^10 c", "a b c"},           // beside a blank no second one
         {"^12#a", "α"},                     // the byte after a spacing code stands on its own
         {"#_1.2#_ #-x#- #~y#~", "1.2 x y"}, // nor rules
         {"##a #^ ^^r", "#a ^ "},

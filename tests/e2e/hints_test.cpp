@@ -161,7 +161,8 @@ TEST_P(Hints, TheReproachWaitsWithItsHintAndTheFieldKeepsTheAnswer) {
     for (std::string line; std::getline(record, line);) {
         const auto v = parse_json(line);
         ASSERT_TRUE(v) << line;
-        if ((*v)["event"].text == "answer" && v->has("hint")) recorded.push_back((*v)["hint"].text);
+        if (v->at("event") == "answer" && v->contains("hint"))
+            recorded.push_back(v->at("hint").get<std::string>());
     }
     EXPECT_EQ(recorded, (std::vector<std::string>{SIGN_RECORDED, MISSING_B_RECORDED}));
 

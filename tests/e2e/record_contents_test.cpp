@@ -215,8 +215,13 @@ TEST(RecordContents, AProblemAnsweredTellsItsStatementAttemptsAndEnd) {
 // With hints on, the end counts the hint lines shown with the answers.
 TEST(RecordContents, TheEndCountsTheHintsShown) {
     const auto dir = fresh_dir("contents_hints");
-    const auto events = record_of_run(dir, crank_run_args(12) + " --hints",
-                                      CRANK_PAGES + CRANK_ANSWERS + FORM_AND_END, 0);
+    // With hints the reproach of the wrong "u" waits for a key, and "u" stays in the field
+    // after it: BS takes it away before the syntax error.
+    const std::string keys = "\"u\" Enter Enter Enter\n"
+                             "BS \")\" Enter\n" +
+                             CRANK_ANSWERS.substr(CRANK_ANSWERS.find("BS \"u/(2"));
+    const auto events =
+        record_of_run(dir, crank_run_args(12) + " --hints", CRANK_PAGES + keys + FORM_AND_END, 0);
     const auto answers = events_named(events, "answer");
     const auto ends = events_named(events, "problem_end");
     ASSERT_EQ(ends.size(), 1u);

@@ -6,13 +6,15 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev)
 # tavro-report reads the records' JSON with nlohmann-json (header-only).
 packages+=(nlohmann-json3-dev)
+# The problem files are TOML, read with toml++ (header-only; the page's build uses it too).
+packages+=(libtomlplusplus-dev)
 apt_options=()
 if [ "${1:-run}" = test ]; then
   # clang and its runtimes: the sanitizer build, the fuzz targets and the soak
   packages+=(libgtest-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev)
 elif [ "${1:-run}" = web ]; then
   # The browser build and its test; the browser without what a desktop would add to it.
-  packages=(cmake make emscripten nodejs chromium)
+  packages=(cmake make emscripten nodejs chromium libtomlplusplus-dev)
   apt_options=(--no-install-recommends)
 fi
 

@@ -1,4 +1,5 @@
 // Reads the port's options, sets up the front end and starts the program.
+#include "app/problem_check.hpp"
 #include "app/startup.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "platform/graphics.hpp"
@@ -8,6 +9,7 @@
 #include "platform/runtime.hpp"
 #include "platform/work_folder.hpp"
 #include "problems/hints.hpp"
+#include "problems/problem_list.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
@@ -100,6 +102,11 @@ int main(int argc, char** argv) {
         std::fputs(platform::VERSION_LINE, stdout);
         return 0;
     }
+#ifndef __EMSCRIPTEN__
+    if (options.check_problems)
+        return app::check_problems(options.check_files,
+                                   options.snap_dir_given ? options.snap_dir : std::string());
+#endif
     if (options.seed) platform::set_seed_override(*options.seed);
     bgi::set_detected_adapter(options.hercules);
     problems::hints_enabled = options.hints;
@@ -112,7 +119,8 @@ int main(int argc, char** argv) {
     // The record and the results' folder, like every name on the command line, are taken
     // from the folder the command is given in, not from the folder the program works in.
     if (!options.data_dir.empty() || options.documents) {
-        for (std::string* name : {&options.record_file, &options.results_dir}) {
+        for (std::string* name :
+             {&options.record_file, &options.results_dir, &options.problems_dir}) {
             std::error_code absolute_error;
             if (!name->empty()) *name = std::filesystem::absolute(*name, absolute_error).string();
         }
@@ -151,7 +159,16 @@ int main(int argc, char** argv) {
         platform::install_host(
             platform::window_host({options.verbose, window_icon(), options.fullscreen}));
     }
+    // The teachers' problems: the working folder's problems/ and the folder given.
+    problems::load_problem_files({"problems", options.problems_dir});
 #endif
+    if (!options.problems_only.empty()) {
+        if (const std::string error = problems::choose_problems(options.problems_only);
+            !error.empty()) {
+            std::fprintf(stderr, "tavro: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // Neither stops the program when its file cannot be written: that is told once.
     if (!options.record_file.empty()) platform::open_record(options.record_file);
     platform::set_results_dir(options.results_dir);

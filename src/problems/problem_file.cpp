@@ -1,0 +1,931 @@
+// The reading of a problem file: TOML through toml++, every mistake collected with its
+// line and column, the names turned into the program's markup and given their slots, the
+// formulas compiled by the program's own parser.
+#include "problems/problem_file.hpp"
+
+#include "formula/evaluator.hpp"
+#include "formula/parse_messages.hpp"
+#include "formula/parser.hpp"
+#include "platform/cp866.hpp"
+#include "problems/result_row.hpp"
+#include "text/markup.hpp"
+#include "text/readable_text.hpp"
+
+#define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+#include <utility>
+
+namespace problems {
+
+// --- the formulas of a file ---
+
+namespace {
+
+// The table of a compiled step: the set's slots, then the values of min and max, then the
+// constants of each formula.
+constexpr int TEMPORARY_FIRST = MAX_SET_SLOTS;
+constexpr int MAX_TEMPORARIES = 64;
+constexpr int CONSTANT_FIRST = TEMPORARY_FIRST + MAX_TEMPORARIES;
+
+} // namespace
+
+struct FormulaStep {
+    enum Kind : uint8_t { FORMULA, MIN, MAX } kind = FORMULA;
+    formula::CompiledCode code;
+    int length = 0;
+    int first_free = CONSTANT_FIRST;
+    std::vector<std::pair<int, double>> constants;
+    int left = 0, right = 0; // MIN, MAX: the slots of the two values
+    int target = 0;          // a set slot, or a temporary
+};
+
+FormulaSteps::FormulaSteps() = default;
+FormulaSteps::~FormulaSteps() = default;
+FormulaSteps::FormulaSteps(FormulaSteps&&) noexcept = default;
+FormulaSteps& FormulaSteps::operator=(FormulaSteps&&) noexcept = default;
+
+void run_formula_steps(const FormulaSteps& steps, formula::ValueTable& values) {
+    static formula::ValueTable scratch;
+    static std::array<int16_t, formula::VALUE_SLOTS> stack;
+    std::copy_n(values.begin(), MAX_SET_SLOTS, scratch.begin());
+    for (const FormulaStep& s : steps.steps) {
+        double v = 0;
+        if (s.kind == FormulaStep::FORMULA) {
+            for (const auto& [slot, value] : s.constants)
+                scratch[static_cast<size_t>(slot)] = value;
+            const int at =
+                formula::evaluate_expression(stack.data(), s.code.get(), s.length, scratch.data(),
+                                             s.first_free, formula::VALUE_SLOTS);
+            v = at < 0 ? NAN : scratch[static_cast<size_t>(at)];
+        } else {
+            const double a = scratch[static_cast<size_t>(s.left)];
+            const double b = scratch[static_cast<size_t>(s.right)];
+            v = s.kind == FormulaStep::MIN ? std::min(a, b) : std::max(a, b);
+        }
+        scratch[static_cast<size_t>(s.target)] = v;
+        if (s.target < MAX_SET_SLOTS) values[static_cast<size_t>(s.target)] = v;
+    }
+}
+
+namespace {
+
+// The derivation of the file in each place: a plain function per place, so that a file's
+// set derives through the same pointer as a built-in one.
+std::array<const FormulaSteps*, MAX_PROBLEM_FILES> file_steps{};
+
+template <int I> void derive_file(formula::ValueTable& values) {
+    if (file_steps[I]) run_formula_steps(*file_steps[I], values);
+}
+template <size_t... I>
+constexpr std::array<DeriveQuantities, sizeof...(I)> derive_table(std::index_sequence<I...>) {
+    return {derive_file<static_cast<int>(I)>...};
+}
+constexpr auto FILE_DERIVATIONS = derive_table(std::make_index_sequence<MAX_PROBLEM_FILES>{});
+
+// --- readable names and texts in the program's markup ---
+
+constexpr std::u32string_view GREEK_SMALL = U"αβςδεφγηιθκλμνοπξρστψϑωχυζ";
+constexpr std::u32string_view GREEK_CAPITALS = U"ΑΒϹΔΕΦΓΗΙΘΚΛΜΝΟΠΞΡΣΤΨ√ΩΧΥΖ";
+
+// A text in markup with the column (from 1) of the character each byte came from.
+struct Marked {
+    std::string text;
+    std::vector<int> columns;
+    int bad_column = 0; // a character the screens cannot show, or 0
+};
+
+int greek_letter(char32_t u) {
+    if (u == U'√') return -1;
+    if (const size_t i = GREEK_SMALL.find(u); i != std::u32string_view::npos)
+        return static_cast<int>('a' + i);
+    if (const size_t i = GREEK_CAPITALS.find(u); i != std::u32string_view::npos)
+        return static_cast<int>('A' + i);
+    return -1;
+}
+
+bool index_character(char32_t u) {
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+           greek_letter(u) >= 0;
+}
+
+// Greek letters become '#' and their Latin analogue, "_" and the letters and digits after
+// it an index; the rest goes over to code page 866 as it stands.
+Marked marked_up(std::string_view utf8) {
+    Marked m;
+    size_t pos = 0;
+    int column = 0;
+    bool in_index = false;
+    auto put = [&](std::string_view s) {
+        m.text += s;
+        m.columns.insert(m.columns.end(), s.size(), column);
+    };
+    while (pos < utf8.size()) {
+        const char32_t u = platform::decode_utf8(utf8, pos);
+        ++column;
+        if (in_index && !index_character(u)) {
+            put("#=");
+            in_index = false;
+        }
+        if (u == U'_' && !in_index && pos < utf8.size()) {
+            size_t next = pos;
+            if (index_character(platform::decode_utf8(utf8, next))) {
+                put("#<");
+                in_index = true;
+                continue;
+            }
+        }
+        if (const int g = greek_letter(u); g >= 0) {
+            const char code[2] = {'#', static_cast<char>(g)};
+            put({code, 2});
+            continue;
+        }
+        const int c = platform::unicode_to_cp866(u);
+        if (c < 0 || u == 0xFFFD || (u < 0x20 && u != '\n')) {
+            if (!m.bad_column) m.bad_column = column;
+            continue;
+        }
+        const char b = static_cast<char>(c);
+        put({&b, 1});
+    }
+    if (in_index) put("#=");
+    m.columns.push_back(column + 1);
+    return m;
+}
+
+// --- the figures a file may name ---
+
+struct FigureName {
+    std::string_view name;
+    Figure figure;
+    int variants;
+};
+constexpr std::array<FigureName, 12> FIGURE_NAMES = {{
+    {"crank", FIG_CRANK, 1},
+    {"square_a", FIG_SQUARE_A, 4},
+    {"spool_1", FIG_SPOOL_1, 1},
+    {"spool_2", FIG_SPOOL_2, 1},
+    {"spool_3", FIG_SPOOL_3, 1},
+    {"spool_4", FIG_SPOOL_4, 1},
+    {"block_1", FIG_BLOCK_1, 1},
+    {"block_2", FIG_BLOCK_2, 1},
+    {"slider_rod_1", FIG_SLIDER_ROD_1, 1},
+    {"slider_rod_2", FIG_SLIDER_ROD_2, 1},
+    {"offset_crank", FIG_OFFSET_CRANK, 6},
+    {"square_b", FIG_SQUARE_B, 6},
+}};
+
+// The slot a quantity takes when it is free: the built-in sets' slot of the same name.
+struct KnownSlot {
+    std::string_view name; // markup
+    int slot;
+};
+constexpr std::array<KnownSlot, 15> KNOWN_SLOTS = {{
+    {"u", S_U},
+    {"#a", S_ALPHA},
+    {"#b", S_BETA},
+    {"#g", S_GAMMA},
+    {"#w", S_OMEGA},
+    {"a", S_A},
+    {"b", S_B},
+    {"h", S_H},
+    {"V#<A#=", S_V_A},
+    {"V#<C#=", S_V_C},
+    {"V#<B#=", S_V_B},
+    {"V#<O#=", S_V_O},
+    {"V#<D#=", S_V_D},
+    {"r", S_SMALL_R},
+    {"R", S_BIG_R},
+}};
+constexpr int FIRST_GIVEN_SLOT = 2, LAST_GIVEN_SLOT = 10, FIRST_DERIVED_SLOT = 11;
+
+// The screen the texts are measured on: the narrower card's.
+constexpr int SCREEN_MAX_X = 639;
+constexpr int PANEL_WIDTH = 320;
+constexpr int STATEMENT_MARGIN = 10;
+constexpr int BOX_MARGIN = 20;
+constexpr int STRIP_LEFT = 10, STRIP_RIGHT = SCREEN_MAX_X - 11;
+constexpr int DRAWS_CHECKED = 1000;
+
+struct Quantity {
+    std::string name;     // markup
+    std::string readable; // as the file writes it
+    int slot = -1;
+    int available_from = SHOWN_ALWAYS;
+    toml::source_position where{};
+};
+
+// The reading of one file.
+struct Reader {
+    std::vector<FileError> errors;
+    FileProblem& p;
+    std::vector<Quantity> quantities;
+    std::array<bool, MAX_SET_SLOTS> taken{};
+    int temporaries = 0;
+
+    explicit Reader(FileProblem& problem) : p(problem) {}
+
+    void error(toml::source_position at, std::string message) {
+        errors.push_back(
+            {static_cast<int>(at.line), static_cast<int>(at.column), std::move(message)});
+    }
+    void error(const toml::node& n, std::string message) { error(n.source().begin, message); }
+
+    // The keys of a table that are not among the known ones.
+    void only_keys(const toml::table& t, std::initializer_list<std::string_view> known,
+                   const std::string& where) {
+        for (const auto& [key, value] : t) {
+            if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
+            const toml::source_region& r = key.source();
+            error(r.begin.line ? r.begin : value.source().begin,
+                  "неизвестный ключ «" + std::string(key.str()) + "»" + where);
+        }
+    }
+
+    const char* hold(std::string text) { return p.texts.emplace_back(std::move(text)).c_str(); }
+
+    // A text in the screens' markup, or none (with its error).
+    std::optional<std::string> text_of(const toml::node& n, const std::string& what) {
+        const auto* s = n.as_string();
+        if (!s) {
+            error(n, what + ": ожидается текст в кавычках");
+            return std::nullopt;
+        }
+        Marked m = marked_up(s->get());
+        if (m.bad_column) {
+            error({n.source().begin.line, n.source().begin.column + m.bad_column},
+                  what + ": символ, которого нет на экране");
+            return std::nullopt;
+        }
+        return m.text;
+    }
+
+    const toml::node* required(const toml::table& t, std::string_view key, toml::source_position at,
+                               const std::string& what) {
+        const toml::node* n = t.get(key);
+        if (!n) error(at, "нет " + what + " («" + std::string(key) + "»)");
+        return n;
+    }
+
+    std::optional<int64_t> integer_of(const toml::table& t, std::string_view key, int64_t lo,
+                                      int64_t hi, toml::source_position at, bool needed,
+                                      int64_t fallback = 0) {
+        const toml::node* n = t.get(key);
+        if (!n) {
+            if (needed) error(at, "нет ключа «" + std::string(key) + "»");
+            return needed ? std::nullopt : std::optional<int64_t>(fallback);
+        }
+        const auto* v = n->as_integer();
+        if (!v || v->get() < lo || v->get() > hi) {
+            error(*n, "«" + std::string(key) + "»: ожидается целое число от " + std::to_string(lo) +
+                          " до " + std::to_string(hi));
+            return std::nullopt;
+        }
+        return v->get();
+    }
+
+    std::optional<double> number_of(const toml::node& n, const std::string& what) {
+        if (const auto* d = n.as_floating_point()) return d->get();
+        if (const auto* i = n.as_integer()) return static_cast<double>(i->get());
+        error(n, what + ": ожидается число");
+        return std::nullopt;
+    }
+
+    // Width of a text on the screen against its place.
+    void fits(const toml::node& n, const std::string& text, int room, const std::string& what) {
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
+            const int w = text::text_width(line.c_str());
+            if (w > room)
+                error(n, what + " не помещается: шире своего места на " + std::to_string(w - room) +
+                             " пикс.");
+            start = end + 1;
+        }
+    }
+
+    Quantity* find(const std::string& name) {
+        for (Quantity& q : quantities)
+            if (q.name == name) return &q;
+        return nullptr;
+    }
+
+    // A new name: its markup and slot; none when it is wrong or taken.
+    Quantity* declare(const toml::node& n, bool given) {
+        const auto* s = n.as_string();
+        if (!s || s->get().empty()) {
+            error(n, "«name»: ожидается имя величины");
+            return nullptr;
+        }
+        Marked m = marked_up(s->get());
+        formula::VariableEntry probe{formula::VARIABLE_DEFINED, m.text};
+        std::array<double, 4> scratch{};
+        const formula::CompileResult r =
+            formula::compile(m.text.c_str(), &probe, 0, scratch.data(), 1, 1);
+        if (m.bad_column || r.status != formula::PARSE_OK || r.code_length != 1) {
+            error(n, "«" + std::string(s->get()) + "» не годится в имена величин");
+            return nullptr;
+        }
+        if (m.text == "#p" || m.text == "^o" || find(m.text)) {
+            error(n, "имя «" + std::string(s->get()) + "» объявлено дважды");
+            return nullptr;
+        }
+        int slot = -1;
+        for (const KnownSlot& k : KNOWN_SLOTS)
+            if (k.name == m.text && !taken[static_cast<size_t>(k.slot)]) slot = k.slot;
+        const int first = given ? FIRST_GIVEN_SLOT : FIRST_DERIVED_SLOT;
+        const int last = given ? LAST_GIVEN_SLOT : MAX_SET_SLOTS - 1;
+        for (int i = first; slot < 0 && i <= last; ++i)
+            if (!taken[static_cast<size_t>(i)] &&
+                std::none_of(KNOWN_SLOTS.begin(), KNOWN_SLOTS.end(),
+                             [&](const KnownSlot& k) { return k.slot == i; }))
+                slot = i;
+        for (int i = first; slot < 0 && i <= last; ++i)
+            if (!taken[static_cast<size_t>(i)]) slot = i;
+        if (slot < 0) {
+            error(n, given ? "заданных величин больше, чем мест для них (9)"
+                           : "величин больше, чем мест для них");
+            return nullptr;
+        }
+        taken[static_cast<size_t>(slot)] = true;
+        quantities.push_back({m.text, std::string(s->get()), slot, SHOWN_ALWAYS, n.source().begin});
+        return &quantities.back();
+    }
+
+    // The variable table of a formula: every declared name; those not yet usable are
+    // without a value, so that the parser names them.
+    formula::VariableTable table(const Quantity* upto, int question) {
+        formula::VariableTable t(static_cast<size_t>(CONSTANT_FIRST));
+        t[S_PI] = {formula::VARIABLE_DEFINED, "#p"};
+        t[S_DEGREE] = {formula::VARIABLE_DEFINED, "^o"};
+        bool usable = true;
+        for (const Quantity& q : quantities) {
+            if (&q == upto) usable = false;
+            const bool now = usable && (question < 0 || question + 1 >= q.available_from);
+            t[static_cast<size_t>(q.slot)] = {
+                static_cast<uint8_t>(now ? formula::VARIABLE_DEFINED : 0), q.name};
+        }
+        for (int i = 0; i < MAX_TEMPORARIES; ++i)
+            t[static_cast<size_t>(TEMPORARY_FIRST + i)] = {formula::VARIABLE_DEFINED,
+                                                           temporary_name(i)};
+        return t;
+    }
+    static std::string temporary_name(int i) { return "x#<\x01" + std::to_string(i) + "#="; }
+
+    struct FormulaPlace {
+        const toml::node* node;
+        const Marked* marked;
+        const Quantity* target;
+        int question; // -1: a derivation
+    };
+
+    // The column of byte `at` of the marked-up formula.
+    toml::source_position column_of(const FormulaPlace& f, size_t at) {
+        const auto& c = f.marked->columns;
+        const int col = c[std::min(at, c.size() - 1)];
+        return {f.node->source().begin.line, f.node->source().begin.column + col};
+    }
+
+    std::string parse_message(const formula::CompileResult& r, const FormulaPlace& f) {
+        if ((r.status == formula::PARSE_UNDEFINED || r.status == formula::PARSE_UNKNOWN_NAME) &&
+            !r.error_name.empty()) {
+            const std::string readable = text::readable_text(r.error_name);
+            if (const Quantity* q = find(r.error_name)) {
+                if (f.question >= 0 && q->available_from > f.question + 1 && q != f.target)
+                    return q->available_from >= HIDDEN_ALWAYS
+                               ? "имя «" + readable + "» ученику недоступно"
+                               : "имя «" + readable + "» доступно ученику только с вопроса " +
+                                     std::to_string(q->available_from);
+                return "величина «" + readable + "» ещё не вычислена";
+            }
+            return "имя «" + readable + "» не объявлено";
+        }
+        return text::readable_text(
+            formula::parse_error_text(r.status, r.error_name.c_str(), formula::EXPRESSION_NOUN));
+    }
+
+    // Compiles part [from, to) of a formula into a step writing target; min and max first
+    // become steps of their own writing temporaries. False on an error (reported).
+    bool compile_part(const FormulaPlace& f, size_t from, size_t to, int target,
+                      formula::VariableTable& vars) {
+        const std::string& text = f.marked->text;
+        std::string rewritten;
+        std::vector<size_t> origin; // the original byte of each rewritten one
+        size_t i = from;
+        while (i < to) {
+            const bool starts_call =
+                i + 4 <= to &&
+                (text.compare(i, 4, "min(") == 0 || text.compare(i, 4, "max(") == 0) &&
+                (i == from || !std::isalpha(static_cast<unsigned char>(text[i - 1])));
+            if (!starts_call) {
+                rewritten += text[i];
+                origin.push_back(i);
+                ++i;
+                continue;
+            }
+            const bool is_min = text[i + 1] == 'i';
+            // The two arguments: the comma at depth 1, the closing parenthesis at depth 0.
+            int depth = 0;
+            size_t comma = std::string::npos, close = std::string::npos;
+            for (size_t k = i + 3; k < to; ++k) {
+                if (text[k] == '(') ++depth;
+                if (text[k] == ')' && --depth == 0) {
+                    close = k;
+                    break;
+                }
+                if (text[k] == ',' && depth == 1 && comma == std::string::npos) comma = k;
+            }
+            if (comma == std::string::npos || close == std::string::npos) {
+                error(column_of(f, i), std::string(is_min ? "min" : "max") +
+                                           " ждёт двух значений в скобках через запятую");
+                return false;
+            }
+            if (temporaries + 3 > MAX_TEMPORARIES) {
+                error(column_of(f, i), "слишком много min и max");
+                return false;
+            }
+            const int a = TEMPORARY_FIRST + temporaries++, b = TEMPORARY_FIRST + temporaries++;
+            const int result = TEMPORARY_FIRST + temporaries++;
+            if (!compile_part(f, i + 4, comma, a, vars) ||
+                !compile_part(f, comma + 1, close, b, vars))
+                return false;
+            FormulaStep s;
+            s.kind = is_min ? FormulaStep::MIN : FormulaStep::MAX;
+            s.left = a;
+            s.right = b;
+            s.target = result;
+            p.steps.steps.push_back(std::move(s));
+            const std::string name = temporary_name(result - TEMPORARY_FIRST);
+            rewritten += name;
+            origin.insert(origin.end(), name.size(), i);
+            i = close + 1;
+        }
+        origin.push_back(to);
+        formula::ValueTable constants{};
+        formula::CompileResult r =
+            formula::compile(rewritten.c_str(), vars.data(), static_cast<int>(vars.size()) - 1,
+                             constants.data(), CONSTANT_FIRST, formula::VALUE_SLOTS);
+        if (r.status == formula::PARSE_OK && r.code_length > 0 &&
+            r.code[static_cast<size_t>(r.code_length - 1)] == formula::OP_STORE) {
+            r.status = formula::PARSE_SYNTAX; // a formula, not an expression
+            r.error_position = rewritten.find('=');
+            while (r.error_position + 1 < rewritten.size() && r.error_position > 0 &&
+                   rewritten[r.error_position - 1] == '#')
+                r.error_position = rewritten.find('=', r.error_position + 1);
+        }
+        if (r.status != formula::PARSE_OK) {
+            error(column_of(f, origin[std::min(r.error_position, origin.size() - 1)]),
+                  parse_message(r, f));
+            return false;
+        }
+        FormulaStep s;
+        s.code = std::move(r.code);
+        s.length = r.code_length;
+        s.first_free = r.first_free_slot;
+        for (int k = CONSTANT_FIRST; k < r.first_free_slot; ++k)
+            s.constants.push_back({k, constants[static_cast<size_t>(k)]});
+        s.target = target;
+        p.steps.steps.push_back(std::move(s));
+        return true;
+    }
+
+    void compile_formula(const toml::node& n, const Quantity& target, int question) {
+        const auto* s = n.as_string();
+        if (!s) {
+            error(n, "ожидается формула в кавычках");
+            return;
+        }
+        const Marked m = marked_up(s->get());
+        const FormulaPlace f{&n, &m, &target, question};
+        if (m.bad_column) {
+            error(column_of(f, 0), "в формуле символ, которого нет на экране");
+            return;
+        }
+        formula::VariableTable vars = table(&target, question);
+        compile_part(f, 0, m.text.size(), target.slot, vars);
+    }
+
+    void read(const toml::table& root);
+    void read_given(const toml::table& root);
+    void check_draws(const std::vector<std::pair<const Quantity*, const toml::node*>>& formulas);
+};
+
+std::optional<int> availability(Reader& r, const toml::node* n, int fallback) {
+    if (!n) return fallback;
+    if (const auto* s = n->as_string(); s && s->get() == "never") return HIDDEN_ALWAYS;
+    if (const auto* i = n->as_integer(); i && i->get() >= 1 && i->get() <= MAX_QUESTIONS)
+        return static_cast<int>(i->get());
+    r.error(*n, "«available_from»: ожидается номер вопроса от 1 до 5 или \"never\"");
+    return std::nullopt;
+}
+
+void Reader::read(const toml::table& root) {
+    only_keys(root,
+              {"figure", "variant", "animation", "page", "layout", "given", "derived", "question"},
+              "");
+    const toml::source_position top{1, 1};
+    // The figure.
+    const FigureName* figure = nullptr;
+    if (const toml::node* n = required(root, "figure", top, "фигуры")) {
+        const auto* s = n->as_string();
+        for (const FigureName& f : FIGURE_NAMES)
+            if (s && f.name == s->get()) figure = &f;
+        if (!figure) {
+            std::string names;
+            for (const FigureName& f : FIGURE_NAMES)
+                names += (names.empty() ? "" : ", ") + std::string(f.name);
+            error(*n, "неизвестная фигура; есть: " + names);
+        }
+    }
+    const auto variant =
+        integer_of(root, "variant", 0, figure ? figure->variants - 1 : 5, top, false);
+    // The animation.
+    p.entry.frames = 44;
+    p.entry.delay_ms = 100;
+    p.entry.pause_ms = 400;
+    p.entry.key_box_y = 200;
+    p.entry.notice = Notice::None;
+    if (const toml::node* n = required(root, "animation", top, "раздела анимации")) {
+        if (const auto* t = n->as_table()) {
+            only_keys(*t, {"frames", "delay", "pause", "key_box_y", "notice"}, " в [animation]");
+            const auto at = n->source().begin;
+            if (auto v = integer_of(*t, "frames", 1, 250, at, true))
+                p.entry.frames = static_cast<int16_t>(*v);
+            if (auto v = integer_of(*t, "delay", 0, 2000, at, false, 100))
+                p.entry.delay_ms = static_cast<int16_t>(*v);
+            if (auto v = integer_of(*t, "pause", 0, 5000, at, false, 400))
+                p.entry.pause_ms = static_cast<int16_t>(*v);
+            if (auto v = integer_of(*t, "key_box_y", 0, 300, at, false, 200))
+                p.entry.key_box_y = static_cast<int16_t>(*v);
+            if (const toml::node* m = t->get("notice")) {
+                const auto* s = m->as_string();
+                if (s && s->get() == "left")
+                    p.entry.notice = Notice::Left;
+                else if (s && s->get() == "right")
+                    p.entry.notice = Notice::Right;
+                else if (!s || s->get() != "none")
+                    error(*m, "«notice»: ожидается \"none\", \"left\" или \"right\"");
+            }
+        } else {
+            error(*n, "[animation] должен быть разделом");
+        }
+    }
+    // The problem page and the given data.
+    const FigureLayout* layout = figure ? &figure->figure->layout : nullptr;
+    if (const toml::node* n = required(root, "page", top, "раздела страницы задачи")) {
+        const auto* t = n->as_table();
+        if (!t) {
+            error(*n, "[page] должен быть разделом");
+        } else {
+            only_keys(*t, {"statement", "given", "given_right", "given_final"}, " в [page]");
+            const auto at = n->source().begin;
+            if (const toml::node* s = required(*t, "statement", at, "условия задачи")) {
+                const auto* lines = s->as_array();
+                if (!lines || lines->empty()) error(*s, "«statement»: ожидается список строк");
+                const int most = layout ? (layout->y_layout - 22) / 13 + 1 : 99;
+                if (lines && static_cast<int>(lines->size()) > most)
+                    error(*s, "условие длиннее своего места: строк " +
+                                  std::to_string(lines->size()) + " из " + std::to_string(most));
+                for (size_t i = 0; lines && i < lines->size(); ++i) {
+                    const toml::node& line = *lines->get(i);
+                    auto text = text_of(line, "строка условия");
+                    if (!text) continue;
+                    fits(line, *text, SCREEN_MAX_X - PANEL_WIDTH - 2 * STATEMENT_MARGIN,
+                         "строка условия " + std::to_string(i + 1));
+                    p.statement.push_back(hold(std::move(*text)));
+                }
+            }
+            const char* given[3] = {nullptr, nullptr, nullptr};
+            const std::array<std::string_view, 3> keys = {"given", "given_right", "given_final"};
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const toml::node* g = t->get(keys[k]);
+                if (!g) {
+                    if (k == 0) error(at, "нет строки данных («given»)");
+                    continue;
+                }
+                auto text = text_of(*g, "«" + std::string(keys[k]) + "»");
+                if (!text) continue;
+                if (layout)
+                    fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
+                         "строка данных «" + std::string(keys[k]) + "»");
+                given[k] = hold(std::move(*text));
+            }
+            if (given[0]) {
+                p.figure_texts.emplace(FigureTexts{p.statement, given[0],
+                                                   given[1] ? given[1] : given[0],
+                                                   given[2] ? given[2] : given[0]});
+            }
+        }
+    }
+    // Where the questions stand.
+    QuestionSet& s = p.set;
+    s.panel = PanelLabel::Right;
+    if (const toml::node* n = root.get("layout")) {
+        if (const auto* t = n->as_table()) {
+            only_keys(*t,
+                      {"panel", "result_offset", "question_top", "closing_offset", "result_strip"},
+                      " в [layout]");
+            const auto at = n->source().begin;
+            if (const toml::node* m = t->get("panel")) {
+                const auto* v = m->as_string();
+                if (v && v->get() == "left")
+                    s.panel = PanelLabel::Left;
+                else if (v && v->get() == "none")
+                    s.panel = PanelLabel::None;
+                else if (!v || v->get() != "right")
+                    error(*m, "«panel»: ожидается \"left\", \"right\" или \"none\"");
+            }
+            if (auto v = integer_of(*t, "result_offset", 12, 60, at, false, 35))
+                s.result_offset = static_cast<int16_t>(*v);
+            if (auto v = integer_of(*t, "question_top", -1, 250, at, false, -1))
+                s.question_top = static_cast<int16_t>(*v);
+            if (auto v = integer_of(*t, "closing_offset", 40, 200, at, false, 100))
+                s.closing_offset = static_cast<int16_t>(*v);
+            if (const toml::node* m = t->get("result_strip")) {
+                if (const auto* b = m->as_boolean())
+                    s.result_strip = b->get();
+                else
+                    error(*m, "«result_strip»: ожидается true или false");
+            }
+        } else {
+            error(*n, "[layout] должен быть разделом");
+        }
+    }
+    read_given(root);
+    if (figure && variant) {
+        p.entry.figure = figure->figure;
+        p.entry.variant = static_cast<int8_t>(*variant);
+        p.entry.y_layout = figure->figure->layout.y_layout;
+    }
+}
+
+void Reader::read_given(const toml::table& root) {
+    QuestionSet& s = p.set;
+    const toml::source_position top{1, 1};
+    const toml::node* given = required(root, "given", top, "заданных величин ([[given]])");
+    const auto* list = given ? given->as_array() : nullptr;
+    if (given && (!list || !list->is_array_of_tables() || list->empty()))
+        error(*given, "[[given]]: ожидается список величин");
+    for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
+        const toml::table& t = *list->get(i)->as_table();
+        const auto at = list->get(i)->source().begin;
+        only_keys(t, {"name", "min", "max", "scale", "offset", "available_from"}, " в [[given]]");
+        const toml::node* name = required(t, "name", at, "имени величины");
+        Quantity* q = name ? declare(*name, true) : nullptr;
+        if (q) {
+            if (auto a = availability(*this, t.get("available_from"), SHOWN_ALWAYS))
+                q->available_from = *a;
+        }
+        RandomQuantity r{static_cast<int8_t>(q ? q->slot : 0), 10000, 0};
+        const toml::node *lo = t.get("min"), *hi = t.get("max"), *scale = t.get("scale"),
+                         *offset = t.get("offset");
+        bool ok = true;
+        if (lo || hi) {
+            if (!lo || !hi || scale) {
+                error(at, "диапазон: нужны «min» и «max» (или «scale» и «offset»)");
+                ok = false;
+            } else {
+                const auto a = number_of(*lo, "«min»"), b = number_of(*hi, "«max»");
+                if (a && b && !(*a < *b)) {
+                    error(*hi, *a == *b ? "пустой диапазон: «max» равно «min»"
+                                        : "диапазон наоборот: «max» меньше «min»");
+                    ok = false;
+                } else if (a && b && (!std::isfinite(*a) || !std::isfinite(*b))) {
+                    error(*lo, "диапазон: ожидаются конечные числа");
+                    ok = false;
+                } else if (a && b) {
+                    r.divisor = 10000 / (*b - *a);
+                    r.offset = *a;
+                } else {
+                    ok = false;
+                }
+            }
+        } else if (scale) {
+            const auto d = number_of(*scale, "«scale»");
+            const auto o = offset ? number_of(*offset, "«offset»") : std::optional<double>(0.0);
+            if (d && !(*d > 0 && std::isfinite(*d))) {
+                error(*scale, "«scale»: ожидается положительное число");
+                ok = false;
+            } else if (d && o && std::isfinite(*o)) {
+                r.divisor = *d;
+                r.offset = *o;
+            } else {
+                ok = false;
+            }
+        } else {
+            error(at, "нет диапазона величины («min» и «max»)");
+            ok = false;
+        }
+        if (q && ok && s.random_count < MAX_RANDOM_QUANTITIES)
+            s.random[static_cast<size_t>(s.random_count++)] = r;
+    }
+}
+
+} // namespace
+
+std::string error_line(const std::string& file, const FileError& e) {
+    return file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.message;
+}
+
+namespace {
+
+// Draws the given quantities over their ranges and runs the derivations; the first
+// quantity that is not a finite number is reported.
+void Reader::check_draws(
+    const std::vector<std::pair<const Quantity*, const toml::node*>>& formulas) {
+    formula::ValueTable v{};
+    v[S_PI] = std::numbers::pi;
+    v[S_DEGREE] = std::numbers::pi / 180;
+    std::set<const Quantity*> reported;
+    for (int draw = 0; draw < DRAWS_CHECKED; ++draw) {
+        for (int i = 0; i < p.set.random_count; ++i) {
+            const RandomQuantity& r = p.set.random[static_cast<size_t>(i)];
+            // All at their least and at their greatest, then each quantity at either end
+            // with the others inside their ranges, then points spread over them.
+            int k = (draw * 7919 + i * 104729 + 5000) % 10001;
+            if (draw < 2)
+                k = draw * 10000;
+            else if ((draw - 2) / 2 == i)
+                k = (draw - 2) % 2 * 10000;
+            v[static_cast<size_t>(r.slot)] = k / r.divisor + r.offset;
+        }
+        run_formula_steps(p.steps, v);
+        for (const auto& [q, node] : formulas) {
+            if (std::isfinite(v[static_cast<size_t>(q->slot)]) || reported.count(q)) continue;
+            reported.insert(q);
+            std::string at;
+            for (int i = 0; i < p.set.random_count; ++i) {
+                const int slot = p.set.random[static_cast<size_t>(i)].slot;
+                for (const Quantity& g : quantities)
+                    if (g.slot == slot)
+                        at += (at.empty() ? "" : ", ") + g.readable + " = " +
+                              std::to_string(v[static_cast<size_t>(slot)]);
+            }
+            error(*node, "«" + q->readable + "» не вычисляется (не конечное число) при " + at);
+        }
+    }
+}
+
+} // namespace
+
+ReadResult read_problem_file(std::string_view source, const std::string& name, int slot) {
+    ReadResult out;
+    auto problem = std::make_unique<FileProblem>();
+    problem->name = name;
+    Reader r(*problem);
+    toml::parse_result parsed = toml::parse(source);
+    if (!parsed) {
+        const toml::parse_error& e = parsed.error();
+        r.error(e.source().begin, "ошибка TOML: " + std::string(e.description()));
+        out.errors = std::move(r.errors);
+        return out;
+    }
+    const toml::table& root = parsed.table();
+    r.read(root);
+    QuestionSet& s = problem->set;
+
+    // The derived quantities, in order.
+    std::vector<std::pair<const Quantity*, const toml::node*>> formulas;
+    if (const toml::node* d = root.get("derived")) {
+        const auto* list = d->as_array();
+        if (!list || !list->is_array_of_tables())
+            r.error(*d, "[[derived]]: ожидается список величин");
+        for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
+            const toml::table& t = *list->get(i)->as_table();
+            const auto at = list->get(i)->source().begin;
+            r.only_keys(t, {"name", "formula", "available_from"}, " в [[derived]]");
+            const toml::node* n = r.required(t, "name", at, "имени величины");
+            const toml::node* f = r.required(t, "formula", at, "формулы");
+            Quantity* q = n ? r.declare(*n, false) : nullptr;
+            if (!q) continue;
+            if (auto a = availability(r, t.get("available_from"), HIDDEN_ALWAYS))
+                q->available_from = *a;
+            if (f) {
+                r.compile_formula(*f, *q, -1);
+                formulas.push_back({q, f});
+            }
+        }
+    }
+
+    // The questions.
+    const toml::node* qn = r.required(root, "question", {1, 1}, "вопросов ([[question]])");
+    const auto* questions = qn ? qn->as_array() : nullptr;
+    if (qn && (!questions || !questions->is_array_of_tables() || questions->empty()))
+        r.error(*qn, "[[question]]: ожидается список вопросов");
+    else if (questions && questions->size() > MAX_QUESTIONS)
+        r.error(*questions->get(MAX_QUESTIONS), "вопросов больше пяти");
+    struct Asked {
+        Quantity* q;
+        const toml::node* reference;
+        int question;
+    };
+    std::vector<Asked> asked;
+    int previous_end = 0;
+    const int count = questions && questions->is_array_of_tables()
+                          ? std::min<int>(static_cast<int>(questions->size()), MAX_QUESTIONS)
+                          : 0;
+    for (int i = 0; i < count; ++i) {
+        const toml::node& node = *questions->get(static_cast<size_t>(i));
+        const toml::table& t = *node.as_table();
+        const auto at = node.source().begin;
+        r.only_keys(t, {"text", "asks", "reference", "available_from", "result", "result_x"},
+                    " в [[question]]");
+        Question& question = s.questions[static_cast<size_t>(i)];
+        const std::string number = std::to_string(i + 1);
+        if (const toml::node* n = r.required(t, "text", at, "текста вопроса " + number)) {
+            if (auto text = r.text_of(*n, "текст вопроса")) {
+                r.fits(*n, *text, SCREEN_MAX_X + 1 - 2 * BOX_MARGIN - 2, "текст вопроса " + number);
+                question.text = r.hold(std::move(*text));
+            }
+        }
+        const toml::node* asks = r.required(t, "asks", at, "искомой величины вопроса " + number);
+        const toml::node* reference = t.get("reference");
+        Quantity* q = nullptr;
+        const auto* asked_name = asks ? asks->as_string() : nullptr;
+        if (Quantity* known = asked_name ? r.find(marked_up(asked_name->get()).text) : nullptr;
+            known && !reference && known->slot >= FIRST_DERIVED_SLOT) {
+            q = known; // a derived quantity asked as it is
+        } else {
+            if (!reference) r.error(at, "нет формулы ответа вопроса " + number + " («reference»)");
+            q = asks ? r.declare(*asks, false) : nullptr;
+            if (q)
+                if (auto a = availability(r, t.get("available_from"), i + 2))
+                    q->available_from = *a;
+        }
+        if (q) {
+            question.reference_slot = static_cast<int8_t>(q->slot);
+            if (reference) asked.push_back({q, reference, i});
+        }
+        if (const toml::node* n =
+                r.required(t, "result", at, "строки результата вопроса " + number)) {
+            if (auto text = r.text_of(*n, "строка результата")) {
+                const int x =
+                    static_cast<int>(r.integer_of(t, "result_x", STRIP_LEFT, STRIP_RIGHT, at, true)
+                                         .value_or(STRIP_LEFT));
+                const int w = text::text_width(text->c_str());
+                if (i > 0 && x < previous_end + RESULT_GAP)
+                    r.error(*n, "строка результата вопроса " + number +
+                                    " наезжает на строку вопроса " + std::to_string(i) + " на " +
+                                    std::to_string(previous_end + RESULT_GAP - x) + " пикс.");
+                if (x + w > STRIP_RIGHT)
+                    r.error(*n, "строка результата вопроса " + number + " выходит за край на " +
+                                    std::to_string(x + w - STRIP_RIGHT) + " пикс.");
+                previous_end = x + w;
+                question.result = r.hold(std::move(*text));
+                question.result_x = static_cast<int16_t>(x);
+            }
+        }
+    }
+    s.question_count = static_cast<int8_t>(count);
+    // The references, compiled once every name and its availability is known.
+    for (const Asked& a : asked) {
+        r.compile_formula(*a.reference, *a.q, a.question);
+        formulas.push_back({a.q, a.reference});
+    }
+
+    // The slots the set uses and the names it shows.
+    int top = 0;
+    for (const Quantity& q : r.quantities) {
+        top = std::max(top, q.slot);
+        s.names[static_cast<size_t>(q.slot)] = r.hold(q.name);
+        s.hidden_until[static_cast<size_t>(q.slot)] = static_cast<int8_t>(q.available_from);
+    }
+    s.variable_count = static_cast<int8_t>(top < 16 ? 16 : top < 20 ? 20 : 28);
+    if (r.errors.empty()) r.check_draws(formulas);
+
+    if (!r.errors.empty() || !problem->figure_texts || !problem->entry.figure) {
+        std::stable_sort(r.errors.begin(), r.errors.end(),
+                         [](const FileError& a, const FileError& b) {
+                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         });
+        out.errors = std::move(r.errors);
+        return out;
+    }
+    // The records.
+    FileProblem& fp = *problem;
+    const FigureRecord& base = *fp.entry.figure;
+    fp.figure.emplace(
+        FigureRecord{base.layout, *fp.figure_texts, base.drawing, base.tables, base.turn_labels});
+    fp.entry.figure = &*fp.figure;
+    fp.set_record = {fp.name.c_str(), file_question_set, false};
+    fp.entry.set = &fp.set_record;
+    fp.entry.type = static_cast<int8_t>(slot); // the set's place among the files
+    fp.entry.version = LEFT_VERSION;
+    fp.steps.temporaries = r.temporaries;
+    if (slot >= 0 && slot < MAX_PROBLEM_FILES) {
+        file_steps[static_cast<size_t>(slot)] = &fp.steps;
+        s.derive = FILE_DERIVATIONS[static_cast<size_t>(slot)];
+    }
+    out.problem = std::move(problem);
+    return out;
+}
+
+} // namespace problems

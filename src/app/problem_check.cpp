@@ -36,7 +36,7 @@ bool snap(const std::filesystem::path& path) {
 }
 
 // The problem page, frame 0 and the final frame of a problem as the run draws them.
-bool draw_problem(const problems::ProblemEntry& e, const std::filesystem::path& stem) {
+bool draw_frames_of(const problems::ProblemEntry& e, const std::filesystem::path& stem) {
     using namespace problems;
     bool ok = true;
     bool tables = true;
@@ -89,7 +89,7 @@ int check_problems(const std::vector<std::string>& files, const std::string& sna
             if (!r.problem) continue;
             const auto stem =
                 std::filesystem::path(snap_dir) / (name + (hercules ? "-hercules" : "-ega"));
-            if (!draw_problem(r.problem->entry, stem)) {
+            if (!draw_frames_of(*r.problem->entry, stem)) {
                 std::fprintf(stderr, "tavro: cannot write the pictures %s-*.png\n",
                              stem.string().c_str());
                 code = 2;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace problems {
 
@@ -30,8 +31,19 @@ inline constexpr QuestionSetId QS_CRANK = &CRANK_SET, QS_SQUARE_A = &SQUARE_A_SE
 
 enum class Notice : uint8_t { None, Left, Right };
 
+// A part a catalogue row cannot do without, given by its address: it has no default and
+// no null, so that a built-in row that leaves it out, or gives none, does not compile.
+template <class T> struct RowPart {
+    const T* part;
+    constexpr RowPart(const T* p) : part(p) {
+        if (!p) std::abort(); // in a constant row: not a constant expression
+    }
+    constexpr const T* operator->() const { return part; }
+    constexpr operator const T*() const { return part; }
+};
+
 struct ProblemEntry {
-    Figure figure;
+    RowPart<FigureRecord> figure;
     int8_t variant;
     int16_t frames; // n: the animation shows frames 1..n + 1
     int16_t y_layout;
@@ -39,7 +51,7 @@ struct ProblemEntry {
     int16_t delay_ms; // between frames
     int16_t pause_ms; // after the last frame
     Notice notice;
-    QuestionSetId set;
+    RowPart<QuestionSetRecord> set;
     int8_t type; // the set's type; the layout for the slider rods
     Version version;
 };

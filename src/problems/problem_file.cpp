@@ -118,7 +118,7 @@ bool index_character(char32_t u) {
 
 // Greek letters become '#' and their Latin analogue, "_" and the letters and digits after
 // it an index; the rest goes over to code page 866 as it stands.
-Marked marked_up(std::string_view utf8) {
+Marked in_markup(std::string_view utf8) {
     Marked m;
     size_t pos = 0;
     int column = 0;
@@ -208,7 +208,7 @@ constexpr int FIRST_GIVEN_SLOT = 2, LAST_GIVEN_SLOT = 10, FIRST_DERIVED_SLOT = 1
 
 // The screen the texts are measured on: the narrower card's.
 constexpr int SCREEN_MAX_X = 639;
-constexpr int PANEL_WIDTH = 320;
+constexpr int FILE_PANEL_LEFT = 320;
 constexpr int STATEMENT_MARGIN = 10;
 constexpr int BOX_MARGIN = 20;
 constexpr int STRIP_LEFT = 10, STRIP_RIGHT = SCREEN_MAX_X - 11;
@@ -229,6 +229,13 @@ struct Reader {
     std::vector<Quantity> quantities;
     std::array<bool, MAX_SET_SLOTS> taken{};
     int temporaries = 0;
+    // The catalogue row's parts as they are read.
+    struct Draft {
+        Figure figure = nullptr;
+        int8_t variant = 0;
+        int16_t frames = 44, delay_ms = 100, pause_ms = 400, key_box_y = 200, y_layout = 0;
+        Notice notice = Notice::None;
+    } draft;
 
     explicit Reader(FileProblem& problem) : p(problem) {}
 
@@ -258,7 +265,7 @@ struct Reader {
             error(n, what + ": ожидается текст в кавычках");
             return std::nullopt;
         }
-        Marked m = marked_up(s->get());
+        Marked m = in_markup(s->get());
         if (m.bad_column) {
             error({n.source().begin.line, n.source().begin.column + m.bad_column},
                   what + ": символ, которого нет на экране");
@@ -325,7 +332,7 @@ struct Reader {
             error(n, "«name»: ожидается имя величины");
             return nullptr;
         }
-        Marked m = marked_up(s->get());
+        Marked m = in_markup(s->get());
         formula::VariableEntry probe{formula::VARIABLE_DEFINED, m.text};
         std::array<double, 4> scratch{};
         const formula::CompileResult r =
@@ -362,14 +369,14 @@ struct Reader {
 
     // The variable table of a formula: every declared name; those not yet usable are
     // without a value, so that the parser names them.
-    formula::VariableTable table(const Quantity* upto, int question) {
+    formula::VariableTable table(const Quantity* upto, int asked_at) {
         formula::VariableTable t(static_cast<size_t>(CONSTANT_FIRST));
         t[S_PI] = {formula::VARIABLE_DEFINED, "#p"};
         t[S_DEGREE] = {formula::VARIABLE_DEFINED, "^o"};
         bool usable = true;
         for (const Quantity& q : quantities) {
             if (&q == upto) usable = false;
-            const bool now = usable && (question < 0 || question + 1 >= q.available_from);
+            const bool now = usable && (asked_at < 0 || asked_at + 1 >= q.available_from);
             t[static_cast<size_t>(q.slot)] = {
                 static_cast<uint8_t>(now ? formula::VARIABLE_DEFINED : 0), q.name};
         }
@@ -497,19 +504,19 @@ struct Reader {
         return true;
     }
 
-    void compile_formula(const toml::node& n, const Quantity& target, int question) {
+    void compile_formula(const toml::node& n, const Quantity& target, int asked_at) {
         const auto* s = n.as_string();
         if (!s) {
             error(n, "ожидается формула в кавычках");
             return;
         }
-        const Marked m = marked_up(s->get());
-        const FormulaPlace f{&n, &m, &target, question};
+        const Marked m = in_markup(s->get());
+        const FormulaPlace f{&n, &m, &target, asked_at};
         if (m.bad_column) {
             error(column_of(f, 0), "в формуле символ, которого нет на экране");
             return;
         }
-        formula::VariableTable vars = table(&target, question);
+        formula::VariableTable vars = table(&target, asked_at);
         compile_part(f, 0, m.text.size(), target.slot, vars);
     }
 
@@ -548,29 +555,29 @@ void Reader::read(const toml::table& root) {
     const auto variant =
         integer_of(root, "variant", 0, figure ? figure->variants - 1 : 5, top, false);
     // The animation.
-    p.entry.frames = 44;
-    p.entry.delay_ms = 100;
-    p.entry.pause_ms = 400;
-    p.entry.key_box_y = 200;
-    p.entry.notice = Notice::None;
+    draft.frames = 44;
+    draft.delay_ms = 100;
+    draft.pause_ms = 400;
+    draft.key_box_y = 200;
+    draft.notice = Notice::None;
     if (const toml::node* n = required(root, "animation", top, "раздела анимации")) {
         if (const auto* t = n->as_table()) {
             only_keys(*t, {"frames", "delay", "pause", "key_box_y", "notice"}, " в [animation]");
             const auto at = n->source().begin;
             if (auto v = integer_of(*t, "frames", 1, 250, at, true))
-                p.entry.frames = static_cast<int16_t>(*v);
+                draft.frames = static_cast<int16_t>(*v);
             if (auto v = integer_of(*t, "delay", 0, 2000, at, false, 100))
-                p.entry.delay_ms = static_cast<int16_t>(*v);
+                draft.delay_ms = static_cast<int16_t>(*v);
             if (auto v = integer_of(*t, "pause", 0, 5000, at, false, 400))
-                p.entry.pause_ms = static_cast<int16_t>(*v);
+                draft.pause_ms = static_cast<int16_t>(*v);
             if (auto v = integer_of(*t, "key_box_y", 0, 300, at, false, 200))
-                p.entry.key_box_y = static_cast<int16_t>(*v);
+                draft.key_box_y = static_cast<int16_t>(*v);
             if (const toml::node* m = t->get("notice")) {
                 const auto* s = m->as_string();
                 if (s && s->get() == "left")
-                    p.entry.notice = Notice::Left;
+                    draft.notice = Notice::Left;
                 else if (s && s->get() == "right")
-                    p.entry.notice = Notice::Right;
+                    draft.notice = Notice::Right;
                 else if (!s || s->get() != "none")
                     error(*m, "«notice»: ожидается \"none\", \"left\" или \"right\"");
             }
@@ -598,7 +605,7 @@ void Reader::read(const toml::table& root) {
                     const toml::node& line = *lines->get(i);
                     auto text = text_of(line, "строка условия");
                     if (!text) continue;
-                    fits(line, *text, SCREEN_MAX_X - PANEL_WIDTH - 2 * STATEMENT_MARGIN,
+                    fits(line, *text, SCREEN_MAX_X - FILE_PANEL_LEFT - 2 * STATEMENT_MARGIN,
                          "строка условия " + std::to_string(i + 1));
                     p.statement.push_back(hold(std::move(*text)));
                 }
@@ -661,9 +668,9 @@ void Reader::read(const toml::table& root) {
     }
     read_given(root);
     if (figure && variant) {
-        p.entry.figure = figure->figure;
-        p.entry.variant = static_cast<int8_t>(*variant);
-        p.entry.y_layout = figure->figure->layout.y_layout;
+        draft.figure = figure->figure;
+        draft.variant = static_cast<int8_t>(*variant);
+        draft.y_layout = figure->figure->layout.y_layout;
     }
 }
 
@@ -838,19 +845,19 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
         const auto at = node.source().begin;
         r.only_keys(t, {"text", "asks", "reference", "available_from", "result", "result_x"},
                     " в [[question]]");
-        Question& question = s.questions[static_cast<size_t>(i)];
+        Question& shown = s.questions[static_cast<size_t>(i)];
         const std::string number = std::to_string(i + 1);
         if (const toml::node* n = r.required(t, "text", at, "текста вопроса " + number)) {
             if (auto text = r.text_of(*n, "текст вопроса")) {
                 r.fits(*n, *text, SCREEN_MAX_X + 1 - 2 * BOX_MARGIN - 2, "текст вопроса " + number);
-                question.text = r.hold(std::move(*text));
+                shown.text = r.hold(std::move(*text));
             }
         }
         const toml::node* asks = r.required(t, "asks", at, "искомой величины вопроса " + number);
         const toml::node* reference = t.get("reference");
         Quantity* q = nullptr;
         const auto* asked_name = asks ? asks->as_string() : nullptr;
-        if (Quantity* known = asked_name ? r.find(marked_up(asked_name->get()).text) : nullptr;
+        if (Quantity* known = asked_name ? r.find(in_markup(asked_name->get()).text) : nullptr;
             known && !reference && known->slot >= FIRST_DERIVED_SLOT) {
             q = known; // a derived quantity asked as it is
         } else {
@@ -861,7 +868,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
                     q->available_from = *a;
         }
         if (q) {
-            question.reference_slot = static_cast<int8_t>(q->slot);
+            shown.reference_slot = static_cast<int8_t>(q->slot);
             if (reference) asked.push_back({q, reference, i});
         }
         if (const toml::node* n =
@@ -879,8 +886,8 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
                     r.error(*n, "строка результата вопроса " + number + " выходит за край на " +
                                     std::to_string(x + w - STRIP_RIGHT) + " пикс.");
                 previous_end = x + w;
-                question.result = r.hold(std::move(*text));
-                question.result_x = static_cast<int16_t>(x);
+                shown.result = r.hold(std::move(*text));
+                shown.result_x = static_cast<int16_t>(x);
             }
         }
     }
@@ -901,7 +908,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
     s.variable_count = static_cast<int8_t>(top < 16 ? 16 : top < 20 ? 20 : 28);
     if (r.errors.empty()) r.check_draws(formulas);
 
-    if (!r.errors.empty() || !problem->figure_texts || !problem->entry.figure) {
+    if (!r.errors.empty() || !problem->figure_texts || !r.draft.figure) {
         std::stable_sort(r.errors.begin(), r.errors.end(),
                          [](const FileError& a, const FileError& b) {
                              return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -911,14 +918,15 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
     }
     // The records.
     FileProblem& fp = *problem;
-    const FigureRecord& base = *fp.entry.figure;
+    const FigureRecord& base = *r.draft.figure;
     fp.figure.emplace(
         FigureRecord{base.layout, *fp.figure_texts, base.drawing, base.tables, base.turn_labels});
-    fp.entry.figure = &*fp.figure;
     fp.set_record = {fp.name.c_str(), file_question_set, false};
-    fp.entry.set = &fp.set_record;
-    fp.entry.type = static_cast<int8_t>(slot); // the set's place among the files
-    fp.entry.version = LEFT_VERSION;
+    const Reader::Draft& d = r.draft;
+    // The set's type is its place among the files.
+    fp.entry.emplace(ProblemEntry{&*fp.figure, d.variant, d.frames, d.y_layout, d.key_box_y,
+                                  d.delay_ms, d.pause_ms, d.notice, &fp.set_record,
+                                  static_cast<int8_t>(slot), LEFT_VERSION});
     fp.steps.temporaries = r.temporaries;
     if (slot >= 0 && slot < MAX_PROBLEM_FILES) {
         file_steps[static_cast<size_t>(slot)] = &fp.steps;

@@ -46,7 +46,7 @@ struct FileProblem {
     QuestionSetRecord set_record{};
     QuestionSet set;
     FormulaSteps steps;
-    ProblemEntry entry{};
+    std::optional<ProblemEntry> entry; // made last, when the file is right
 };
 
 struct ReadResult {

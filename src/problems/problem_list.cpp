@@ -14,8 +14,8 @@ namespace problems {
 
 namespace {
 
-std::vector<std::unique_ptr<FileProblem>> files;
-std::vector<int> chosen; // empty: every problem
+std::vector<std::unique_ptr<FileProblem>> files_read;
+std::vector<int> chosen_problems; // empty: every problem
 
 // The .toml files of the folders, in name order.
 std::vector<std::filesystem::path> problem_paths(const std::vector<std::string>& folders) {
@@ -51,15 +51,15 @@ bool read_text_file(const std::string& path, std::string& text) {
 
 QuestionSet file_question_set(int type, Version) {
     const size_t i = static_cast<size_t>(type);
-    return i < files.size() ? files[i]->set : QuestionSet{};
+    return i < files_read.size() ? files_read[i]->set : QuestionSet{};
 }
 
 int problem_total() {
-    return PROBLEM_COUNT + static_cast<int>(files.size());
+    return PROBLEM_COUNT + static_cast<int>(files_read.size());
 }
 
 const ProblemEntry& problem_entry(int p) {
-    if (p > PROBLEM_COUNT) return files[static_cast<size_t>(p - PROBLEM_COUNT - 1)]->entry;
+    if (p > PROBLEM_COUNT) return *files_read[static_cast<size_t>(p - PROBLEM_COUNT - 1)]->entry;
     return CATALOGUE[static_cast<size_t>(p - 1)];
 }
 
@@ -74,17 +74,17 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
             bad.push_back(path.filename().string());
             continue;
         }
-        if (static_cast<int>(files.size()) >= MAX_PROBLEM_FILES) {
+        if (static_cast<int>(files_read.size()) >= MAX_PROBLEM_FILES) {
             lines.push_back(shown + ":1:1: файлов задач больше " +
                             std::to_string(MAX_PROBLEM_FILES));
             bad.push_back(path.filename().string());
             continue;
         }
         ReadResult r =
-            read_problem_file(text, path.filename().string(), static_cast<int>(files.size()));
+            read_problem_file(text, path.filename().string(), static_cast<int>(files_read.size()));
         for (const FileError& e : r.errors) lines.push_back(error_line(shown, e));
         if (r.problem)
-            files.push_back(std::move(r.problem));
+            files_read.push_back(std::move(r.problem));
         else
             bad.push_back(path.filename().string());
     }
@@ -98,8 +98,8 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
 }
 
 void forget_problem_files() {
-    files.clear();
-    chosen.clear();
+    files_read.clear();
+    chosen_problems.clear();
 }
 
 std::string choose_problems(const std::string& list) {
@@ -125,8 +125,8 @@ std::string choose_problems(const std::string& list) {
         } else {
             std::string name = item;
             if (name.size() < 5 || name.compare(name.size() - 5, 5, ".toml") != 0) name += ".toml";
-            for (size_t i = 0; i < files.size() && !a; ++i)
-                if (files[i]->name == name) a = b = PROBLEM_COUNT + 1 + static_cast<int>(i);
+            for (size_t i = 0; i < files_read.size() && !a; ++i)
+                if (files_read[i]->name == name) a = b = PROBLEM_COUNT + 1 + static_cast<int>(i);
             if (!a) return "--problems-only: no problem file " + item;
         }
         if (a < 1 || b > total)
@@ -137,14 +137,14 @@ std::string choose_problems(const std::string& list) {
     }
     if (picked.empty()) return "--problems-only needs a list of problems";
     std::sort(picked.begin(), picked.end());
-    chosen = std::move(picked);
+    chosen_problems = std::move(picked);
     return {};
 }
 
 int draw_problem() {
-    if (chosen.empty()) return 1 + uniform_index(platform::random_next(), problem_total());
-    return chosen[static_cast<size_t>(
-        uniform_index(platform::random_next(), static_cast<int>(chosen.size())))];
+    if (chosen_problems.empty()) return 1 + uniform_index(platform::random_next(), problem_total());
+    return chosen_problems[static_cast<size_t>(
+        uniform_index(platform::random_next(), static_cast<int>(chosen_problems.size())))];
 }
 
 std::vector<std::string> check_problem_files(const std::vector<std::string>& paths) {

@@ -141,3 +141,16 @@ TEST(ProblemFiles, TheChoiceNamesTheFileAndRefusesWhatIsNotThere) {
     EXPECT_NE(missing.err.find("--problems-only: no problem 28 (there are 26)"), std::string::npos)
         << missing.err;
 }
+
+// The teacher's problem above is the worked example of the documentation, word for word, in
+// both languages.
+TEST(ProblemFiles, TheDocumentationsExampleIsTheFileTried) {
+    const std::string disc = read_file(DISC);
+    for (const char* doc : {"/../docs/problem-files.md", "/../docs/problem-files.ru.md"}) {
+        const std::string text = read_file(std::string(TAVRO_TEST_DATA) + doc);
+        const size_t start = text.find("```toml\n");
+        ASSERT_NE(start, std::string::npos) << doc;
+        const size_t end = text.find("```\n", start + 8);
+        EXPECT_EQ(text.substr(start + 8, end - start - 8), disc) << doc;
+    }
+}

@@ -1,14 +1,19 @@
 // The problem files: a right file read into the records the built-in problems use, and
 // every check of the reader, each with its message, line and column.
 #include "formula/evaluator.hpp"
+#include "platform/notices.hpp"
 #include "problems/problem_file.hpp"
 #include "problems/problem_list.hpp"
 #include "support/test_text.hpp"
 #include "text/readable_text.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
+#include <unistd.h>
 #include <vector>
 
 using namespace problems;
@@ -87,16 +92,16 @@ TEST_F(ProblemFileTest, ARightFileGivesTheRecordsOfAProblem) {
     ASSERT_TRUE(r.errors.empty()) << error_line("disc.toml", r.errors[0]);
     ASSERT_TRUE(r.problem);
     const FileProblem& p = *r.problem;
-    EXPECT_EQ(p.entry.figure->drawing.draw_mechanism, FIG_SPOOL_1->drawing.draw_mechanism);
-    EXPECT_EQ(&p.entry.figure->layout, &FIG_SPOOL_1->layout);
-    EXPECT_EQ(p.entry.frames, 44);
-    EXPECT_EQ(p.entry.delay_ms, 100); // the defaults
-    EXPECT_EQ(p.entry.pause_ms, 400);
-    EXPECT_EQ(p.entry.notice, Notice::Right);
-    EXPECT_STREQ(p.entry.set->name, "disc.toml");
-    ASSERT_EQ(p.entry.figure->texts.statement.size(), 2u);
-    EXPECT_EQ(text::readable_text(p.entry.figure->texts.statement[1]), "Найти ω и V_D.");
-    EXPECT_STREQ(p.entry.figure->texts.given_left, "\x84\xA0\xAD\xAE: R, V#<O#= = u.");
+    EXPECT_EQ(p.entry->figure->drawing.draw_mechanism, FIG_SPOOL_1->drawing.draw_mechanism);
+    EXPECT_EQ(&p.entry->figure->layout, &FIG_SPOOL_1->layout);
+    EXPECT_EQ(p.entry->frames, 44);
+    EXPECT_EQ(p.entry->delay_ms, 100); // the defaults
+    EXPECT_EQ(p.entry->pause_ms, 400);
+    EXPECT_EQ(p.entry->notice, Notice::Right);
+    EXPECT_STREQ(p.entry->set->name, "disc.toml");
+    ASSERT_EQ(p.entry->figure->texts.statement.size(), 2u);
+    EXPECT_EQ(text::readable_text(p.entry->figure->texts.statement[1]), "Найти ω и V_D.");
+    EXPECT_STREQ(p.entry->figure->texts.given_left, "\x84\xA0\xAD\xAE: R, V#<O#= = u.");
 
     const QuestionSet& set = p.set;
     // The names of the built-in sets keep their slots; others take free ones.
@@ -245,4 +250,40 @@ TEST_F(ProblemFileTest, TheChoiceTakesNumbersRangesAndNames) {
         EXPECT_EQ(drawn[static_cast<size_t>(p)] > 0, chosen) << p;
     }
     forget_problem_files();
+}
+
+TEST_F(ProblemFileTest, AFolderGivesNumbersAfterTheCatalogueAndLeavesBadFilesOut) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavro_problems_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "b_disc.toml") << GOOD;
+    std::ofstream(dir / "a_broken.toml") << changed(12, "max = 0");
+    std::ofstream(dir / "c_second.toml") << changed(4, "frames = 30");
+    std::ofstream(dir / "notes.txt") << "not a problem";
+    forget_problem_files();
+    platform::take_title_notice();
+    const std::vector<std::string> lines = load_problem_files({dir.string(), "no such folder"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              (dir / "a_broken.toml").string() + ":12:7: пустой диапазон: «max» равно «min»");
+    EXPECT_NE(platform::take_title_notice().find("a_broken.toml"), std::string::npos);
+    ASSERT_EQ(problem_total(), PROBLEM_COUNT + 2);
+    EXPECT_STREQ(problem_entry(27).set->name, "b_disc.toml");
+    EXPECT_EQ(problem_entry(28).frames, 30);
+    EXPECT_EQ(problem_entry(26).figure, CATALOGUE[25].figure);
+    // The run builds the set of a file's row as it builds a built-in one.
+    const ProblemEntry& e = problem_entry(28);
+    const QuestionSet set = make_question_set(e.set, e.type, e.version);
+    EXPECT_EQ(set.question_count, 2);
+    formula::ValueTable v{};
+    v[S_U] = 1;
+    v[S_BIG_R] = 0.5;
+    set.derive(v);
+    EXPECT_DOUBLE_EQ(v[S_OMEGA], 2);
+    EXPECT_EQ(choose_problems("b_disc,27-28"), "");
+    for (int i = 0; i < 50; ++i) EXPECT_GE(draw_problem(), 27);
+    forget_problem_files();
+    fs::remove_all(dir);
 }

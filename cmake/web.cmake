@@ -14,6 +14,8 @@ add_library(tavro_core STATIC ${TAVRO_SOURCES})
 tavro_folder_units(tavro_core SOURCES ${TAVRO_SOURCES} ALONE ${TAVRO_ALONE_SOURCES})
 target_include_directories(tavro_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(tavro_core PUBLIC -Wall -Wextra ${TAVRO_WEB_EXCEPTIONS})
+include(cmake/tomlplusplus.cmake)
+tavro_use_tomlplusplus(tavro_core)
 
 add_executable(tavro src/main.cpp)
 set_target_properties(tavro PROPERTIES SUFFIX ".html")

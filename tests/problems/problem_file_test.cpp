@@ -174,6 +174,9 @@ TEST_F(ProblemFileTest, MinAndMaxNestInsideFormulas) {
 TEST_F(ProblemFileTest, EveryCheckNamesItsLineAndColumn) {
     const std::vector<BadFile> rows = {
         {"TOML", changed(4, "frames = = 44"), "ошибка TOML", 4, 10},
+        {"a Cyrillic bare key", changed(2, "вариант = 0"), "ошибка TOML", 2, 1},
+        {"a sign after a line's backslash in a long string", changed(2, "s = \"\"\"\\\n§\"\"\""),
+         "неизвестный ключ «s»", 2, 1},
         {"unknown key", changed(4, "frames = 44\nspeed = 3"), "неизвестный ключ «speed»", 5, 1},
         {"unknown top key", changed(2, "varaint = 0"), "неизвестный ключ «varaint»", 2, 1},
         {"unknown figure", changed(1, "figure = \"wheel\""), "неизвестная фигура", 1, 10},

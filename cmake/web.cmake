@@ -16,6 +16,8 @@ target_include_directories(tavro_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(tavro_core PUBLIC -Wall -Wextra ${TAVRO_WEB_EXCEPTIONS})
 include(cmake/tomlplusplus.cmake)
 tavro_use_tomlplusplus(tavro_core)
+include(cmake/builtin_problems.cmake)
+tavro_add_builtin_problems(tavro_core)
 
 add_executable(tavro src/main.cpp)
 set_target_properties(tavro PROPERTIES SUFFIX ".html")

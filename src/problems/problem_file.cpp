@@ -99,6 +99,18 @@ constexpr std::array<DeriveQuantities, sizeof...(I)> derive_table(std::index_seq
 }
 constexpr auto FILE_DERIVATIONS = derive_table(std::make_index_sequence<MAX_PROBLEM_FILES>{});
 
+// The question set of the file in each place, built as a built-in set is built.
+std::array<const QuestionSet*, MAX_PROBLEM_FILES> file_sets{};
+template <int I> QuestionSet build_file_set(int, Version) {
+    return file_sets[I] ? *file_sets[I] : QuestionSet{};
+}
+using BuildSet = QuestionSet (*)(int, Version);
+template <size_t... I>
+constexpr std::array<BuildSet, sizeof...(I)> build_table(std::index_sequence<I...>) {
+    return {build_file_set<static_cast<int>(I)>...};
+}
+constexpr auto FILE_BUILDS = build_table(std::make_index_sequence<MAX_PROBLEM_FILES>{});
+
 // --- readable names and texts in the program's markup ---
 
 constexpr std::u32string_view GREEK_SMALL = U"αβςδεφγηιθκλμνοπξρστψϑωχυζ";
@@ -229,6 +241,9 @@ struct Quantity {
     int slot = -1;
     int available_from = SHOWN_ALWAYS;
     toml::source_position where{};
+    bool given = false;
+    bool hidden = false; // the file's own name: the student never sees it
+    bool unset = false;  // named, without a value: reading it is an error
 };
 
 // The reading of one file.
@@ -244,7 +259,17 @@ struct Reader {
         int8_t variant = 0;
         int16_t frames = 44, delay_ms = 100, pause_ms = 400, key_box_y = 200, y_layout = 0;
         Notice notice = Notice::None;
+        std::string record_set; // none: the file's name
+        int8_t type = 0;
+        Version version = LEFT_VERSION;
+        bool versioned = false;
     } draft;
+
+    static int64_t figure_variant(const toml::table& root) {
+        const toml::node* v = root.get("variant");
+        const auto* i = v ? v->as_integer() : nullptr;
+        return i ? std::clamp<int64_t>(i->get(), 0, 5) : 0;
+    }
 
     explicit Reader(FileProblem& problem) : p(problem) {}
 
@@ -335,7 +360,7 @@ struct Reader {
     }
 
     // A new name: its markup and slot; none when it is wrong or taken.
-    Quantity* declare(const toml::node& n, bool given) {
+    Quantity* declare(const toml::node& n, bool given, const toml::table& t) {
         const auto* s = n.as_string();
         if (!s || s->get().empty()) {
             error(n, "«name»: ожидается имя величины");
@@ -355,8 +380,29 @@ struct Reader {
             return nullptr;
         }
         int slot = -1;
+        if (const toml::node* place = t.get("slot")) {
+            const auto* v = place->as_integer();
+            if (!v || v->get() < FIRST_GIVEN_SLOT || v->get() >= MAX_SET_SLOTS) {
+                error(*place, "«slot»: ожидается целое число от 2 до 27");
+                return nullptr;
+            }
+            if (taken[static_cast<size_t>(v->get())]) {
+                error(*place, "место " + std::to_string(v->get()) + " уже занято");
+                return nullptr;
+            }
+            slot = static_cast<int>(v->get());
+        }
+        // A derived quantity of the file's own, without a place: held apart from the table.
+        const toml::node* hidden = t.get("hidden");
+        if (slot < 0 && !given && hidden && hidden->as_boolean() && hidden->as_boolean()->get()) {
+            if (temporaries >= MAX_TEMPORARIES) {
+                error(n, "величин больше, чем мест для них");
+                return nullptr;
+            }
+            slot = TEMPORARY_FIRST + temporaries++;
+        }
         for (const KnownSlot& k : KNOWN_SLOTS)
-            if (k.name == m.text && !taken[static_cast<size_t>(k.slot)]) slot = k.slot;
+            if (slot < 0 && k.name == m.text && !taken[static_cast<size_t>(k.slot)]) slot = k.slot;
         const int first = given ? FIRST_GIVEN_SLOT : FIRST_DERIVED_SLOT;
         const int last = given ? LAST_GIVEN_SLOT : MAX_SET_SLOTS - 1;
         for (int i = first; slot < 0 && i <= last; ++i)
@@ -371,9 +417,17 @@ struct Reader {
                            : "величин больше, чем мест для них");
             return nullptr;
         }
-        taken[static_cast<size_t>(slot)] = true;
+        if (slot < MAX_SET_SLOTS) taken[static_cast<size_t>(slot)] = true;
         quantities.push_back({m.text, std::string(s->get()), slot, SHOWN_ALWAYS, n.source().begin});
-        return &quantities.back();
+        Quantity& q = quantities.back();
+        q.given = given;
+        if (const toml::node* h = t.get("hidden")) {
+            if (const auto* b = h->as_boolean())
+                q.hidden = b->get();
+            else
+                error(*h, "«hidden»: ожидается true или false");
+        }
+        return &q;
     }
 
     // The variable table of a formula: every declared name; those not yet usable are
@@ -382,16 +436,17 @@ struct Reader {
         formula::VariableTable t(static_cast<size_t>(CONSTANT_FIRST));
         t[S_PI] = {formula::VARIABLE_DEFINED, "#p"};
         t[S_DEGREE] = {formula::VARIABLE_DEFINED, "^o"};
-        bool usable = true;
-        for (const Quantity& q : quantities) {
-            if (&q == upto) usable = false;
-            const bool now = usable && (asked_at < 0 || asked_at + 1 >= q.available_from);
-            t[static_cast<size_t>(q.slot)] = {
-                static_cast<uint8_t>(now ? formula::VARIABLE_DEFINED : 0), q.name};
-        }
         for (int i = 0; i < MAX_TEMPORARIES; ++i)
             t[static_cast<size_t>(TEMPORARY_FIRST + i)] = {formula::VARIABLE_DEFINED,
                                                            temporary_name(i)};
+        bool usable = true;
+        for (const Quantity& q : quantities) {
+            if (&q == upto) usable = false;
+            const bool now =
+                usable && !q.unset && (asked_at < 0 || asked_at + 1 >= q.available_from);
+            t[static_cast<size_t>(q.slot)] = {
+                static_cast<uint8_t>(now ? formula::VARIABLE_DEFINED : 0), q.name};
+        }
         return t;
     }
     static std::string temporary_name(int i) { return "x#<\x01" + std::to_string(i) + "#="; }
@@ -513,7 +568,8 @@ struct Reader {
         return true;
     }
 
-    void compile_formula(const toml::node& n, const Quantity& target, int asked_at) {
+    void compile_formula(const toml::node& n, const Quantity& target, int asked_at,
+                         bool replacing = false) {
         const auto* s = n.as_string();
         if (!s) {
             error(n, "ожидается формула в кавычках");
@@ -525,7 +581,7 @@ struct Reader {
             error(column_of(f, 0), "в формуле символ, которого нет на экране");
             return;
         }
-        formula::VariableTable vars = table(&target, asked_at);
+        formula::VariableTable vars = table(replacing ? nullptr : &target, asked_at);
         compile_part(f, 0, m.text.size(), target.slot, vars);
     }
 
@@ -545,7 +601,8 @@ std::optional<int> availability(Reader& r, const toml::node* n, int fallback) {
 
 void Reader::read(const toml::table& root) {
     only_keys(root,
-              {"figure", "variant", "animation", "page", "layout", "given", "derived", "question"},
+              {"figure", "variant", "animation", "page", "layout", "given", "derived", "named",
+               "question", "record"},
               "");
     const toml::source_position top{1, 1};
     // The figure.
@@ -601,7 +658,8 @@ void Reader::read(const toml::table& root) {
         if (!t) {
             error(*n, "[page] должен быть разделом");
         } else {
-            only_keys(*t, {"statement", "given", "given_right", "given_final"}, " в [page]");
+            only_keys(*t, {"statement", "given", "given_right", "given_final", "final_note"},
+                      " в [page]");
             const auto at = n->source().begin;
             if (const toml::node* s = required(*t, "statement", at, "условия задачи")) {
                 const auto* lines = s->as_array();
@@ -634,10 +692,17 @@ void Reader::read(const toml::table& root) {
                          "строка данных «" + std::string(keys[k]) + "»");
                 given[k] = hold(std::move(*text));
             }
+            // The line under the final given data: the drawing finds it by the variant.
+            if (const toml::node* note = t->get("final_note")) {
+                if (auto text = text_of(*note, "«final_note»")) {
+                    p.final_notes.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
+                    p.final_notes.back() = hold(std::move(*text));
+                }
+            }
             if (given[0]) {
                 p.figure_texts.emplace(FigureTexts{p.statement, given[0],
                                                    given[1] ? given[1] : given[0],
-                                                   given[2] ? given[2] : given[0]});
+                                                   given[2] ? given[2] : given[0], p.final_notes});
             }
         }
     }
@@ -675,6 +740,31 @@ void Reader::read(const toml::table& root) {
             error(*n, "[layout] должен быть разделом");
         }
     }
+    // The names the session record gives the problem's set, type and version.
+    if (const toml::node* n = root.get("record")) {
+        if (const auto* t = n->as_table()) {
+            only_keys(*t, {"set", "type", "version"}, " в [record]");
+            if (const toml::node* m = t->get("set")) {
+                if (const auto* v = m->as_string(); v && !v->get().empty())
+                    draft.record_set = v->get();
+                else
+                    error(*m, "«set»: ожидается имя набора вопросов");
+            }
+            if (auto v = integer_of(*t, "type", 0, 99, n->source().begin, false, 0))
+                draft.type = static_cast<int8_t>(*v);
+            if (const toml::node* m = t->get("version")) {
+                const auto* v = m->as_string();
+                if (v && (v->get() == "left" || v->get() == "right")) {
+                    draft.versioned = true;
+                    draft.version = v->get() == "left" ? LEFT_VERSION : RIGHT_VERSION;
+                } else {
+                    error(*m, "«version»: ожидается \"left\" или \"right\"");
+                }
+            }
+        } else {
+            error(*n, "[record] должен быть разделом");
+        }
+    }
     read_given(root);
     if (figure && variant) {
         draft.figure = figure->figure;
@@ -693,9 +783,10 @@ void Reader::read_given(const toml::table& root) {
     for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
         const toml::table& t = *list->get(i)->as_table();
         const auto at = list->get(i)->source().begin;
-        only_keys(t, {"name", "min", "max", "scale", "offset", "available_from"}, " в [[given]]");
+        only_keys(t, {"name", "min", "max", "scale", "offset", "available_from", "slot", "hidden"},
+                  " в [[given]]");
         const toml::node* name = required(t, "name", at, "имени величины");
-        Quantity* q = name ? declare(*name, true) : nullptr;
+        Quantity* q = name ? declare(*name, true, t) : nullptr;
         if (q) {
             if (auto a = availability(*this, t.get("available_from"), SHOWN_ALWAYS))
                 q->available_from = *a;
@@ -760,7 +851,14 @@ void Reader::check_draws(
     formula::ValueTable v{};
     v[S_PI] = std::numbers::pi;
     v[S_DEGREE] = std::numbers::pi / 180;
-    std::set<const Quantity*> reported;
+    // A trial draws a point again where its reference is not finite, so that a quantity
+    // failing at a few points (an end of a range) is served; one failing at more than one
+    // draw in ten is reported, with the first point it fails at.
+    struct Failures {
+        int count = 0;
+        std::string first;
+    };
+    std::map<const Quantity*, Failures> failed;
     for (int draw = 0; draw < DRAWS_CHECKED; ++draw) {
         for (int i = 0; i < p.set.random_count; ++i) {
             const RandomQuantity& r = p.set.random[static_cast<size_t>(i)];
@@ -775,18 +873,24 @@ void Reader::check_draws(
         }
         run_formula_steps(p.steps, v);
         for (const auto& [q, node] : formulas) {
-            if (std::isfinite(v[static_cast<size_t>(q->slot)]) || reported.count(q)) continue;
-            reported.insert(q);
-            std::string at;
+            if (std::isfinite(v[static_cast<size_t>(q->slot)])) continue;
+            Failures& f = failed[q];
+            if (f.count++ > 0) continue;
             for (int i = 0; i < p.set.random_count; ++i) {
                 const int slot = p.set.random[static_cast<size_t>(i)].slot;
                 for (const Quantity& g : quantities)
                     if (g.slot == slot)
-                        at += (at.empty() ? "" : ", ") + g.readable + " = " +
-                              std::to_string(v[static_cast<size_t>(slot)]);
+                        f.first += (f.first.empty() ? "" : ", ") + g.readable + " = " +
+                                   std::to_string(v[static_cast<size_t>(slot)]);
             }
-            error(*node, "«" + q->readable + "» не вычисляется (не конечное число) при " + at);
         }
+    }
+    for (const auto& [q, node] : formulas) {
+        const auto f = failed.find(q);
+        if (f == failed.end() || f->second.count * 10 <= DRAWS_CHECKED) continue;
+        error(*node, "«" + q->readable + "» не вычисляется (не конечное число) в " +
+                         std::to_string(f->second.count) + " выборках из " +
+                         std::to_string(DRAWS_CHECKED) + ", например при " + f->second.first);
     }
 }
 
@@ -817,17 +921,50 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
         for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
             const toml::table& t = *list->get(i)->as_table();
             const auto at = list->get(i)->source().begin;
-            r.only_keys(t, {"name", "formula", "available_from"}, " в [[derived]]");
+            r.only_keys(t, {"name", "formula", "available_from", "slot", "hidden", "replaces"},
+                        " в [[derived]]");
             const toml::node* n = r.required(t, "name", at, "имени величины");
             const toml::node* f = r.required(t, "formula", at, "формулы");
-            Quantity* q = n ? r.declare(*n, false) : nullptr;
+            // A quantity computed anew (the drawn radii put in order, say).
+            bool replacing = false;
+            if (const toml::node* again = t.get("replaces")) {
+                const auto* b = again->as_boolean();
+                if (!b) r.error(*again, "«replaces»: ожидается true или false");
+                replacing = b && b->get();
+            }
+            Quantity* q = nullptr;
+            if (replacing) {
+                const auto* written = n ? n->as_string() : nullptr;
+                q = written ? r.find(in_markup(written->get()).text) : nullptr;
+                if (n && !q) r.error(*n, "«replaces»: такой величины выше нет");
+            } else {
+                q = n ? r.declare(*n, false, t) : nullptr;
+                if (q)
+                    if (auto a = availability(r, t.get("available_from"), HIDDEN_ALWAYS))
+                        q->available_from = *a;
+            }
             if (!q) continue;
-            if (auto a = availability(r, t.get("available_from"), HIDDEN_ALWAYS))
-                q->available_from = *a;
             if (f) {
-                r.compile_formula(*f, *q, -1);
+                r.compile_formula(*f, *q, -1, replacing);
                 formulas.push_back({q, f});
             }
+        }
+    }
+
+    // Names the student may type that have no value here: reading them is an error.
+    if (const toml::node* d = root.get("named")) {
+        const auto* list = d->as_array();
+        if (!list || !list->is_array_of_tables()) r.error(*d, "[[named]]: ожидается список имён");
+        for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
+            const toml::table& t = *list->get(i)->as_table();
+            const auto at = list->get(i)->source().begin;
+            r.only_keys(t, {"name", "available_from", "slot"}, " в [[named]]");
+            const toml::node* n = r.required(t, "name", at, "имени");
+            Quantity* q = n ? r.declare(*n, false, t) : nullptr;
+            if (!q) continue;
+            q->unset = true;
+            if (auto a = availability(r, t.get("available_from"), SHOWN_ALWAYS))
+                q->available_from = *a;
         }
     }
 
@@ -844,7 +981,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
         int question;
     };
     std::vector<Asked> asked;
-    int previous_end = 0;
+    int previous_end = 0, previous_x = 0;
     const int count = questions && questions->is_array_of_tables()
                           ? std::min<int>(static_cast<int>(questions->size()), MAX_QUESTIONS)
                           : 0;
@@ -852,7 +989,8 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
         const toml::node& node = *questions->get(static_cast<size_t>(i));
         const toml::table& t = *node.as_table();
         const auto at = node.source().begin;
-        r.only_keys(t, {"text", "asks", "reference", "available_from", "result", "result_x"},
+        r.only_keys(t,
+                    {"text", "asks", "reference", "available_from", "result", "result_x", "slot"},
                     " в [[question]]");
         Question& shown = s.questions[static_cast<size_t>(i)];
         const std::string number = std::to_string(i + 1);
@@ -867,11 +1005,11 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
         Quantity* q = nullptr;
         const auto* asked_name = asks ? asks->as_string() : nullptr;
         if (Quantity* known = asked_name ? r.find(in_markup(asked_name->get()).text) : nullptr;
-            known && !reference && known->slot >= FIRST_DERIVED_SLOT) {
+            known && !reference && !known->given && !known->unset) {
             q = known; // a derived quantity asked as it is
         } else {
             if (!reference) r.error(at, "нет формулы ответа вопроса " + number + " («reference»)");
-            q = asks ? r.declare(*asks, false) : nullptr;
+            q = asks ? r.declare(*asks, false, t) : nullptr;
             if (q)
                 if (auto a = availability(r, t.get("available_from"), i + 2))
                     q->available_from = *a;
@@ -887,14 +1025,18 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
                     static_cast<int>(r.integer_of(t, "result_x", STRIP_LEFT, STRIP_RIGHT, at, true)
                                          .value_or(STRIP_LEFT));
                 const int w = text::text_width(text->c_str());
-                if (i > 0 && x < previous_end + RESULT_GAP)
+                // The row puts a result that would run into the one before it just after
+                // that one; one standing left of the one before is a mistake.
+                if (i > 0 && x < previous_x)
                     r.error(*n, "строка результата вопроса " + number +
-                                    " наезжает на строку вопроса " + std::to_string(i) + " на " +
-                                    std::to_string(previous_end + RESULT_GAP - x) + " пикс.");
-                if (x + w > STRIP_RIGHT)
+                                    " стоит левее строки вопроса " + std::to_string(i) + " на " +
+                                    std::to_string(previous_x - x) + " пикс.");
+                const int placed = i > 0 ? std::max(x, previous_end + RESULT_GAP) : x;
+                if (placed + w > STRIP_RIGHT)
                     r.error(*n, "строка результата вопроса " + number + " выходит за край на " +
-                                    std::to_string(x + w - STRIP_RIGHT) + " пикс.");
-                previous_end = x + w;
+                                    std::to_string(placed + w - STRIP_RIGHT) + " пикс.");
+                previous_end = placed + w;
+                previous_x = x;
                 shown.result = r.hold(std::move(*text));
                 shown.result_x = static_cast<int16_t>(x);
             }
@@ -910,7 +1052,11 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
     // The slots the set uses and the names it shows.
     int top = 0;
     for (const Quantity& q : r.quantities) {
+        if (q.slot >= MAX_SET_SLOTS) continue; // held apart
         top = std::max(top, q.slot);
+        // A name never available has no value to guard.
+        if (q.unset && q.available_from < HIDDEN_ALWAYS) s.unset_slots |= 1u << q.slot;
+        if (q.hidden) continue;
         s.names[static_cast<size_t>(q.slot)] = r.hold(q.name);
         s.hidden_until[static_cast<size_t>(q.slot)] = static_cast<int8_t>(q.available_from);
     }
@@ -930,16 +1076,18 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
     const FigureRecord& base = *r.draft.figure;
     fp.figure.emplace(
         FigureRecord{base.layout, *fp.figure_texts, base.drawing, base.tables, base.turn_labels});
-    fp.set_record = {fp.name.c_str(), file_question_set, false};
     const Reader::Draft& d = r.draft;
-    // The set's type is its place among the files.
+    fp.record_set = d.record_set.empty() ? fp.name : d.record_set;
+    fp.set_record = {fp.record_set.c_str(), nullptr, d.versioned};
     fp.entry.emplace(ProblemEntry{&*fp.figure, d.variant, d.frames, d.y_layout, d.key_box_y,
-                                  d.delay_ms, d.pause_ms, d.notice, &fp.set_record,
-                                  static_cast<int8_t>(slot), LEFT_VERSION});
+                                  d.delay_ms, d.pause_ms, d.notice, &fp.set_record, d.type,
+                                  d.version});
     fp.steps.temporaries = r.temporaries;
     if (slot >= 0 && slot < MAX_PROBLEM_FILES) {
         file_steps[static_cast<size_t>(slot)] = &fp.steps;
+        file_sets[static_cast<size_t>(slot)] = &fp.set;
         s.derive = FILE_DERIVATIONS[static_cast<size_t>(slot)];
+        fp.set_record.build = FILE_BUILDS[static_cast<size_t>(slot)];
     }
     out.problem = std::move(problem);
     return out;

@@ -41,6 +41,8 @@ struct FileProblem {
     std::string name;              // the file's name without its folder
     std::deque<std::string> texts; // code page 866, held for the records' pointers
     std::vector<const char*> statement;
+    std::vector<const char*> final_notes; // by variant
+    std::string record_set;
     std::optional<FigureTexts> figure_texts;
     std::optional<FigureRecord> figure; // the drawing's parts with the file's texts
     QuestionSetRecord set_record{};
@@ -60,9 +62,6 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
 
 // The most problem files one run takes.
 inline constexpr int MAX_PROBLEM_FILES = 100;
-
-// The question set of the file problem in place type (the files' sets are built by it).
-QuestionSet file_question_set(int type, Version version);
 
 // "FILE:LINE:COLUMN: message".
 std::string error_line(const std::string& file, const FileError& e);

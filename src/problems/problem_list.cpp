@@ -49,11 +49,6 @@ bool read_text_file(const std::string& path, std::string& text) {
     return true;
 }
 
-QuestionSet file_question_set(int type, Version) {
-    const size_t i = static_cast<size_t>(type);
-    return i < files_read.size() ? files_read[i]->set : QuestionSet{};
-}
-
 int problem_total() {
     return PROBLEM_COUNT + static_cast<int>(files_read.size());
 }

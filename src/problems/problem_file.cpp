@@ -1074,6 +1074,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
     // The records.
     FileProblem& fp = *problem;
     const FigureRecord& base = *r.draft.figure;
+    fp.base_figure = r.draft.figure;
     fp.figure.emplace(
         FigureRecord{base.layout, *fp.figure_texts, base.drawing, base.tables, base.turn_labels});
     const Reader::Draft& d = r.draft;

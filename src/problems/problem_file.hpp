@@ -49,6 +49,7 @@ struct FileProblem {
     QuestionSet set;
     FormulaSteps steps;
     std::optional<ProblemEntry> entry; // made last, when the file is right
+    Figure base_figure = nullptr;      // the drawn mechanism
 };
 
 struct ReadResult {

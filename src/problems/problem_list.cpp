@@ -2,9 +2,11 @@
 
 #include "platform/notices.hpp"
 #include "platform/runtime.hpp"
+#include "problems/builtin_problems.hpp"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +34,66 @@ std::vector<std::filesystem::path> problem_paths(const std::vector<std::string>&
     return paths;
 }
 
+bool same_text(const char* a, const char* b) {
+    return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
+}
+
+bool same_texts(const FigureTexts& a, const FigureTexts& b, Figure fa, Figure fb, int variant) {
+    if (a.statement.size() != b.statement.size()) return false;
+    for (size_t i = 0; i < a.statement.size(); ++i)
+        if (!same_text(a.statement[i], b.statement[i])) return false;
+    return same_text(a.given_left, b.given_left) &&
+           same_text(a.given_right_start, b.given_right_start) &&
+           same_text(a.given_right_final, b.given_right_final) &&
+           same_text(final_given_extra(fa, variant), final_given_extra(fb, variant));
+}
+
+} // namespace
+
+void adopt_builtin_parts(FileProblem& fp) {
+    constexpr std::array<QuestionSetId, 6> SETS = {QS_CRANK,      QS_SQUARE_A,     QS_SPOOL,
+                                                   QS_SLIDER_ROD, QS_OFFSET_CRANK, QS_SQUARE_B};
+    const ProblemEntry e = *fp.entry;
+    Figure figure = e.figure;
+    if (same_texts(e.figure->texts, fp.base_figure->texts, e.figure, fp.base_figure, e.variant))
+        figure = fp.base_figure;
+    QuestionSetId set = e.set;
+    for (QuestionSetId known : SETS)
+        if (std::strcmp(known->name, e.set->name) == 0) set = known;
+    fp.entry.emplace(ProblemEntry{figure, e.variant, e.frames, e.y_layout, e.key_box_y, e.delay_ms,
+                                  e.pause_ms, e.notice, set, e.type, e.version});
+}
+
+namespace {
+
+// The textbook's problems from their built-in files; a built-in file with a mistake stops
+// the program at once (the tests read every one).
+std::vector<std::unique_ptr<FileProblem>> read_builtin_problems() {
+    std::vector<std::unique_ptr<FileProblem>> out;
+    const auto files = builtin_problem_files();
+    if (files.size() != static_cast<size_t>(PROBLEM_COUNT)) {
+        std::fprintf(stderr, "tavro: %zu built-in problem files, not %d\n", files.size(),
+                     PROBLEM_COUNT);
+        std::abort();
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        ReadResult r = read_problem_file(files[i].text, files[i].name, static_cast<int>(i));
+        if (!r.problem) {
+            for (const FileError& e : r.errors)
+                std::fprintf(stderr, "tavro: %s\n", error_line(files[i].name, e).c_str());
+            std::abort();
+        }
+        adopt_builtin_parts(*r.problem);
+        out.push_back(std::move(r.problem));
+    }
+    return out;
+}
+
+const std::vector<std::unique_ptr<FileProblem>>& builtin_problems() {
+    static const std::vector<std::unique_ptr<FileProblem>> problems = read_builtin_problems();
+    return problems;
+}
+
 // The largest file read as a problem.
 constexpr std::uintmax_t MAX_FILE_BYTES = 256 * 1024;
 
@@ -53,9 +115,22 @@ int problem_total() {
     return PROBLEM_COUNT + static_cast<int>(files_read.size());
 }
 
+const ProblemEntry& builtin_problem(int p) {
+    return *builtin_problems()[static_cast<size_t>(p - 1)]->entry;
+}
+
+QuestionSet builtin_question_set(QuestionSetId set, int type, Version version) {
+    for (const auto& fp : builtin_problems()) {
+        const ProblemEntry& e = *fp->entry;
+        if (e.set == set && e.type == type && (!set->versioned || e.version == version))
+            return fp->set;
+    }
+    return {};
+}
+
 const ProblemEntry& problem_entry(int p) {
     if (p > PROBLEM_COUNT) return *files_read[static_cast<size_t>(p - PROBLEM_COUNT - 1)]->entry;
-    return CATALOGUE[static_cast<size_t>(p - 1)];
+    return builtin_problem(p);
 }
 
 std::vector<std::string> load_problem_files(const std::vector<std::string>& folders) {
@@ -69,14 +144,14 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
             bad.push_back(path.filename().string());
             continue;
         }
-        if (static_cast<int>(files_read.size()) >= MAX_PROBLEM_FILES) {
+        if (PROBLEM_COUNT + static_cast<int>(files_read.size()) >= MAX_PROBLEM_FILES) {
             lines.push_back(shown + ":1:1: файлов задач больше " +
-                            std::to_string(MAX_PROBLEM_FILES));
+                            std::to_string(MAX_PROBLEM_FILES - PROBLEM_COUNT));
             bad.push_back(path.filename().string());
             continue;
         }
-        ReadResult r =
-            read_problem_file(text, path.filename().string(), static_cast<int>(files_read.size()));
+        ReadResult r = read_problem_file(text, path.filename().string(),
+                                         PROBLEM_COUNT + static_cast<int>(files_read.size()));
         for (const FileError& e : r.errors) lines.push_back(error_line(shown, e));
         if (r.problem)
             files_read.push_back(std::move(r.problem));

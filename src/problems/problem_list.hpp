@@ -32,6 +32,14 @@ int draw_problem();
 // when all are right. The problems themselves are not kept.
 std::vector<std::string> check_problem_files(const std::vector<std::string>& files);
 
+// A textbook problem's row from its file: the drawing's own record where the file's texts
+// are the drawing's, and the textbook's set of the name the file records.
+void adopt_builtin_parts(FileProblem& problem);
+
+// The set of a textbook question set for a type and a version, from the built-in file of
+// the first problem that asks it so (an empty set when none does).
+QuestionSet builtin_question_set(QuestionSetId set, int type, Version version);
+
 // Reads one file as the program does: its text, or an error line.
 bool read_text_file(const std::string& path, std::string& text);
 

@@ -1,12 +1,13 @@
 // The textbook's problems written as problem files (data/problems/, built into the
-// program): each file reads without a mistake and gives what the catalogue's row and its
-// question set give, field by field, and its derivations the same values, bit for bit, at
-// every one of many draws.
+// program): the files of the data folder, one per problem, each read without a mistake into
+// the row of the textbook's table.
 #include "problems/builtin_problems.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_file.hpp"
+#include "problems/problem_list.hpp"
 #include "support/run_program.hpp"
 #include "support/test_text.hpp"
+#include "text/readable_text.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -18,15 +19,6 @@
 using namespace problems;
 
 namespace {
-
-bool same_text(const char* a, const char* b) {
-    return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
-}
-
-// Equal as bits, or both not a number.
-bool same_value(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
 
 class BuiltinFiles : public ::testing::Test {
   protected:
@@ -47,98 +39,106 @@ TEST_F(BuiltinFiles, AreTheFilesOfTheDataFolderOnePerProblem) {
     }
 }
 
-TEST_F(BuiltinFiles, GiveTheCataloguesRowsAndSets) {
-    const auto files = builtin_problem_files();
-    ASSERT_EQ(files.size(), static_cast<size_t>(PROBLEM_COUNT));
-    std::mt19937 generator(41);
+// The catalogue's rows as the textbook's table gives them.
+struct Row {
+    Figure figure;
+    int variant, frames, y_layout, key_box_y, delay, pause;
+    Notice notice;
+    QuestionSetId set;
+    int type;
+    Version version;
+};
+using namespace catalogue_row;
+// clang-format off
+const Row ROWS[] = {
+    // figure, variant, n, y_layout, key box y, delay, pause, notice, question set, type, version
+    {FIG_SPOOL_4,      0,  44, 240, 200, 100, 400, NONE,  QS_SPOOL,        4, L}, // 1
+    {FIG_BLOCK_2,      0,  66, 305, 150, 100, 400, NONE,  QS_SPOOL,        2, L}, // 2
+    {FIG_SLIDER_ROD_1, 0,  60, 240, 220,  50, 400, LEFT,  QS_SLIDER_ROD,   1, L}, // 3
+    {FIG_SPOOL_1,      0,  66, 240, 195, 100, 400, NONE,  QS_SPOOL,        3, L}, // 4
+    {FIG_BLOCK_1,      0,  66, 305, 180, 100, 400, NONE,  QS_SPOOL,        1, L}, // 5
+    {FIG_OFFSET_CRANK, 4,  36, 248, 220,  10, 400, RIGHT, QS_OFFSET_CRANK, 4, R}, // 6
+    {FIG_SQUARE_B,     0,  34, 240, 220,  10, 500, LEFT,  QS_SQUARE_B,     0, L}, // 7
+    {FIG_SQUARE_B,     3,  68, 240, 220,  10, 500, LEFT,  QS_SQUARE_B,     3, L}, // 8
+    {FIG_SPOOL_2,      0,  44, 240, 195, 100, 400, NONE,  QS_SPOOL,        0, L}, // 9
+    {FIG_SPOOL_3,      0,  44, 240, 200, 100, 400, NONE,  QS_SPOOL,        0, L}, // 10
+    {FIG_OFFSET_CRANK, 2,  24, 248, 220,  10, 400, RIGHT, QS_OFFSET_CRANK, 2, R}, // 11
+    {FIG_CRANK,        0,  60, 248, 220, 100, 300, LEFT,  QS_CRANK,        0, L}, // 12
+    {FIG_CRANK,        0,  60, 248, 220, 100, 300, RIGHT, QS_CRANK,        0, R}, // 13
+    {FIG_SQUARE_B,     4,  50, 240, 220,  10, 500, LEFT,  QS_SQUARE_B,     4, L}, // 14
+    {FIG_SQUARE_B,     5,  24, 240, 220,  10, 500, RIGHT, QS_SQUARE_B,     5, R}, // 15
+    {FIG_OFFSET_CRANK, 1,  40, 248, 220,  10, 400, RIGHT, QS_OFFSET_CRANK, 1, R}, // 16
+    {FIG_OFFSET_CRANK, 0,  34, 248, 220,  10, 400, RIGHT, QS_OFFSET_CRANK, 0, R}, // 17
+    {FIG_CRANK,        0, 180, 248, 220, 100, 300, RIGHT, QS_CRANK,        0, R}, // 18
+    {FIG_CRANK,        0, 140, 248, 220, 100, 300, RIGHT, QS_CRANK,        0, R}, // 19
+    {FIG_SLIDER_ROD_2, 0,  60, 240, 220,  10, 400, LEFT,  QS_SLIDER_ROD,   2, L}, // 20
+    {FIG_SLIDER_ROD_1, 0,  60, 240, 220,  50, 400, RIGHT, QS_SLIDER_ROD,   1, R}, // 21
+    {FIG_SLIDER_ROD_2, 0,  60, 240, 220,  10, 400, RIGHT, QS_SLIDER_ROD,   2, R}, // 22
+    {FIG_SQUARE_A,     2,  60, 240, 220, 100,   0, NONE,  QS_SQUARE_A,     0, L}, // 23
+    {FIG_SQUARE_A,     1,  40, 240, 220, 100,   0, NONE,  QS_SQUARE_A,     1, R}, // 24
+    {FIG_SQUARE_A,     2,  60, 240, 220, 100,   0, NONE,  QS_SQUARE_A,     2, R}, // 25
+    {FIG_SQUARE_A,     3,  96, 240, 220, 100,   0, NONE,  QS_SQUARE_A,     3, R}, // 26
+};
+// clang-format on
+
+TEST_F(BuiltinFiles, GiveTheCataloguesRows) {
+    ASSERT_EQ(std::size(ROWS), static_cast<size_t>(PROBLEM_COUNT));
     for (int p = 1; p <= PROBLEM_COUNT; ++p) {
-        const BuiltinFile& file = files[static_cast<size_t>(p - 1)];
-        SCOPED_TRACE(file.name);
-        const ReadResult r = read_problem_file(file.text, file.name, p - 1);
-        ASSERT_TRUE(r.problem) << error_line(file.name, r.errors[0]);
-        const ProblemEntry& want = CATALOGUE[static_cast<size_t>(p - 1)];
-        const ProblemEntry& got = *r.problem->entry;
-        // The row.
-        EXPECT_EQ(&got.figure->drawing, &want.figure->drawing);
-        EXPECT_EQ(&got.figure->layout, &want.figure->layout);
-        EXPECT_EQ(&got.figure->tables, &want.figure->tables);
-        EXPECT_EQ(got.figure->turn_labels.data(), want.figure->turn_labels.data());
+        SCOPED_TRACE(p);
+        const Row& want = ROWS[p - 1];
+        const ProblemEntry& got = CATALOGUE[static_cast<size_t>(p - 1)];
+        // The drawing's own record: its texts are the file's.
+        EXPECT_EQ(static_cast<Figure>(got.figure), want.figure);
         EXPECT_EQ(got.variant, want.variant);
         EXPECT_EQ(got.frames, want.frames);
         EXPECT_EQ(got.y_layout, want.y_layout);
         EXPECT_EQ(got.key_box_y, want.key_box_y);
-        EXPECT_EQ(got.delay_ms, want.delay_ms);
-        EXPECT_EQ(got.pause_ms, want.pause_ms);
+        EXPECT_EQ(got.delay_ms, want.delay);
+        EXPECT_EQ(got.pause_ms, want.pause);
         EXPECT_EQ(got.notice, want.notice);
-        EXPECT_STREQ(got.set->name, want.set->name);
-        EXPECT_EQ(got.set->versioned, want.set->versioned);
+        EXPECT_EQ(static_cast<QuestionSetId>(got.set), want.set);
         EXPECT_EQ(got.type, want.type);
         if (want.set->versioned) {
             EXPECT_EQ(got.version, want.version);
         }
-        // The texts.
-        const FigureTexts &gt = got.figure->texts, &wt = want.figure->texts;
-        ASSERT_EQ(gt.statement.size(), wt.statement.size());
-        for (size_t i = 0; i < gt.statement.size(); ++i)
-            EXPECT_TRUE(same_text(gt.statement[i], wt.statement[i])) << i;
-        EXPECT_TRUE(same_text(gt.given_left, wt.given_left));
-        EXPECT_TRUE(same_text(gt.given_right_start, wt.given_right_start));
-        EXPECT_TRUE(same_text(gt.given_right_final, wt.given_right_final));
-        EXPECT_TRUE(same_text(final_given_extra(got.figure, got.variant),
-                              final_given_extra(want.figure, want.variant)));
-        // The set.
-        const QuestionSet g = make_question_set(got.set, got.type, got.version);
-        const QuestionSet w = make_question_set(want.set, want.type, want.version);
-        EXPECT_EQ(g.variable_count, w.variable_count);
-        for (size_t k = 0; k < MAX_SET_SLOTS; ++k) {
-            EXPECT_TRUE(same_text(g.names[k], w.names[k])) << "slot " << k;
-            // (A slot without a name is shown as the placeholder at every question.)
-            if (w.names[k]) {
-                EXPECT_EQ(g.hidden_until[k], w.hidden_until[k]) << "slot " << k;
-            }
-        }
-        EXPECT_EQ(g.unset_slots, w.unset_slots);
-        ASSERT_EQ(g.random_count, w.random_count);
-        for (size_t i = 0; i < static_cast<size_t>(g.random_count); ++i) {
-            EXPECT_EQ(g.random[i].slot, w.random[i].slot);
-            EXPECT_TRUE(same_value(g.random[i].divisor, w.random[i].divisor));
-            EXPECT_TRUE(same_value(g.random[i].offset, w.random[i].offset));
-        }
-        ASSERT_EQ(g.question_count, w.question_count);
-        for (size_t i = 0; i < static_cast<size_t>(g.question_count); ++i) {
-            EXPECT_TRUE(same_text(g.questions[i].text, w.questions[i].text)) << i;
-            EXPECT_EQ(g.questions[i].reference_slot, w.questions[i].reference_slot) << i;
-            EXPECT_TRUE(same_text(g.questions[i].result, w.questions[i].result)) << i;
-            EXPECT_EQ(g.questions[i].result_x, w.questions[i].result_x) << i;
-        }
-        EXPECT_EQ(g.result_offset, w.result_offset);
-        EXPECT_EQ(g.panel, w.panel);
-        EXPECT_EQ(g.question_top, w.question_top);
-        EXPECT_EQ(g.closing_offset, w.closing_offset);
-        EXPECT_EQ(g.result_strip, w.result_strip);
-        // The derivations, over the draws the trials make (and both ends of every range).
-        ASSERT_TRUE(g.derive);
-        int differing = 0;
-        for (int draw = 0; draw < 3000 && differing < 3; ++draw) {
-            formula::ValueTable a{}, b{};
-            for (size_t i = 0; i < static_cast<size_t>(w.random_count); ++i) {
-                const int k = draw == 0   ? 0
-                              : draw == 1 ? 10000
-                                          : static_cast<int>(generator() % 10001);
-                a[static_cast<size_t>(w.random[i].slot)] =
-                    k / w.random[i].divisor + w.random[i].offset;
-            }
-            b = a;
-            w.derive(a);
-            g.derive(b);
-            for (size_t k = 0; k < MAX_SET_SLOTS; ++k)
-                // 0 / 0 (u = 0 where a denominator is 0): the program's division gives 0
-                // for a dividend of 0, where the built-in arithmetic gave no number.
-                if (std::isnan(a[k]) && b[k] == 0 && a[S_U] == 0) {
-                    continue;
-                } else if (!same_value(a[k], b[k]) && differing++ < 3)
-                    ADD_FAILURE() << "draw " << draw << " slot " << k << ": " << a[k] << " vs "
-                                  << b[k];
-        }
+        // The set the row names is the one its file gives.
+        const BuiltinFile& file = builtin_problem_files()[static_cast<size_t>(p - 1)];
+        const ReadResult r = read_problem_file(file.text, file.name, -1);
+        ASSERT_TRUE(r.problem) << error_line(file.name, r.errors[0]);
+        const QuestionSet set = make_question_set(got.set, got.type, got.version);
+        ASSERT_EQ(set.question_count, r.problem->set.question_count);
+        for (size_t q = 0; q < static_cast<size_t>(set.question_count); ++q)
+            EXPECT_STREQ(set.questions[q].text, r.problem->set.questions[q].text);
     }
+}
+
+TEST_F(BuiltinFiles, ARowIsTheDrawingsRecordOnlyWhileItsTextsAreTheDrawings) {
+    const BuiltinFile& file = builtin_problem_files()[0];
+    ReadResult same = read_problem_file(file.text, file.name, -1);
+    ASSERT_TRUE(same.problem);
+    adopt_builtin_parts(*same.problem);
+    EXPECT_EQ(static_cast<Figure>(same.problem->entry->figure), FIG_SPOOL_4);
+    EXPECT_EQ(static_cast<QuestionSetId>(same.problem->entry->set), QS_SPOOL);
+
+    // A statement of its own: the file's texts on the same drawing.
+    std::string text(file.text);
+    const std::string words = "без^7скольжения";
+    ASSERT_NE(text.find(words), std::string::npos);
+    text.replace(text.find(words), words.size(), "без");
+    ReadResult changed = read_problem_file(text, file.name, -1);
+    ASSERT_TRUE(changed.problem) << error_line(file.name, changed.errors[0]);
+    adopt_builtin_parts(*changed.problem);
+    const Figure figure = changed.problem->entry->figure;
+    EXPECT_NE(figure, FIG_SPOOL_4);
+    EXPECT_EQ(&figure->drawing, &FIG_SPOOL_4->drawing);
+    EXPECT_EQ(text::readable_text(figure->texts.statement[0]), "    Катушка без катит-");
+
+    // A set the textbook does not have keeps the file's own record.
+    text = std::string(file.text);
+    text.replace(text.find("QS_SPOOL"), 8, "LAB_SPOOL");
+    ReadResult other = read_problem_file(text, file.name, -1);
+    ASSERT_TRUE(other.problem);
+    adopt_builtin_parts(*other.problem);
+    EXPECT_STREQ(other.problem->entry->set->name, "LAB_SPOOL");
+    EXPECT_NE(static_cast<QuestionSetId>(other.problem->entry->set), QS_SPOOL);
 }

@@ -291,3 +291,105 @@ TEST_F(ProblemFileTest, AFolderGivesNumbersAfterTheCatalogueAndLeavesBadFilesOut
     forget_problem_files();
     fs::remove_all(dir);
 }
+
+TEST_F(ProblemFileTest, PlacesHiddenNamesNamedOnesAndQuantitiesComputedAnew) {
+    const std::string text = GOOD.substr(0, GOOD.find("[[given]]")) + R"toml([record]
+set = "LAB_SET"
+type = 3
+version = "right"
+[[given]]
+name = "u"
+slot = 4
+min = 0
+max = 1
+[[given]]
+name = "θ"
+hidden = true
+min = 0
+max = 1
+[[named]]
+name = "a"
+[[named]]
+name = "b"
+available_from = "never"
+[[given]]
+name = "R"
+min = 1
+max = 2
+[[derived]]
+name = "ρ"
+hidden = true
+formula = "R"
+[[derived]]
+name = "R"
+replaces = true
+formula = "ρ + θ"
+[[question]]
+text = "Чему равна угловая скорость диска?"
+asks = "ω"
+slot = 25
+reference = "u/R"
+result = "ω = u/R,"
+result_x = 20
+)toml";
+    ReadResult r = read_problem_file(text, "places.toml", 3);
+    ASSERT_TRUE(r.problem) << error_line("places.toml", r.errors[0]);
+    const QuestionSet& s = r.problem->set;
+    EXPECT_STREQ(s.names[4], "u");
+    EXPECT_EQ(s.random[0].slot, 4);
+    // The hidden name has a place and a draw, but no name the student sees.
+    ASSERT_EQ(s.random_count, 3);
+    const int theta = s.random[1].slot;
+    EXPECT_EQ(s.names[static_cast<size_t>(theta)], nullptr);
+    // A named quantity without a value: reading it is an error; one never available is
+    // not guarded.
+    EXPECT_STREQ(s.names[S_A], "a");
+    EXPECT_EQ(s.unset_slots, 1u << S_A);
+    EXPECT_EQ(s.hidden_until[S_B], HIDDEN_ALWAYS);
+    EXPECT_STREQ(s.names[25], "#w");
+    EXPECT_EQ(s.variable_count, 28);
+    EXPECT_STREQ(r.problem->entry->set->name, "LAB_SET");
+    EXPECT_TRUE(r.problem->entry->set->versioned);
+    EXPECT_EQ(r.problem->entry->type, 3);
+    EXPECT_EQ(r.problem->entry->version, RIGHT_VERSION);
+    // R computed anew from its drawn value; the hidden ρ stays out of the table.
+    formula::ValueTable v{};
+    v[4] = 0.5;
+    v[static_cast<size_t>(theta)] = 0.25;
+    v[S_BIG_R] = 1.5;
+    s.derive(v);
+    EXPECT_DOUBLE_EQ(v[S_BIG_R], 1.75);
+    EXPECT_DOUBLE_EQ(v[25], 0.5 / 1.75);
+    for (int k = 0; k < MAX_SET_SLOTS; ++k) {
+        if (k != 4 && k != theta && k != S_BIG_R && k != 25) {
+            EXPECT_EQ(v[static_cast<size_t>(k)], 0) << k;
+        }
+    }
+
+    // Their mistakes.
+    const std::vector<BadFile> rows = {
+        {"a place taken", changed(14, "name = \"R\"\nslot = 2"), "место 2 уже занято", 15, 8},
+        {"a place out of the table", changed(14, "name = \"R\"\nslot = 40"), "«slot»", 15, 8},
+        {"computed anew without its quantity", changed(22, "name = \"σ\"\nreplaces = true"),
+         "такой величины выше нет", 22, 8},
+        {"a hidden flag not true or false", changed(22, "name = \"ρ\"\nhidden = 1"), "«hidden»", 23,
+         10},
+        {"a version of no panel", changed(2, "variant = 0\n[record]\nversion = \"up\""),
+         "«version»", 4, 11},
+    };
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.check);
+        const ReadResult bad = read_problem_file(row.text, "bad.toml", 2);
+        ASSERT_FALSE(bad.errors.empty());
+        const FileError& e = bad.errors[0];
+        EXPECT_NE(e.message.find(row.message), std::string::npos) << e.message;
+        EXPECT_EQ(e.line, row.line) << e.message;
+        EXPECT_EQ(e.column, row.column) << e.message;
+    }
+}
+
+TEST_F(ProblemFileTest, AQuantityFailingAtAnEndOfItsRangeOnlyIsServed) {
+    // R - 0.1 is 0 only where R is drawn at its least: the trial draws such a point again.
+    const ReadResult r = read_problem_file(changed(27, "reference = \"u/(R - 0.1)\""), "f.toml", 0);
+    EXPECT_TRUE(r.errors.empty()) << error_line("f.toml", r.errors[0]);
+}

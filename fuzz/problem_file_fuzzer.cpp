@@ -2,9 +2,10 @@
 // input must keep these rules: a file gives a problem or errors, never both and never
 // neither; every error has a line and a column from 1 and a message; the same text read
 // again gives the same errors; a problem's records hold together (its figure, statement and
-// given data, one to five questions whose answers lie in the set's slots, names for its
-// drawn quantities) and its derivations run over a draw at either end of every range. A
-// broken rule prints the input and aborts. How to run it: scripts/fuzz.sh problem_file SECONDS.
+// given data, one to five questions whose answers lie in the set's slots, a place of its
+// own for each drawn quantity) and its derivations run over a draw at either end of every
+// range. A broken rule prints the input and aborts. How to run it:
+// scripts/fuzz.sh problem_file SECONDS.
 #include "problems/problem_file.hpp"
 #include "support/test_text.hpp"
 
@@ -60,9 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             broken("a question without its text, result or slot", file);
     }
     if (s.random_count < 1) broken("a problem without given quantities", file);
-    for (int i = 0; i < s.random_count; ++i)
-        if (!s.names[static_cast<size_t>(s.random[static_cast<size_t>(i)].slot)])
-            broken("a given quantity without its name", file);
+    uint32_t drawn = 0; // each drawn quantity in a place of its own in the set's table
+    for (int i = 0; i < s.random_count; ++i) {
+        const int slot = s.random[static_cast<size_t>(i)].slot;
+        if (slot < 2 || slot >= s.variable_count || ((drawn >> slot) & 1u))
+            broken("a given quantity out of its place", file);
+        drawn |= 1u << slot;
+    }
     formula::ValueTable v{};
     for (const int k : {0, 10000}) {
         for (int i = 0; i < s.random_count; ++i) {

@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         started = true;
     }
     const std::string_view file(reinterpret_cast<const char*>(data), size);
-    const problems::ReadResult r = problems::read_problem_file(file, "fuzz.toml", 0);
+    problems::ReadResult r = problems::read_problem_file(file, "fuzz.toml");
     if (r.problem && !r.errors.empty()) broken("a problem with errors", file);
     if (!r.problem && r.errors.empty()) broken("neither a problem nor an error", file);
     for (const problems::FileError& e : r.errors)
         if (e.line < 1 || e.column < 1 || e.message.empty())
             broken("an error without its place or message", file);
-    const problems::ReadResult again = problems::read_problem_file(file, "fuzz.toml", 1);
+    const problems::ReadResult again = problems::read_problem_file(file, "fuzz.toml");
     if (again.errors.size() != r.errors.size()) broken("a second reading differs", file);
     for (size_t i = 0; i < r.errors.size(); ++i)
         if (problems::error_line("f", again.errors[i]) != problems::error_line("f", r.errors[i]))
@@ -68,13 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             broken("a given quantity out of its place", file);
         drawn |= 1u << slot;
     }
+    // Bound, it derives through its place; gone, it gives the place back.
+    if (!problems::bind_problem(*r.problem) || !s.derive) broken("a problem without a place", file);
     formula::ValueTable v{};
     for (const int k : {0, 10000}) {
         for (int i = 0; i < s.random_count; ++i) {
             const problems::RandomQuantity& q = s.random[static_cast<size_t>(i)];
             v[static_cast<size_t>(q.slot)] = k / q.divisor + q.offset;
         }
-        if (s.derive) s.derive(v);
+        s.derive(v);
     }
     return 0;
 }

@@ -85,7 +85,7 @@ int check_problems(const std::vector<std::string>& files, const std::string& sna
             std::string text;
             problems::read_text_file(file, text);
             const std::string name = std::filesystem::path(file).stem().string();
-            problems::ReadResult r = problems::read_problem_file(text, name, -1);
+            problems::ReadResult r = problems::read_problem_file(text, name);
             if (!r.problem) continue;
             const auto stem =
                 std::filesystem::path(snap_dir) / (name + (hercules ? "-hercules" : "-ega"));

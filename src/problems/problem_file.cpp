@@ -896,7 +896,27 @@ void Reader::check_draws(
 
 } // namespace
 
-ReadResult read_problem_file(std::string_view source, const std::string& name, int slot) {
+bool bind_problem(FileProblem& problem) {
+    if (problem.place >= 0) return true;
+    for (size_t i = 0; i < file_steps.size(); ++i) {
+        if (file_steps[i]) continue;
+        file_steps[i] = &problem.steps;
+        file_sets[i] = &problem.set;
+        problem.place = static_cast<int>(i);
+        problem.set.derive = FILE_DERIVATIONS[i];
+        problem.set_record.build = FILE_BUILDS[i];
+        return true;
+    }
+    return false;
+}
+
+FileProblem::~FileProblem() {
+    if (place < 0) return;
+    file_steps[static_cast<size_t>(place)] = nullptr;
+    file_sets[static_cast<size_t>(place)] = nullptr;
+}
+
+ReadResult read_problem_file(std::string_view source, const std::string& name) {
     ReadResult out;
     auto problem = std::make_unique<FileProblem>();
     problem->name = name;
@@ -1084,12 +1104,6 @@ ReadResult read_problem_file(std::string_view source, const std::string& name, i
                                   d.delay_ms, d.pause_ms, d.notice, &fp.set_record, d.type,
                                   d.version});
     fp.steps.temporaries = r.temporaries;
-    if (slot >= 0 && slot < MAX_PROBLEM_FILES) {
-        file_steps[static_cast<size_t>(slot)] = &fp.steps;
-        file_sets[static_cast<size_t>(slot)] = &fp.set;
-        s.derive = FILE_DERIVATIONS[static_cast<size_t>(slot)];
-        fp.set_record.build = FILE_BUILDS[static_cast<size_t>(slot)];
-    }
     out.problem = std::move(problem);
     return out;
 }

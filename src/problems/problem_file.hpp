@@ -50,6 +50,12 @@ struct FileProblem {
     FormulaSteps steps;
     std::optional<ProblemEntry> entry; // made last, when the file is right
     Figure base_figure = nullptr;      // the drawn mechanism
+    int place = -1;                    // its place among the bound problems (bind_problem)
+
+    FileProblem() = default;
+    FileProblem(const FileProblem&) = delete;
+    FileProblem& operator=(const FileProblem&) = delete;
+    ~FileProblem(); // gives its place back
 };
 
 struct ReadResult {
@@ -57,12 +63,14 @@ struct ReadResult {
     std::vector<FileError> errors;
 };
 
-// Reads a problem file's text. slot is the problem's place among the files read (0 for
-// the first); its question set derives through it.
-ReadResult read_problem_file(std::string_view source, const std::string& name, int slot);
+// Reads a problem file's text.
+ReadResult read_problem_file(std::string_view source, const std::string& name);
 
-// The most problem files one run takes.
+// The most problems bound at once: the built-in ones and the teachers'.
 inline constexpr int MAX_PROBLEM_FILES = 100;
+// Gives a problem read a place of its own, through which its set derives its quantities and
+// its row builds its set (until the problem is gone); false when every place is taken.
+bool bind_problem(FileProblem& problem);
 
 // "FILE:LINE:COLUMN: message".
 std::string error_line(const std::string& file, const FileError& e);

@@ -77,8 +77,8 @@ std::vector<std::unique_ptr<FileProblem>> read_builtin_problems() {
         std::abort();
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        ReadResult r = read_problem_file(files[i].text, files[i].name, static_cast<int>(i));
-        if (!r.problem) {
+        ReadResult r = read_problem_file(files[i].text, files[i].name);
+        if (!r.problem || !bind_problem(*r.problem)) {
             for (const FileError& e : r.errors)
                 std::fprintf(stderr, "tavro: %s\n", error_line(files[i].name, e).c_str());
             std::abort();
@@ -150,8 +150,14 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
             bad.push_back(path.filename().string());
             continue;
         }
-        ReadResult r = read_problem_file(text, path.filename().string(),
-                                         PROBLEM_COUNT + static_cast<int>(files_read.size()));
+        ReadResult r = read_problem_file(text, path.filename().string());
+        builtin_problems(); // the textbook's problems take their places first
+        if (r.problem && !bind_problem(*r.problem)) {
+            lines.push_back(shown + ":1:1: файлов задач больше " +
+                            std::to_string(MAX_PROBLEM_FILES - PROBLEM_COUNT));
+            bad.push_back(path.filename().string());
+            continue;
+        }
         for (const FileError& e : r.errors) lines.push_back(error_line(shown, e));
         if (r.problem)
             files_read.push_back(std::move(r.problem));
@@ -226,7 +232,7 @@ std::vector<std::string> check_problem_files(const std::vector<std::string>& pat
             continue;
         }
         const std::string name = std::filesystem::path(path).filename().string();
-        for (const FileError& e : read_problem_file(text, name, -1).errors)
+        for (const FileError& e : read_problem_file(text, name).errors)
             lines.push_back(error_line(path, e));
     }
     return lines;

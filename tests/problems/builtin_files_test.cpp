@@ -103,7 +103,7 @@ TEST_F(BuiltinFiles, GiveTheCataloguesRows) {
         }
         // The set the row names is the one its file gives.
         const BuiltinFile& file = builtin_problem_files()[static_cast<size_t>(p - 1)];
-        const ReadResult r = read_problem_file(file.text, file.name, -1);
+        const ReadResult r = read_problem_file(file.text, file.name);
         ASSERT_TRUE(r.problem) << error_line(file.name, r.errors[0]);
         const QuestionSet set = make_question_set(got.set, got.type, got.version);
         ASSERT_EQ(set.question_count, r.problem->set.question_count);
@@ -114,7 +114,7 @@ TEST_F(BuiltinFiles, GiveTheCataloguesRows) {
 
 TEST_F(BuiltinFiles, ARowIsTheDrawingsRecordOnlyWhileItsTextsAreTheDrawings) {
     const BuiltinFile& file = builtin_problem_files()[0];
-    ReadResult same = read_problem_file(file.text, file.name, -1);
+    ReadResult same = read_problem_file(file.text, file.name);
     ASSERT_TRUE(same.problem);
     adopt_builtin_parts(*same.problem);
     EXPECT_EQ(static_cast<Figure>(same.problem->entry->figure), FIG_SPOOL_4);
@@ -125,7 +125,7 @@ TEST_F(BuiltinFiles, ARowIsTheDrawingsRecordOnlyWhileItsTextsAreTheDrawings) {
     const std::string words = "без^7скольжения";
     ASSERT_NE(text.find(words), std::string::npos);
     text.replace(text.find(words), words.size(), "без");
-    ReadResult changed = read_problem_file(text, file.name, -1);
+    ReadResult changed = read_problem_file(text, file.name);
     ASSERT_TRUE(changed.problem) << error_line(file.name, changed.errors[0]);
     adopt_builtin_parts(*changed.problem);
     const Figure figure = changed.problem->entry->figure;
@@ -136,7 +136,7 @@ TEST_F(BuiltinFiles, ARowIsTheDrawingsRecordOnlyWhileItsTextsAreTheDrawings) {
     // A set the textbook does not have keeps the file's own record.
     text = std::string(file.text);
     text.replace(text.find("QS_SPOOL"), 8, "LAB_SPOOL");
-    ReadResult other = read_problem_file(text, file.name, -1);
+    ReadResult other = read_problem_file(text, file.name);
     ASSERT_TRUE(other.problem);
     adopt_builtin_parts(*other.problem);
     EXPECT_STREQ(other.problem->entry->set->name, "LAB_SPOOL");

@@ -88,9 +88,11 @@ class ProblemFileTest : public ::testing::Test {
 } // namespace
 
 TEST_F(ProblemFileTest, ARightFileGivesTheRecordsOfAProblem) {
-    ReadResult r = read_problem_file(GOOD, "disc.toml", 0);
+    ReadResult r = read_problem_file(GOOD, "disc.toml");
     ASSERT_TRUE(r.errors.empty()) << error_line("disc.toml", r.errors[0]);
     ASSERT_TRUE(r.problem);
+    EXPECT_EQ(r.problem->set.derive, nullptr); // until it has a place
+    ASSERT_TRUE(bind_problem(*r.problem));
     const FileProblem& p = *r.problem;
     EXPECT_EQ(p.entry->figure->drawing.draw_mechanism, FIG_SPOOL_1->drawing.draw_mechanism);
     EXPECT_EQ(&p.entry->figure->layout, &FIG_SPOOL_1->layout);
@@ -152,8 +154,9 @@ TEST_F(ProblemFileTest, ARightFileGivesTheRecordsOfAProblem) {
 
 TEST_F(ProblemFileTest, MinAndMaxNestInsideFormulas) {
     const std::string text = changed(23, "formula = \"2 max(u, min(R, r)) + abs(-1)\"");
-    ReadResult r = read_problem_file(text, "f.toml", 1);
+    ReadResult r = read_problem_file(text, "f.toml");
     ASSERT_TRUE(r.errors.empty()) << error_line("f.toml", r.errors[0]);
+    ASSERT_TRUE(bind_problem(*r.problem));
     const QuestionSet& set = r.problem->set;
     formula::ValueTable v{};
     int rho = 11;
@@ -217,7 +220,7 @@ TEST_F(ProblemFileTest, EveryCheckNamesItsLineAndColumn) {
     };
     for (const BadFile& row : rows) {
         SCOPED_TRACE(row.check);
-        const ReadResult r = read_problem_file(row.text, "bad.toml", 2);
+        const ReadResult r = read_problem_file(row.text, "bad.toml");
         EXPECT_FALSE(r.problem);
         ASSERT_FALSE(r.errors.empty());
         const FileError& e = r.errors[0];
@@ -231,7 +234,7 @@ TEST_F(ProblemFileTest, AllMistakesOfAFileAreReportedAtOnce) {
     std::string text = changed(1, "figure = \"wheel\"");
     text = text.replace(text.find("max = 1\n"), 8, "max = -1\n");
     text = text.replace(text.find("u/R"), 3, "u/(R");
-    const ReadResult r = read_problem_file(text, "bad.toml", 0);
+    const ReadResult r = read_problem_file(text, "bad.toml");
     ASSERT_EQ(r.errors.size(), 3u);
     EXPECT_EQ(r.errors[0].line, 1);
     EXPECT_EQ(r.errors[1].line, 12);
@@ -332,8 +335,9 @@ reference = "u/R"
 result = "ω = u/R,"
 result_x = 20
 )toml";
-    ReadResult r = read_problem_file(text, "places.toml", 3);
+    ReadResult r = read_problem_file(text, "places.toml");
     ASSERT_TRUE(r.problem) << error_line("places.toml", r.errors[0]);
+    ASSERT_TRUE(bind_problem(*r.problem));
     const QuestionSet& s = r.problem->set;
     EXPECT_STREQ(s.names[4], "u");
     EXPECT_EQ(s.random[0].slot, 4);
@@ -379,7 +383,7 @@ result_x = 20
     };
     for (const BadFile& row : rows) {
         SCOPED_TRACE(row.check);
-        const ReadResult bad = read_problem_file(row.text, "bad.toml", 2);
+        const ReadResult bad = read_problem_file(row.text, "bad.toml");
         ASSERT_FALSE(bad.errors.empty());
         const FileError& e = bad.errors[0];
         EXPECT_NE(e.message.find(row.message), std::string::npos) << e.message;
@@ -390,6 +394,30 @@ result_x = 20
 
 TEST_F(ProblemFileTest, AQuantityFailingAtAnEndOfItsRangeOnlyIsServed) {
     // R - 0.1 is 0 only where R is drawn at its least: the trial draws such a point again.
-    const ReadResult r = read_problem_file(changed(27, "reference = \"u/(R - 0.1)\""), "f.toml", 0);
+    const ReadResult r = read_problem_file(changed(27, "reference = \"u/(R - 0.1)\""), "f.toml");
     EXPECT_TRUE(r.errors.empty()) << error_line("f.toml", r.errors[0]);
+}
+
+TEST_F(ProblemFileTest, APlaceIsHeldWhileItsProblemLives) {
+    std::vector<std::unique_ptr<FileProblem>> held;
+    for (;;) {
+        ReadResult r = read_problem_file(GOOD, "p.toml");
+        ASSERT_TRUE(r.problem);
+        if (!bind_problem(*r.problem)) break;
+        held.push_back(std::move(r.problem));
+        ASSERT_LE(held.size(), static_cast<size_t>(MAX_PROBLEM_FILES));
+    }
+    ASSERT_FALSE(held.empty());
+    const DeriveQuantities last = held.back()->set.derive;
+    held.pop_back();
+    formula::ValueTable v{};
+    v[S_U] = 1;
+    v[S_BIG_R] = 2;
+    last(v); // its problem gone: nothing is derived through the place
+    EXPECT_EQ(v[S_OMEGA], 0);
+    ReadResult again = read_problem_file(GOOD, "p.toml");
+    ASSERT_TRUE(bind_problem(*again.problem));
+    EXPECT_EQ(again.problem->set.derive, last);
+    again.problem->set.derive(v);
+    EXPECT_DOUBLE_EQ(v[S_OMEGA], 0.5);
 }

@@ -1,4 +1,5 @@
 // Reads the port's options, sets up the front end and starts the program.
+#include "app/problem_check.hpp"
 #include "app/startup.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "platform/files.hpp"
@@ -11,6 +12,7 @@
 #include "platform/settings.hpp"
 #include "platform/work_folder.hpp"
 #include "problems/hints.hpp"
+#include "problems/problem_list.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_host.hpp"
 #else
@@ -137,6 +139,11 @@ int main(int argc, char** argv) {
     for (const std::string& message : settings_messages)
         std::fprintf(stderr, "%s\n", message.c_str());
     if (!settings_messages.empty()) platform::post_title_notice(settings_messages.front());
+#ifndef __EMSCRIPTEN__
+    if (options.check_problems)
+        return app::check_problems(options.check_files,
+                                   options.snap_dir_given ? options.snap_dir : std::string());
+#endif
     if (options.seed) platform::set_seed_override(*options.seed);
     // For the tests of full disks where no small file system can be mounted: the writes of
     // whole files and of the record and the trace fail once this many bytes are written.
@@ -155,8 +162,8 @@ int main(int argc, char** argv) {
     // The record and the results' folder, like every name on the command line, are taken
     // from the folder the command is given in, not from the folder the program works in.
     if (!options.data_dir.empty() || options.documents) {
-        for (std::string* name :
-             {&options.record_file, &options.record_dir, &options.results_dir}) {
+        for (std::string* name : {&options.record_file, &options.record_dir, &options.results_dir,
+                                  &options.problems_dir}) {
             std::error_code absolute_error;
             if (!name->empty()) *name = std::filesystem::absolute(*name, absolute_error).string();
         }
@@ -198,7 +205,16 @@ int main(int argc, char** argv) {
         platform::install_host(
             platform::window_host({options.verbose, window_icon(), options.fullscreen}));
     }
+    // The teachers' problems: the working folder's problems/ and the folder given.
+    problems::load_problem_files({"problems", options.problems_dir});
 #endif
+    if (!options.problems_only.empty()) {
+        if (const std::string error = problems::choose_problems(options.problems_only);
+            !error.empty()) {
+            std::fprintf(stderr, "tavro: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // Neither stops the program when its file cannot be written: that is told once.
     if (!options.record_file.empty()) platform::open_record(options.record_file);
     if (!options.record_dir.empty()) platform::open_record_dir(options.record_dir);

@@ -55,6 +55,7 @@ struct ParseError {
 struct Parser {
     const char* text = nullptr;
     size_t pos = 0;
+    size_t token_start = 0; // where the token now read begins
     Token tok;
     VariableEntry* variables = nullptr;
     int top_variable = -1;
@@ -125,6 +126,7 @@ int lookup(Parser& p, const std::string& name) {
 
 void next_token(Parser& p) {
     skip_blanks(p);
+    p.token_start = p.pos;
     const char* t = p.text;
     const char c = t[p.pos];
     Token tok;
@@ -314,6 +316,34 @@ int statement(Parser& p) {
 
 } // namespace
 
+CompileResult compile(const char* text, VariableEntry variables[], int top_variable,
+                      double values[], int first_free_slot, int constant_limit) {
+    CompileResult r;
+    r.first_free_slot = first_free_slot;
+    Parser p;
+    p.text = text ? text : "";
+    p.variables = variables;
+    p.top_variable = top_variable;
+    p.values = values;
+    p.next_constant = first_free_slot;
+    p.constant_limit = constant_limit;
+    int target = -1;
+    try {
+        target = statement(p);
+    } catch (const ParseError& e) {
+        r.status = e.code;
+        r.error_name = p.error_name;
+        r.error_position = p.token_start;
+        return r;
+    }
+    if (target >= 0) variables[target].flags |= VARIABLE_DEFINED;
+    r.code = std::make_unique<int16_t[]>(static_cast<size_t>(p.length));
+    std::memcpy(r.code.get(), p.program.data(), sizeof(int16_t) * static_cast<size_t>(p.length));
+    r.code_length = p.length;
+    r.first_free_slot = p.next_constant;
+    return r;
+}
+
 int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapText* edited_text,
                      VariableEntry variables[], int top_variable, ui::HeapText& error_name,
                      double values[], int& first_free_slot, int constant_limit, CompiledCode& code,
@@ -328,25 +358,15 @@ int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapT
         if (outcome == EDIT_HELP) return PARSE_HELP;
         source = edited_text->get();
     }
-    Parser p;
-    p.text = source;
-    p.variables = variables;
-    p.top_variable = top_variable;
-    p.values = values;
-    p.next_constant = first_free_slot;
-    p.constant_limit = constant_limit;
-    int target = -1;
-    try {
-        target = statement(p);
-    } catch (const ParseError& e) {
-        if (!p.error_name.empty()) error_name = ui::dup_text(p.error_name.c_str());
-        return e.code;
+    CompileResult r =
+        compile(source, variables, top_variable, values, first_free_slot, constant_limit);
+    if (r.status != PARSE_OK) {
+        if (!r.error_name.empty()) error_name = ui::dup_text(r.error_name.c_str());
+        return r.status;
     }
-    if (target >= 0) variables[target].flags |= VARIABLE_DEFINED;
-    code = std::make_unique<int16_t[]>(static_cast<size_t>(p.length));
-    std::memcpy(code.get(), p.program.data(), sizeof(int16_t) * static_cast<size_t>(p.length));
-    code_length = p.length;
-    first_free_slot = p.next_constant;
+    code = std::move(r.code);
+    code_length = r.code_length;
+    first_free_slot = r.first_free_slot;
     return PARSE_OK;
 }
 

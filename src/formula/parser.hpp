@@ -5,6 +5,8 @@
 #include "formula/tables.hpp"
 #include "ui/popups.hpp"
 
+#include <string>
+
 namespace formula {
 
 enum ParseResult : int {
@@ -20,6 +22,22 @@ enum ParseResult : int {
     PARSE_UNKNOWN_NAME = 11,    // the name is reported
     PARSE_ALREADY_DEFINED = 12, // a formula assigns a variable that has a value
 };
+
+// A text compiled as it stands: the program, or the error with the place in the text (a
+// byte offset) of the token the parser stopped at.
+struct CompileResult {
+    int status = PARSE_OK;
+    CompiledCode code;
+    int code_length = 0;
+    int first_free_slot = 0; // past the program's constants
+    std::string error_name;  // the name of PARSE_UNDEFINED, PARSE_UNKNOWN_NAME and the like
+    size_t error_position = 0;
+};
+
+// Variables 0..top_variable are looked up by name; constants go to values from
+// first_free_slot on, below constant_limit. A formula marks its variable defined.
+CompileResult compile(const char* text, VariableEntry variables[], int top_variable,
+                      double values[], int first_free_slot, int constant_limit);
 
 // When edited_text is given, text is first edited in the field (x1, y1)-(x2, y2) and
 // edited_text receives the editor's copy in every outcome; otherwise text is compiled as

@@ -14,7 +14,8 @@ const char* const USAGE =
     "             [--data-dir DIR | --documents] [--headless --keys FILE] [--seed N]\n"
     "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png]\n"
     "             [--record FILE | --record-dir DIR] [--results-csv DIR] [--student NAME]\n"
-    "             [--help] [--version]\n"
+    "             [--problems DIR] [--problems-only LIST] [--help] [--version]\n"
+    "       tavro --check-problems [--snap-dir DIR] FILE...\n"
     "  --hercules            the adapter detection finds a Hercules card\n"
     "  --hints               a wrong answer gets a hint line under the reproach, and the\n"
     "                        manipulator's catch is measured after the animation\n"
@@ -37,6 +38,14 @@ const char* const USAGE =
     "  --results-csv DIR     every finished simulation writes its samples to\n"
     "                        DIR/variantNN-DATE-TIME.csv (the folder made when missing)\n"
     "  --student NAME        the student's name in the record\n"
+    "  --problems DIR        also draw the problems of the .toml files in DIR (besides\n"
+    "                        the working folder's problems/): numbers 27 on, by name\n"
+    "  --problems-only LIST  draw only these problems: numbers, ranges N-M and file\n"
+    "                        names, separated by commas (e.g. 1-5,27,disc.toml)\n"
+    "  --check-problems      check the problem files FILE...: every mistake as\n"
+    "                        FILE:LINE:COLUMN: message, exit 1 for any; with --snap-dir\n"
+    "                        also the problem page, the first and the last picture of\n"
+    "                        each on both cards as PNG files in DIR\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "Values may also be given as --name=value. File and folder names are taken from the\n"
@@ -45,7 +54,8 @@ const char* const USAGE =
     "(else ~/.config/tavro/tavro.conf) for the user, then the command line, each over the\n"
     "one before. TOML keys, each one option's: record = \"FILE\", record_dir = \"DIR\",\n"
     "results_dir = \"DIR\", hints = true, documents = true, student = \"NAME\", and\n"
-    "ask_student = true (the start asks the student's name). For example:\n"
+    "ask_student = true (the start asks the student's name), problems_dir = \"DIR\",\n"
+    "problems_only = \"LIST\". For example:\n"
     "    record_dir = \"/srv/lab/records\"\n"
     "    hints = true\n"
     "    documents = true\n"
@@ -82,6 +92,9 @@ enum OptionCode : int {
     RESULTS_CSV,
     HINTS,
     STUDENT,
+    PROBLEMS,
+    PROBLEMS_ONLY,
+    CHECK_PROBLEMS,
 };
 
 struct OptionRow {
@@ -110,6 +123,9 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"results-csv", RESULTS_CSV, "a folder"},
     {"hints", HINTS, nullptr},
     {"student", STUDENT, "a name"},
+    {"problems", PROBLEMS, "a folder"},
+    {"problems-only", PROBLEMS_ONLY, "a list of problems"},
+    {"check-problems", CHECK_PROBLEMS, nullptr},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -159,6 +175,7 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
         break;
     case SNAP_DIR:
         o.snap_dir = v;
+        o.snap_dir_given = true;
         break;
     case EXIT_SNAP:
         o.exit_snap = v;
@@ -166,6 +183,15 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
         break;
     case HINTS:
         o.hints = true;
+        break;
+    case PROBLEMS:
+        o.problems_dir = v;
+        break;
+    case PROBLEMS_ONLY:
+        o.problems_only = v;
+        break;
+    case CHECK_PROBLEMS:
+        o.check_problems = true;
         break;
     case RECORD:
         o.record_file = v;
@@ -197,6 +223,11 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
 
 // The rules between options.
 std::string check_combination(const PortOptions& o) {
+    if (o.check_problems) {
+        if (o.check_files.empty()) return "--check-problems needs the problem files";
+        if (o.headless) return "--check-problems runs no program: no --headless";
+        return {};
+    }
     if (o.headless && o.keys_file.empty()) return "--headless needs --keys FILE";
     if (!o.headless && !o.keys_file.empty()) return "--keys needs --headless";
     if (!o.headless && (!o.trace_file.empty() || !o.exit_snap.empty()))
@@ -227,12 +258,18 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
     const int argc = static_cast<int>(copies.size());
 
     PortOptions o;
-    opterr = 0; // the messages are ours
-    optind = 0; // 0: getopt_long starts afresh, also after an earlier reading
+    opterr = 0;                    // the messages are ours
+    optind = 0;                    // 0: getopt_long starts afresh, also after an earlier reading
+    std::vector<std::string> rest; // the words that are no options
     for (;;) {
         const int code =
             getopt_long(argc, argv.data(), SHORT_OPTIONS, long_options.data(), nullptr);
-        if (code == -1) break;
+        if (code == -1) {
+            // The checker's files may stand among its options.
+            if (optind >= argc) break;
+            rest.push_back(copies[static_cast<size_t>(optind++)]);
+            continue;
+        }
         if (code == ':') {
             const OptionRow* row = row_of(optopt);
             return {std::nullopt, row ? needs_value(*row) : "an option needs a value"};
@@ -250,8 +287,8 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
         if (std::string error = apply_option(o, code, value); !error.empty())
             return {std::nullopt, error};
     }
-    if (optind < argc)
-        return {std::nullopt, "not an option: " + copies[static_cast<size_t>(optind)]};
+    if (!rest.empty() && !o.check_problems) return {std::nullopt, "not an option: " + rest[0]};
+    o.check_files = std::move(rest);
     if (o.help || o.version) return {o, {}};
     if (std::string error = check_combination(o); !error.empty()) return {std::nullopt, error};
     return {o, {}};

@@ -30,6 +30,13 @@ struct PortOptions {
     bool ask_student = false; // the start asks the student's name (a setting, no option)
     std::string results_dir;  // every finished simulation's samples as CSV; none when empty
     bool hints = false;       // hints for wrong answers and the manipulator's catch measured
+    // Teachers' problem files: a folder of them besides the data folder's problems/, the
+    // problems the draw takes (empty: all), and the files checked instead of a run.
+    std::string problems_dir;
+    std::string problems_only;
+    bool check_problems = false;
+    std::vector<std::string> check_files;
+    bool snap_dir_given = false;
 };
 
 struct OptionsResult {

@@ -25,8 +25,8 @@ struct SettingsKey {
     bool is_path; // a file or folder name: "~/" is the home folder
 };
 
-// Every key: one row here. (Keys for later settings, such as the problems' files or the
-// language, are added as rows.)
+// Every key: one row here. (Keys for later settings, such as the language, are added as
+// rows.)
 const SettingsKey SETTINGS_KEYS[] = {
     {"record", &Settings::record, nullptr, true},
     {"record_dir", &Settings::record_dir, nullptr, true},
@@ -35,6 +35,8 @@ const SettingsKey SETTINGS_KEYS[] = {
     {"documents", nullptr, &Settings::documents, false},
     {"student", &Settings::student, nullptr, false},
     {"ask_student", nullptr, &Settings::ask_student, false},
+    {"problems_dir", &Settings::problems_dir, nullptr, true},
+    {"problems_only", &Settings::problems_only, nullptr, false},
 };
 
 // A settings file is a few lines; anything much larger is no settings file.
@@ -182,6 +184,8 @@ void apply_settings(const Settings& settings, PortOptions& options) {
         options.documents = settings.documents.value_or(false);
     if (options.student.empty()) options.student = settings.student.value_or("");
     options.ask_student = settings.ask_student.value_or(false);
+    if (options.problems_dir.empty()) options.problems_dir = settings.problems_dir.value_or("");
+    if (options.problems_only.empty()) options.problems_only = settings.problems_only.value_or("");
 }
 
 } // namespace platform

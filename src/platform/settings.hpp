@@ -38,6 +38,8 @@ struct Settings {
     std::optional<bool> documents;
     std::optional<std::string> student;
     std::optional<bool> ask_student;
+    std::optional<std::string> problems_dir;
+    std::optional<std::string> problems_only;
 };
 
 // One line each: "PATH:LINE:COLUMN: error: ..." or "PATH:LINE:COLUMN: warning: ...".

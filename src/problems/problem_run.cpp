@@ -4,6 +4,7 @@
 #include "platform/keys.hpp"
 #include "platform/runtime.hpp"
 #include "problems/answer_record.hpp"
+#include "problems/problem_list.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -116,7 +117,7 @@ void run_animation_page(const ProblemEntry& e) {
 }
 
 void run_problem(int p) {
-    const ProblemEntry& e = CATALOGUE[static_cast<size_t>(p - 1)];
+    const ProblemEntry& e = problem_entry(p);
     bool tables = true;
     draw_figure_frame(e.figure, e.variant, FRAME_PROBLEM_PAGE, e.frames, tables);
     ui::wait_key();
@@ -127,10 +128,6 @@ void run_problem(int p) {
     ask_questions(set);
     record_problem_end();
     release_figure_tables(e.figure);
-}
-
-int draw_problem_number() {
-    return 1 + uniform_index(platform::random_next(), PROBLEM_COUNT);
 }
 
 void run_textbook_problem() {
@@ -149,12 +146,12 @@ void run_textbook_problem() {
         saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)] = values[static_cast<size_t>(i)];
     skip_on_escape = false;
 
-    const int p = draw_problem_number();
+    const int p = draw_problem();
     run_problem(p);
     if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
 
     clear_device();
-    release_figure_tables(CATALOGUE[static_cast<size_t>(p - 1)].figure);
+    release_figure_tables(problem_entry(p).figure);
     for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
         values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)];
 

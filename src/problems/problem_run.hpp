@@ -8,8 +8,6 @@ namespace problems {
 
 // The whole problem run; the value slots 2..9 are the same afterwards.
 void run_textbook_problem();
-// The problem a run puts: drawn uniformly among 1..PROBLEM_COUNT from the next random value.
-int draw_problem_number();
 // One problem of the catalogue (1..PROBLEM_COUNT), from its page to its questions.
 void run_problem(int p);
 

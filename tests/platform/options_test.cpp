@@ -159,3 +159,35 @@ TEST(Options, TheStudentsNameIsKeptWhole) {
     EXPECT_EQ(parse_options({"--student"}).error, "--student needs a name");
     EXPECT_EQ(parse_options({"--student="}).error, "--student needs a name");
 }
+
+TEST(Options, ProblemFilesAndTheirChecker) {
+    auto r = parse_options(words("--problems lab --problems-only 1-5,disc"));
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->problems_dir, "lab");
+    EXPECT_EQ(r.options->problems_only, "1-5,disc");
+    EXPECT_FALSE(r.options->check_problems);
+
+    // The checker's files may stand before and after its options.
+    r = parse_options(words("--check-problems a.toml --snap-dir pics b.toml"));
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->check_problems);
+    EXPECT_EQ(r.options->check_files, (std::vector<std::string>{"a.toml", "b.toml"}));
+    EXPECT_TRUE(r.options->snap_dir_given);
+    EXPECT_EQ(r.options->snap_dir, "pics");
+    r = parse_options(words("--check-problems a.toml"));
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_FALSE(r.options->snap_dir_given);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"--check-problems", "--check-problems needs the problem files"},
+        {"--check-problems --headless --keys k a.toml",
+         "--check-problems runs no program: no --headless"},
+        {"--problems", "--problems needs a folder"},
+        {"--problems-only=", "--problems-only needs a list of problems"},
+        {"--problems lab disc.toml", "not an option: disc.toml"},
+    };
+    for (const auto& [line, error] : refused) EXPECT_EQ(read(line), std::string("error: ") + error);
+    const std::string usage = platform::USAGE;
+    for (const char* option : {"--problems DIR", "--problems-only LIST", "--check-problems"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}

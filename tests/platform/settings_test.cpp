@@ -126,6 +126,23 @@ TEST(SettingsText, ALaterFileGoesOverTheEarlier) {
     EXPECT_EQ(messages[0].rfind("broken:1:11: error: ", 0), 0u) << messages[0];
 }
 
+// The teachers' problems of a lab: a folder (a path, "~/" the home folder) and the list drawn.
+TEST(SettingsText, TheProblemsOfALab) {
+    const ScopedVariable home("HOME", "/home/lab");
+    Settings s;
+    SettingsMessages messages;
+    read_settings_text("problems_dir = \"~/problems\"\nproblems_only = \"1-5,disc.toml\"\n",
+                       "lab.conf", s, messages);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(shown(s.problems_dir), "/home/lab/problems");
+    EXPECT_EQ(shown(s.problems_only), "1-5,disc.toml");
+    read_settings_text("problems_only = 27\n", "user.conf", s, messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "user.conf:1:17: error: problems_only must be a text in quotes; the key is not used");
+    EXPECT_EQ(shown(s.problems_only), "1-5,disc.toml");
+}
+
 TEST(SettingsOptions, TheCommandLineGoesOverTheSettings) {
     Settings s;
     s.record = "settings.jsonl";
@@ -135,6 +152,8 @@ TEST(SettingsOptions, TheCommandLineGoesOverTheSettings) {
     s.documents = true;
     s.student = "Settings";
     s.ask_student = true;
+    s.problems_dir = "lab_problems";
+    s.problems_only = "1-5,27";
 
     PortOptions none; // nothing on the command line: the settings
     apply_settings(s, none);
@@ -145,18 +164,24 @@ TEST(SettingsOptions, TheCommandLineGoesOverTheSettings) {
     EXPECT_TRUE(none.documents);
     EXPECT_EQ(none.student, "Settings");
     EXPECT_TRUE(none.ask_student);
+    EXPECT_EQ(none.problems_dir, "lab_problems");
+    EXPECT_EQ(none.problems_only, "1-5,27");
 
     PortOptions given;
     given.record_file = "given.jsonl";
     given.results_dir = "given";
     given.data_dir = "lab";
     given.student = "Given";
+    given.problems_dir = "mine";
+    given.problems_only = "12";
     apply_settings(s, given);
     EXPECT_EQ(given.record_file, "given.jsonl");
     EXPECT_EQ(given.record_dir, ""); // the command line's record stands alone
     EXPECT_EQ(given.results_dir, "given");
     EXPECT_FALSE(given.documents); // --data-dir excludes the students' folder
     EXPECT_EQ(given.student, "Given");
+    EXPECT_EQ(given.problems_dir, "mine");
+    EXPECT_EQ(given.problems_only, "12");
 
     PortOptions folder;
     folder.record_dir = "given_records";

@@ -4,7 +4,7 @@
 #include "platform/runtime.hpp"
 #include "platform/session_identity.hpp"
 #include "problems/catalogue.hpp"
-#include "problems/problem_run.hpp"
+#include "problems/problem_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 // problem draw is the first use of the generator in a run).
 int problem_at_start(const platform::ClockReading& reading) {
     platform::seed_random(platform::mix_clock_seed(reading));
-    return problems::draw_problem_number();
+    return problems::draw_problem();
 }
 
 // Pearson's statistic of counts against equal expectations.
@@ -81,7 +81,7 @@ TEST(ProblemDraw, EveryPartOfTheReadingChangesTheSeed) {
 TEST(ProblemDraw, AGivenSeedKeepsItsSequence) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         platform::seed_random(seed);
-        EXPECT_EQ(problems::draw_problem_number(), 13) << seed;
+        EXPECT_EQ(problems::draw_problem(), 13) << seed;
     }
     platform::seed_random(2026);
     uint32_t x = 2026;

@@ -27,13 +27,6 @@ set(TAVRO_WEB_EXCEPTIONS -fexceptions)
 add_library(tavro_core STATIC ${TAVRO_SOURCES})
 tavro_folder_units(tavro_core SOURCES ${TAVRO_SOURCES} ALONE ${TAVRO_ALONE_SOURCES})
 target_include_directories(tavro_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-# toml++ is header-only: the build takes the Debian package's headers, and only them (the
-# host's /usr/include as a whole must not stand before emscripten's own headers).
-find_path(TAVRO_TOMLPP_INCLUDE toml++/toml.h PATHS /usr/include /usr/local/include
-          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/third_party)
-file(CREATE_LINK ${TAVRO_TOMLPP_INCLUDE}/toml++ ${CMAKE_BINARY_DIR}/third_party/toml++ SYMBOLIC)
-target_include_directories(tavro_core SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/third_party)
 target_compile_options(tavro_core PUBLIC -Wall -Wextra ${TAVRO_WEB_EXCEPTIONS})
 include(cmake/tomlplusplus.cmake)
 tavro_use_tomlplusplus(tavro_core)

@@ -3,11 +3,11 @@
 # Usage: scripts/deps.sh run|test|web
 set -euo pipefail
 
+# The settings and the problem files are TOML, read with toml++ (header-only; the page's
+# build uses it too).
 packages=(g++ make cmake pkg-config libsdl2-dev libpng-dev libtomlplusplus-dev)
 # tavro-report reads the records' JSON with nlohmann-json (header-only).
 packages+=(nlohmann-json3-dev)
-# The problem files are TOML, read with toml++ (header-only; the page's build uses it too).
-packages+=(libtomlplusplus-dev)
 apt_options=()
 if [ "${1:-run}" = test ]; then
   # clang and its runtimes: the sanitizer build, the fuzz targets and the soak

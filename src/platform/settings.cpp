@@ -1,17 +1,13 @@
 #include "platform/settings.hpp"
 
 #include "platform/files.hpp"
+#include "platform/toml.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-
-// Faults are values here, as everywhere in the program: toml++ gives its result, not an
-// exception.
-#define TOML_EXCEPTIONS 0
-#include <toml++/toml.h>
 
 namespace platform {
 

@@ -121,7 +121,11 @@ void save_screen_rect(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
     const bool same_size = buffer && (buffer[0] | (buffer[1] << 8)) == x2 - x1 &&
                            (buffer[2] | (buffer[3] << 8)) == y2 - y1;
     if (!same_size) {
-        const unsigned size = bgi::imagesize(x1, y1, x2, y2);
+        // Room for the four planes of the EGA whatever the card: a buffer kept by a module
+        // from a run on the Hercules card (one plane) then holds the same rectangle on the EGA.
+        const unsigned size =
+            std::max(bgi::imagesize(x1, y1, x2, y2),
+                     4u + static_cast<unsigned>((y2 - y1 + 1) * 4 * ((x2 - x1 + 1 + 7) / 8)));
         buffer = std::make_unique<uint8_t[]>(size); // zeroed
     }
     bgi::getimage(x1, y1, x2, y2, buffer.get());

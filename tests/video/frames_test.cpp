@@ -161,6 +161,23 @@ TEST_P(Frames, SavedRectangleReusesItsBuffer) {
     EXPECT_EQ(buffer[2] | (buffer[3] << 8), 5);
 }
 
+// A module keeps its saved area from run to run; the tests run both cards in one process.
+TEST(SavedRectangle, ABufferKeptFromTheHerculesCardServesTheEga) {
+    ImageBuffer buffer;
+    test_support::start_test_video(true);
+    save_screen_rect(10, 10, 49, 29, buffer);
+    test_support::start_test_video(false);
+    set_draw_colour(12);
+    bgi::setcolor(vs.device_colour);
+    bgi::line(10, 10, 49, 29);
+    const PixelSet drawn = lit_pixels();
+    save_screen_rect(10, 10, 49, 29, buffer); // four planes where one was
+    bgi::cleardevice();
+    bgi::putimage(10, 10, buffer.get(), bgi::COPY_PUT);
+    EXPECT_EQ(lit_pixels(), drawn);
+    EXPECT_EQ(pixel(10, 10), 12);
+}
+
 TEST_P(Frames, FilledCircleFollowsTheAspect) {
     set_draw_colour(15);
     bgi::setcolor(vs.device_colour);

@@ -2,7 +2,7 @@
 
 #include "app/display_settings.hpp"
 #include "formula/editor.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/readable_text.hpp"
 #include "text/strings.hpp"

@@ -4,7 +4,7 @@
 #include "assignment/assignment_form.hpp"
 #include "assignment/comparison.hpp"
 #include "assignment/solver.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/record.hpp"
 #include "problems/problem_run.hpp"
 #include "text/markup.hpp"

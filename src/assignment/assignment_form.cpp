@@ -2,8 +2,8 @@
 
 #include "assignment/assignment_data.hpp"
 #include "formula/value_entry.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/form_calculator.hpp"
-#include "platform/graphics.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"

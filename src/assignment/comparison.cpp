@@ -2,7 +2,7 @@
 
 #include "assignment/assignment_data.hpp"
 #include "assignment/solver.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"

@@ -1,7 +1,7 @@
 #include "formula/editor.hpp"
 
 #include "formula/edit_buffer.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/keys.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/char_classes.hpp"

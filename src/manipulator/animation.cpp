@@ -1,9 +1,9 @@
 #include "manipulator/animation.hpp"
 
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"

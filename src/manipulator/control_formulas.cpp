@@ -2,11 +2,11 @@
 
 #include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"

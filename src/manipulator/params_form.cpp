@@ -1,11 +1,11 @@
 #include "manipulator/params_form.hpp"
 
 #include "formula/value_entry.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/d_range.hpp"
 #include "manipulator/form_calculator.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
-#include "platform/graphics.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"

@@ -1,7 +1,7 @@
 #include "manipulator/progress.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "platform/trace.hpp"
 #include "text/boxes.hpp"
 #include "text/line_buffer.hpp"

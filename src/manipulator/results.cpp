@@ -1,5 +1,6 @@
 #include "manipulator/results.hpp"
 
+#include "machine/graphics.hpp"
 #include "manipulator/animation.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/chart.hpp"
@@ -7,7 +8,6 @@
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/results_file.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/markup.hpp"

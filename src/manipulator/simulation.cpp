@@ -1,13 +1,13 @@
 #include "manipulator/simulation.hpp"
 
 #include "formula/fast_evaluator.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/progress.hpp"
 #include "manipulator/run_record.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "ui/settings.hpp"
 

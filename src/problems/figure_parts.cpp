@@ -1,7 +1,7 @@
 // The parts of the mechanism figures and their frame tables.
 #include "problems/figure_parts.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/settings.hpp"

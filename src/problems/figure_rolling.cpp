@@ -4,7 +4,7 @@
 #include "problems/figure_drawings.hpp"
 #include "problems/figure_parts.hpp"
 
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "ui/settings.hpp"
 #include "video/raster.hpp"
 #include "video/shapes.hpp"

@@ -4,7 +4,7 @@
 
 #include "problems/figure_parts.hpp"
 
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"

@@ -1,8 +1,8 @@
 #include "problems/problem_run.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "platform/keys.hpp"
-#include "platform/runtime.hpp"
 #include "problems/answer_record.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"

@@ -1,6 +1,6 @@
 #include "text/boxes.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"

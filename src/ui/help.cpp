@@ -1,6 +1,6 @@
 #include "ui/help.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/keys.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"

@@ -1,6 +1,6 @@
 #include "ui/popups.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "text/boxes.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"

@@ -1,7 +1,7 @@
 #include "video/frames.hpp"
 
-#include "platform/graphics.hpp"
-#include "platform/runtime.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 

@@ -1,6 +1,6 @@
 #include "video/shapes.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 

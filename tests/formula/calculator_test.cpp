@@ -3,8 +3,8 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "host/picture.hpp"
 #include "manipulator/params.hpp"
-#include "platform/picture.hpp"
 #include "platform/trace.hpp"
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"

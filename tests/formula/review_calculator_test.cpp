@@ -2,8 +2,8 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "formula/calculator.hpp"
+#include "host/picture.hpp"
 #include "manipulator/params.hpp"
-#include "platform/picture.hpp"
 #include "support/test_keys.hpp"
 #include "video/raster.hpp"
 

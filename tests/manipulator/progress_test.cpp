@@ -3,8 +3,8 @@
 // trace exactly as drawing it leaves them; over other bytes it is drawn again.
 #include "manipulator/progress.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "platform/trace.hpp"
 #include "support/task_screens.hpp"
 #include "text/line_buffer.hpp"

@@ -12,7 +12,7 @@
 //   picture cover nothing of the panels' figures.
 // - Each label is close to the point it names and nearer to it than to any other; velocity
 //   arrows point the way their points move.
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/figure_parts.hpp"
 #include "problems/problem_run.hpp"

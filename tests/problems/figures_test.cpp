@@ -2,8 +2,8 @@
 // the kinematics of every figure at every frame of its run, and what the frames keep.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "platform/graphics.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
 #include "support/problem_cards.hpp"

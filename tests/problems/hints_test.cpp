@@ -6,9 +6,9 @@
 
 #include "app/display_settings.hpp"
 #include "formula/parser.hpp"
+#include "host/picture.hpp"
+#include "machine/runtime.hpp"
 #include "platform/host.hpp"
-#include "platform/picture.hpp"
-#include "platform/runtime.hpp"
 #include "support/answer_compile.hpp"
 #include "support/problem_cards.hpp"
 #include "text/markup.hpp"

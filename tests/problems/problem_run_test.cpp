@@ -4,8 +4,8 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/params.hpp"
-#include "platform/graphics.hpp"
 #include "support/module_state.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/test_keys.hpp"

@@ -4,8 +4,8 @@
 #include "problems/questions.hpp"
 
 #include "formula/parser.hpp"
+#include "machine/runtime.hpp"
 #include "manipulator/params.hpp"
-#include "platform/runtime.hpp"
 #include "support/answer_compile.hpp"
 #include "text/strings.hpp"
 

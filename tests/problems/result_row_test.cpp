@@ -1,6 +1,6 @@
 // The row of result texts: every result of every problem stands clear of the one before
 // it, at its own x wherever it fits there, and inside its lit strip.
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/figures.hpp"
 #include "problems/result_row.hpp"

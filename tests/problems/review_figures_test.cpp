@@ -3,8 +3,8 @@
 // EGA, and the starting and the final picture on Hercules.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "platform/graphics.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
 #include "problems/questions.hpp"

@@ -4,7 +4,7 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "support/test_keys.hpp"
 
 namespace test_support {

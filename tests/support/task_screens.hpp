@@ -5,12 +5,12 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "host/picture.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/d_range.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/picture.hpp"
 #include "platform/trace.hpp"
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"

@@ -1,6 +1,6 @@
 // Pictures for review: texts of the system drawn in boxes through the markup interpreter,
 // written to the review folder of the build.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/test_text.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"

@@ -1,6 +1,6 @@
 // A picture for review: a menu panel with its highlighted entry, a question box over it and
 // an input field box with its edge, on both cards.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/test_keys.hpp"
 #include "support/test_menus.hpp"
 #include "text/boxes.hpp"

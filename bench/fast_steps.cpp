@@ -11,6 +11,7 @@
 #include "formula/tables.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
+#include "text/heap_text.hpp"
 
 #include <array>
 #include <cstdio>
@@ -153,7 +154,7 @@ void compile_text(const std::string& text, bool quote = true) {
     formula::ValueTable values{};
     int first_free = static_cast<int>(t.size()), length = 0;
     formula::CompiledCode code;
-    ui::HeapText error;
+    text::HeapText error;
     if (formula::parse_expression(0, 0, 0, 0, text.c_str(), nullptr, t.data(),
                                   static_cast<int>(t.size()) - 1, error, values.data(), first_free,
                                   formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
@@ -168,7 +169,7 @@ void compile_law(const std::array<const char*, 4>& law, int number) {
     init_formula_variables('x');
     for (size_t s = 0; s < 4; ++s) {
         ControlFormula& f = control_formulas[s];
-        ui::HeapText error;
+        text::HeapText error;
         int value_count = TASK_VARIABLES, length = 0;
         if (formula::parse_expression(0, 0, 0, 0, law[s], nullptr, task_variables.data(),
                                       TASK_VARIABLES - 1, error, task_values.data(), value_count,

@@ -17,6 +17,7 @@
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
 #include "platform/host.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "ui/panels.hpp"
 #include "video/video_state.hpp"
@@ -69,7 +70,7 @@ void start_variant(int variant) {
     load_variant_layout();
     for (int s = 0; s < 4; ++s) {
         ControlFormula& f = control_formulas[static_cast<size_t>(s)];
-        ui::HeapText error;
+        text::HeapText error;
         int value_count = TASK_VARIABLES, length = 0;
         formula::parse_expression(0, 0, 0, 0, FORMULAS[s], nullptr, task_variables.data(),
                                   TASK_VARIABLES - 1, error, task_values.data(), value_count,

@@ -8,6 +8,7 @@
 #include "datafiles/variants.hpp"
 #include "machine/graphics.hpp"
 #include "machine/runtime.hpp"
+#include "manipulator/d_range.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "platform/scoped_value.hpp"
@@ -132,6 +133,7 @@ void task_menu(ui::Panel& task_panel, int x, int y, int16_t& state) {
             current_variant = 0;
         }
         ui::set_variant_label("31");
+        manipulator::d_range_active = false;
         manipulator::reset_manipulator_params();
         break;
     case 2:

@@ -1,6 +1,7 @@
 #include "app/menu_pages.hpp"
 
 #include "app/display_settings.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 
@@ -62,17 +63,17 @@ constexpr const char* TASK_WELCOME[] = {
 };
 
 // One marked-up text of lines joined by line feeds.
-ui::HeapText joined(std::span<const char* const> lines) {
-    ui::HeapText text = ui::dup_text(lines[0]);
+text::HeapText joined(std::span<const char* const> lines) {
+    text::HeapText text = text::dup_text(lines[0]);
     for (size_t i = 1; i < lines.size(); ++i) {
-        ui::append_text(text, "\n");
-        ui::append_text(text, lines[i]);
+        text::append_text(text, "\n");
+        text::append_text(text, lines[i]);
     }
     return text;
 }
 
 void set_box(ui::PanelItem& item, const char* text) {
-    item.text = ui::dup_text(text);
+    item.text = text::dup_text(text);
     item.frame_style = 7;
     item.text_colour = 0;
     item.fill_colours = static_cast<uint8_t>(display.panel_colour);

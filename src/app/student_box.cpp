@@ -4,6 +4,7 @@
 #include "formula/editor.hpp"
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
+#include "text/heap_text.hpp"
 #include "text/readable_text.hpp"
 #include "text/strings.hpp"
 #include "ui/popups.hpp"
@@ -46,10 +47,10 @@ std::string ask_student_name() {
                            STUDENT_PROMPT, text::plaque_style(display.panel_colour),
                            {FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM}, true, slot);
     }
-    ui::HeapText name = ui::dup_text("");
+    text::HeapText name = text::dup_text("");
     int outcome = formula::EDIT_HELP;
     while (outcome == formula::EDIT_HELP) {
-        ui::HeapText edited;
+        text::HeapText edited;
         outcome = formula::edit_formula(FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM,
                                         name.get(), edited);
         name = std::move(edited);

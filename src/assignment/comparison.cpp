@@ -5,6 +5,7 @@
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/settings.hpp"
@@ -43,7 +44,7 @@ ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
     const std::array<const char*, 4> texts = {"", GREETING, DATA_TITLE, COMPARISON_ANSWERS};
     for (size_t i = 0; i < texts.size(); ++i) {
         ui::PanelItem& item = panel.items[i];
-        item.text = ui::dup_text(texts[i]);
+        item.text = text::dup_text(texts[i]);
         item.frame_style = 7;
         item.text_colour = 0;
         item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);

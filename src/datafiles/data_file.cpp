@@ -26,6 +26,7 @@
 // a number that the parameter form (or, for the start of the moving part, its range form)
 // accepts.
 #include "datafiles/data_file.hpp"
+#include "text/heap_text.hpp"
 
 #include "datafiles/file_names.hpp"
 #include "formula/tables.hpp"
@@ -233,7 +234,7 @@ void install_task_data(const TaskData& d) {
         manipulator::empty_formula(f);
         f.empty = b.empty;
         if (b.empty) continue; // the text stays as the start of the next entry
-        f.text = ui::dup_text(b.text.c_str());
+        f.text = text::dup_text(b.text.c_str());
         f.code = std::make_unique<int16_t[]>(b.code.size());
         std::copy(b.code.begin(), b.code.end(), f.code.get());
         f.code_length = static_cast<int>(b.code.size());

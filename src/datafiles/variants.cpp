@@ -11,6 +11,7 @@
 #include "platform/scoped_value.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
@@ -131,9 +132,9 @@ bool confirm(int top) {
 
 // Edits text in the field until Enter or Esc (the outcome); F1 shows help and the editing
 // goes on.
-int edit_with_help(int x1, int y1, int x2, int y2, ui::HeapText& text) {
+int edit_with_help(int x1, int y1, int x2, int y2, text::HeapText& text) {
     for (;;) {
-        ui::HeapText edited;
+        text::HeapText edited;
         const int outcome = formula::edit_formula(x1, y1, x2, y2, text.get(), edited);
         text = std::move(edited);
         if (outcome != formula::EDIT_HELP) return outcome;
@@ -181,8 +182,8 @@ struct NameDialog {
     explicit NameDialog(int top) : y(top) {}
     int y;
     ui::SavedArea slot;
-    ui::HeapText name = ui::dup_text(""); // empty only at the start
-    bool corrected = false;               // the "correct the name" prompt is shown
+    text::HeapText name = text::dup_text(""); // empty only at the start
+    bool corrected = false;                   // the "correct the name" prompt is shown
 
     int right() const { return app::display.max_x - 40; }
     int field_right() const { return app::display.max_x - 60; }
@@ -211,7 +212,7 @@ struct NameDialog {
     bool read_confirmed(bool esc_leaves = false) {
         const int outcome = edit_with_help(60, y + 42, field_right(), y + 68, name);
         if (esc_leaves && outcome == formula::EDIT_ESC) {
-            name = ui::dup_text(NO_FILE);
+            name = text::dup_text(NO_FILE);
             return true;
         }
         if (confirm(y - 17)) {
@@ -286,7 +287,7 @@ void draw_variant_label() {
 }
 
 // Reads a variant number from 1 to 31, confirmed; returns the text as typed.
-ui::HeapText read_variant_number(int y, long& number) {
+text::HeapText read_variant_number(int y, long& number) {
     const int cx = app::display.centre_x;
     ui::SavedArea slot;
     video::frame_light_colour = app::display.accent_colour;
@@ -296,7 +297,7 @@ ui::HeapText read_variant_number(int y, long& number) {
                        {cx + 113, y + 12, cx + 161, y + 38}, true, slot);
     video::frame_light_colour = 15;
     for (;;) {
-        ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty field
+        text::HeapText text = text::dup_text(""); // every attempt starts with an empty field
         edit_with_help(cx + 121, y + 12, cx + 161, y + 38, text);
         number = leading_number(text.get());
         if (number >= 1 && number <= manipulator::DEMONSTRATION_NUMBER && confirm(y + 33)) {
@@ -337,13 +338,14 @@ bool unsaved_variant() {
 
 void enter_variant(int y) {
     long number = 0;
-    ui::HeapText typed = read_variant_number(y, number);
+    text::HeapText typed = read_variant_number(y, number);
     const int16_t previous = app::current_variant;
-    const ui::HeapText previous_name = std::move(app::variant_name); // released on return
+    const text::HeapText previous_name = std::move(app::variant_name); // released on return
     const bool previous_settled = data_settled;
     data_settled = false; // no question while the variant is being entered
 
-    ui::set_variant_label(typed.get()); // every choice of a variant ends the range of D
+    ui::set_variant_label(typed.get());
+    manipulator::d_range_active = false; // every choice of a variant ends the range of D
     draw_variant_label();
     app::variant_name = std::move(typed);
     app::current_variant =

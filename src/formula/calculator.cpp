@@ -4,6 +4,7 @@
 #include "formula/number_signs.hpp"
 #include "formula/parse_messages.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
@@ -42,7 +43,7 @@ void build_calculator_panel(ui::Panel& p, int w, int h) {
     p.remap_table[static_cast<size_t>(panel & 15)] = static_cast<uint8_t>(accent);
     p.remap_table[static_cast<size_t>(accent & 15)] = static_cast<uint8_t>(panel);
     auto style = [&](ui::PanelItem& item, const char* text, int frame_style) {
-        item.text = ui::dup_text(text);
+        item.text = text::dup_text(text);
         item.frame_style = static_cast<uint8_t>(frame_style);
         item.text_colour = 0;
         item.fill_colours = static_cast<uint8_t>(panel);
@@ -86,7 +87,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
     const int max_x = app::display.max_x, cx = app::display.centre_x;
     const int y = app::display.centre_y + 56;
     ui::SavedArea prompt_slot, error_slot, confirm_slot;
-    ui::HeapText text = ui::dup_text("");
+    text::HeapText text = text::dup_text("");
     bool first_round = true, error_shown = false, accepted = false;
     for (;;) {
         const char* prompt = first_round ? FIRST_PROMPT : SECOND_PROMPT;
@@ -97,7 +98,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
             text::EligiKampon({110, y, max_x - 110, y + 66}, {130, y + 4}, prompt,
                               ui::MESSAGE_STYLE);
         first_round = false;
-        ui::HeapText edited, error_name;
+        text::HeapText edited, error_name;
         int first_free = FIRST_FREE;
         int code_length = 0;
         CompiledCode code;

@@ -5,6 +5,7 @@
 #include "platform/keys.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/char_classes.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/keyboard.hpp"
@@ -288,7 +289,7 @@ bool apply_key(Editor& e, ui::KeyEvent key, int& outcome) {
 } // namespace
 
 int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
-                 ui::HeapText& result_text) {
+                 text::HeapText& result_text) {
     if (!edit_buffer) allocate_edit_buffer();
     Editor e;
     e.x1 = x1;

@@ -1,6 +1,7 @@
 #include "formula/parser.hpp"
 
 #include "formula/editor.hpp"
+#include "text/heap_text.hpp"
 
 #include <array>
 #include <cstdlib>
@@ -314,8 +315,8 @@ int statement(Parser& p) {
 
 } // namespace
 
-int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapText* edited_text,
-                     VariableEntry variables[], int top_variable, ui::HeapText& error_name,
+int parse_expression(int x1, int y1, int x2, int y2, const char* text, text::HeapText* edited_text,
+                     VariableEntry variables[], int top_variable, text::HeapText& error_name,
                      double values[], int& first_free_slot, int constant_limit, CompiledCode& code,
                      int& code_length) {
     code.reset();
@@ -339,7 +340,7 @@ int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapT
     try {
         target = statement(p);
     } catch (const ParseError& e) {
-        if (!p.error_name.empty()) error_name = ui::dup_text(p.error_name.c_str());
+        if (!p.error_name.empty()) error_name = text::dup_text(p.error_name.c_str());
         return e.code;
     }
     if (target >= 0) variables[target].flags |= VARIABLE_DEFINED;

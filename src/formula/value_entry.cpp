@@ -1,6 +1,7 @@
 #include "formula/value_entry.hpp"
 
 #include "formula/editor.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
 #include "ui/popups.hpp"
@@ -83,10 +84,10 @@ double enter_value(const ValueEntry& entry) {
                        {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, app::value_prompt, ENTRY_STYLE,
                        {fx1, fy1, fx2, fy2}, true);
     Messages messages(entry);
-    ui::HeapText text = ui::dup_text(""); // the field starts empty
+    text::HeapText text = text::dup_text(""); // the field starts empty
     for (;;) {
         for (;;) {
-            ui::HeapText edited;
+            text::HeapText edited;
             const int outcome = formula::edit_formula(fx1, fy1, fx2, fy2, text.get(), edited);
             text = std::move(edited);
             if (outcome != formula::EDIT_HELP) break; // Enter and Esc both end the typing

@@ -9,6 +9,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -81,12 +82,12 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
     style(p.items[0], 7, 0);
     ui::set_panel_item(p, INSTRUCTION_ITEM, 59, 12, max_x - 59, 125, 90, 18);
     style(p.items[INSTRUCTION_ITEM], 0, 0);
-    p.items[INSTRUCTION_ITEM].text = ui::dup_text(formula_instruction(guide_letter).c_str());
+    p.items[INSTRUCTION_ITEM].text = text::dup_text(formula_instruction(guide_letter).c_str());
     for (int k = 1; k <= MENU_ENTRIES; ++k) {
         const int y = 135 + 30 * (k - 1);
         ui::set_panel_item(p, k, 160, y, max_x - 160, y + 21, 180, y);
         style(p.items[static_cast<size_t>(k)], 8, 0);
-        p.items[static_cast<size_t>(k)].text = ui::dup_text(ENTRY_TEXTS[k - 1]);
+        p.items[static_cast<size_t>(k)].text = text::dup_text(ENTRY_TEXTS[k - 1]);
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
         p.nav_up[i] = static_cast<int8_t>(k == 1 ? MENU_ENTRIES : k - 1);
         p.nav_down[i] = static_cast<int8_t>(k == MENU_ENTRIES ? 1 : k + 1);
@@ -98,7 +99,7 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
         const int y = 237 + 23 * (s - 1), item = s + FORMULA_LINE_OFFSET;
         ui::set_panel_item(p, item, 60, y, max_x - 60, y + 21, 78, y);
         style(p.items[static_cast<size_t>(item)], 0, 0);
-        p.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
+        p.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     }
 }
 
@@ -116,12 +117,12 @@ int choose_formula_number() {
     ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, w, CHOOSER_HEIGHT, 30, 9);
     style(p.items[0], 7, 0);
-    p.items[0].text = ui::dup_text(CHOOSER_TITLE);
+    p.items[0].text = text::dup_text(CHOOSER_TITLE);
     for (int k = 1; k <= SLOT_COUNT; ++k) {
         const int bx = 28 + (k - 1) * ((w - 188) / 3 + 32);
         ui::set_panel_item(p, k, bx, 39, bx + 32, 62, bx + 11, 39);
         style(p.items[static_cast<size_t>(k)], 8, 1);
-        p.items[static_cast<size_t>(k)].text = ui::dup_text(CHOOSER_NUMBERS[k - 1]);
+        p.items[static_cast<size_t>(k)].text = text::dup_text(CHOOSER_NUMBERS[k - 1]);
         const auto i = static_cast<size_t>(k - 1); // Left and Right go round
         p.nav_left[i] = static_cast<int8_t>(k == 1 ? SLOT_COUNT : k - 1);
         p.nav_right[i] = static_cast<int8_t>(k == SLOT_COUNT ? 1 : k + 1);
@@ -169,7 +170,7 @@ void empty_slot(ui::Panel& menu, int s) {
     if (f.code) set_defined(f.code[0], false);
     empty_formula(f);
     const int item = s + FORMULA_LINE_OFFSET;
-    menu.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
+    menu.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     ui::redraw_panel_item(menu, item);
 }
 
@@ -274,15 +275,15 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
     mark_later_targets(s, false);
     ui::SavedArea prompt_under, error_under;
     draw_prompt_box(kind == PromptKind::First ? FIRST_PROMPT : CORRECTION_PROMPT, &prompt_under);
-    ui::HeapText text = ui::dup_text(start_text);
+    text::HeapText text = text::dup_text(start_text);
     formula::CompiledCode code;
     int code_length = 0, value_count = TASK_VARIABLES;
     bool error_shown = false, accepted = false;
     for (;;) {
         int result = formula::PARSE_HELP;
-        ui::HeapText error_name;
+        text::HeapText error_name;
         for (;;) {
-            ui::HeapText edited;
+            text::HeapText edited;
             value_count = TASK_VARIABLES;
             result = formula::parse_expression(40, top + 24, max_x - 40, top + 52, text.get(),
                                                &edited, task_variables.data(), TASK_VARIABLES - 1,
@@ -328,7 +329,7 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
         f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
     }
     const int item = s + FORMULA_LINE_OFFSET;
-    menu.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
+    menu.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     ui::redraw_panel_item(menu, item);
     const ui::Box b = ui::clamp_to_screen(20, top, max_x - 20, top + 66);
     ui::close_popup(b.x1, b.y1, prompt_under);

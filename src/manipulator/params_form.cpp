@@ -7,6 +7,7 @@
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -137,9 +138,9 @@ void build_params_panel(ui::Panel& panel) {
     ui::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =
-            ui::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
+            text::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
         panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
-            ui::dup_text(format_param_field(param_field(n)).c_str());
+            text::dup_text(format_param_field(param_field(n)).c_str());
         const auto k = static_cast<size_t>(n - 1);
         panel.nav_left[k] = NAV_LEFT[k];
         panel.nav_up[k] = NAV_UP[k];
@@ -159,7 +160,7 @@ void set_manipulator_param(ui::Panel& panel, int n, double value) {
     param_field(n) = value;
     if (n == 14) params.sample_step = params.tau / 100;
     panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
-        ui::dup_text(format_param_field(value).c_str());
+        text::dup_text(format_param_field(value).c_str());
     ui::redraw_panel_item(panel, n + VALUE_ITEM_OFFSET);
 }
 

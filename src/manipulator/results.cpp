@@ -10,6 +10,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/results_file.hpp"
 #include "platform/scoped_value.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -92,9 +93,9 @@ void build_graph_menu(ui::Panel& p) {
         ui::set_panel_item(p, k, 40, y, 360, y + 29, 60, y + 4); // one line centred
         ui::PanelItem& item = p.items[static_cast<size_t>(k)];
         style(item, 9);
-        item.text =
-            ui::dup_text(k < GRAPH_ENTRIES ? graph_strings[static_cast<size_t>(k - 1)].entry.c_str()
-                                           : FINISH_GRAPHS);
+        item.text = text::dup_text(k < GRAPH_ENTRIES
+                                       ? graph_strings[static_cast<size_t>(k - 1)].entry.c_str()
+                                       : FINISH_GRAPHS);
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
         p.nav_up[i] = static_cast<int8_t>(k == 1 ? GRAPH_ENTRIES : k - 1);
         p.nav_down[i] = static_cast<int8_t>(k == GRAPH_ENTRIES ? 1 : k + 1);

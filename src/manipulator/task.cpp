@@ -1,6 +1,7 @@
 #include "manipulator/task.hpp"
 
 #include "task/values.hpp"
+#include "text/heap_text.hpp"
 
 namespace manipulator {
 
@@ -16,7 +17,7 @@ void empty_formula(ControlFormula& f) {
 
 void init_control_formulas() {
     for (ControlFormula& f : control_formulas) {
-        f.text = ui::dup_text("");
+        f.text = text::dup_text("");
         empty_formula(f);
     }
 }

@@ -10,6 +10,7 @@
 #include "problems/result_row.hpp"
 #include "task/values.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
@@ -296,7 +297,7 @@ std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
     p.margin = wide ? WIDE_MARGIN : NARROW_MARGIN;
     p.y1 = app::answer_box_row;
     // An attempt starts with an empty line, or with the answer kept after a wrong one.
-    ui::HeapText text = ui::dup_text(kept);
+    text::HeapText text = text::dup_text(kept);
     int prompt_index = 0;
     bool after_help = false;
     open_prompt(p);
@@ -312,7 +313,7 @@ std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
             ui::push_pending_key(key.character, key.scan); // the editor's first key
         }
         after_help = false;
-        ui::HeapText edited, error_name;
+        text::HeapText edited, error_name;
         formula::CompiledCode code;
         int code_length = 0, first_free = n;
         const int status = formula::parse_expression(

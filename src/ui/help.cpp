@@ -3,6 +3,7 @@
 #include "machine/graphics.hpp"
 #include "platform/keys.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help_texts.hpp"
@@ -42,7 +43,7 @@ void build_help_panel(Panel& p) {
     p.remap_table[9] = 9;
 
     set_panel_item(p, 0, 0, 0, max_x, max_y, 31, 12);
-    p.items[0].text = dup_text(GREETING);
+    p.items[0].text = text::dup_text(GREETING);
     p.items[0].frame_style = 2;
     p.items[0].fill_colours = 15;
 
@@ -50,8 +51,8 @@ void build_help_panel(Panel& p) {
         const int x2 = max_x - 10 - 24 * k, y1 = 74 + 26 * (k - 1);
         set_panel_item(p, k, x2 - 359, y1, x2, y1 + 16, x2 - 345, y1 - 3);
         PanelItem& e = p.items[static_cast<size_t>(k)];
-        e.text =
-            dup_text(k == EXIT_ENTRY ? EXIT_TEXT : HELP_TOPICS[static_cast<size_t>(k - 1)].entry);
+        e.text = text::dup_text(k == EXIT_ENTRY ? EXIT_TEXT
+                                                : HELP_TOPICS[static_cast<size_t>(k - 1)].entry);
         e.frame_style = 1;
         e.fill_colours = static_cast<uint8_t>(c);
         set_panel_item(p, HELP_ENTRIES + k, x2 - 359 + 6, y1 - 4, x2 + 6, y1 + 16 - 4, 0, 0);

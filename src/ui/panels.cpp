@@ -3,6 +3,7 @@
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -14,7 +15,7 @@ namespace ui {
 
 using namespace text::literals;
 
-HeapText variant_label;
+text::HeapText variant_label;
 int variant_label_width = 0;
 
 namespace {
@@ -150,11 +151,10 @@ void release_panel(Panel& panel) {
 }
 
 void set_variant_label(const char* name) {
-    HeapText label = dup_text("Вариант "_cp);
-    append_text(label, text::literal_markup(name).c_str()); // the number as typed
+    text::HeapText label = text::dup_text("Вариант "_cp);
+    text::append_text(label, text::literal_markup(name).c_str()); // the number as typed
     variant_label = std::move(label);
     variant_label_width = text::text_width(variant_label.get());
-    manipulator::d_range_active = false;
 }
 
 } // namespace ui

@@ -62,10 +62,4 @@ void open_panel(Panel& panel, int x, int y, SavedArea& slot);
 // Puts a saved area back at the clamped box's top left corner.
 void close_popup(int x1, int y1, const SavedArea& slot);
 
-using HeapText = std::unique_ptr<char[]>;
-// A new heap copy of text.
-HeapText dup_text(const char* text);
-// Replaces the heap string by the old text followed by tail.
-void append_text(HeapText& text, const char* tail);
-
 } // namespace ui

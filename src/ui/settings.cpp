@@ -18,7 +18,3 @@ bool task_aborted;
 AnimationWindow animation_window{};
 
 } // namespace app
-
-namespace manipulator {
-bool d_range_active = false;
-} // namespace manipulator

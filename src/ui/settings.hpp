@@ -77,9 +77,3 @@ struct AnimationWindow {
 extern AnimationWindow animation_window;
 
 } // namespace app
-
-namespace manipulator {
-// Set when the range of the varied coordinate of D was closed with lower < upper; cleared
-// whenever a variant is chosen (a new variant label).
-extern bool d_range_active;
-} // namespace manipulator

@@ -1,6 +1,7 @@
 // The variant dialog and the save and load dialogs in the program's own process, on both
 // cards: what each asks and shows, the files they leave, and pictures for review.
 #include "datafiles/variants.hpp"
+#include "text/heap_text.hpp"
 
 #include "datafiles/data_file.hpp"
 #include "platform/cp866.hpp"
@@ -32,7 +33,7 @@ class VariantDialogs : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         start_task_screens(GetParam()); // variant 7, defaults, empty slots
-        app::variant_name = ui::dup_text("7");
+        app::variant_name = text::dup_text("7");
         drawn.emplace();
     }
     void TearDown() override {

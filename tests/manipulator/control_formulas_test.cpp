@@ -1,6 +1,7 @@
 // The formula menu driven by keys: entries refused with their messages, "no" to the
 // confirmation, corrections, the chooser, the finish, and the joined program evaluated.
 #include "manipulator/control_formulas.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/evaluator.hpp"
 #include "formula/parse_messages.hpp"
@@ -113,7 +114,7 @@ TEST_F(ControlFormulas, AcceptedFormulaOnItsLine) {
 }
 
 TEST_F(ControlFormulas, NextFormulaStartsFromTheSlotsText) {
-    control_formulas[0].text = ui::dup_text("#w#<1z#==");
+    control_formulas[0].text = text::dup_text("#w#<1z#==");
     DrawnTexts drawn;
     run("Enter \"7\" Enter \"y\" Down Down Enter");
     EXPECT_EQ(drawn.count("Исправьте формулу^2:"), 1); // a stored text: the correction prompt

@@ -1,5 +1,6 @@
 // The manipulator's parameters and the variable table of its control formulas.
 #include "manipulator/params.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/parser.hpp"
 #include "manipulator/task.hpp"
@@ -47,7 +48,7 @@ TEST(ManipulatorParams, FormulaVariables) {
     EXPECT_DOUBLE_EQ(task_values[1], std::numbers::pi / 180);
 
     // a compiled control law: its target is defined the next time the table is filled
-    ui::HeapText error;
+    text::HeapText error;
     int first_free = TASK_VARIABLES, length = 0;
     ControlFormula& f = control_formulas[0];
     ASSERT_EQ(formula::parse_expression(0, 0, 0, 0, "#w#<1z#==2r#<1#=", nullptr,

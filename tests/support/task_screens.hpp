@@ -14,6 +14,7 @@
 #include "platform/trace.hpp"
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"
+#include "text/heap_text.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -124,14 +125,14 @@ namespace test_support {
 inline bool fill_formula_slot(int s, const char* text) {
     using namespace manipulator;
     ControlFormula& f = control_formulas[static_cast<size_t>(s - 1)];
-    ui::HeapText error;
+    text::HeapText error;
     int value_count = TASK_VARIABLES, length = 0;
     formula::CompiledCode code;
     if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task_variables.data(),
                                   TASK_VARIABLES - 1, error, task_values.data(), value_count,
                                   formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
         return false;
-    f.text = ui::dup_text(text);
+    f.text = text::dup_text(text);
     f.code = std::move(code);
     f.code_length = length;
     f.value_count = value_count;

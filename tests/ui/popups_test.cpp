@@ -1,4 +1,5 @@
 // Pop-up boxes, field boxes and the dialog strings.
+#include "text/heap_text.hpp"
 #include "ui/popups.hpp"
 
 #include "ui/panels.hpp"
@@ -102,16 +103,16 @@ TEST_P(Popups, AFieldWiderThanTheBoxIsClippedWithoutEdge) {
 }
 
 TEST(DialogStrings, DupAndAppend) {
-    HeapText a = dup_text("Вариант "_cp);
+    text::HeapText a = text::dup_text("Вариант "_cp);
     EXPECT_STREQ(a.get(), "Вариант "_cp);
     const char* before = a.get();
-    append_text(a, "");
+    text::append_text(a, "");
     EXPECT_STREQ(a.get(), "Вариант "_cp);
     EXPECT_NE(a.get(), before); // a new buffer
-    append_text(a, "12");
+    text::append_text(a, "12");
     EXPECT_STREQ(a.get(), "Вариант 12"_cp);
-    HeapText none;
-    append_text(none, "x");
+    text::HeapText none;
+    text::append_text(none, "x");
     EXPECT_STREQ(none.get(), "x");
 }
 
@@ -124,7 +125,7 @@ TEST_P(Popups, APanelOverTheScreenIsPutBack) {
     set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
     p.items[0].fill_colours = 3;
     p.items[1].fill_colours = 9;
-    p.items[1].text = dup_text("ab");
+    p.items[1].text = text::dup_text("ab");
     SavedArea slot;
     open_panel(p, video::vs.max_x - 150, 30, slot); // partly off the right edge
     EXPECT_EQ(slot[0] | (slot[1] << 8), 150);       // saved as clamped: x from max_x - 150 to max_x
@@ -151,7 +152,7 @@ TEST_P(Popups, BoxesLeaveTheModuleSettingsAsFound) {
     create_panel(p, 1, 2);
     set_panel_item(p, 0, 0, 0, 200, 60, 10, 10);
     set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
-    p.items[1].text = dup_text("ab");
+    p.items[1].text = text::dup_text("ab");
     p.items[1].line_step = 20;
     p.mono_mask = 0x3333;
     open_panel(p, 50, 50, slot);

@@ -4,6 +4,7 @@
 #include "support/test_keys.hpp"
 #include "support/test_menus.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/strings.hpp"
 #include "ui/menus.hpp"
 #include "video/frames.hpp"
@@ -30,7 +31,7 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
             set_panel_item(p, i, 15 + (i - 1) * 205, 290, 210 + (i - 1) * 205, 325,
                            25 + (i - 1) * 205, 299);
             PanelItem& e = p.items[static_cast<size_t>(i)];
-            e.text = dup_text(names[i - 1]);
+            e.text = text::dup_text(names[i - 1]);
             e.frame_style = 8;
             e.fill_colours = 7;
             e.text_colour = 0;
@@ -38,7 +39,7 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
         test_support::wrap_row_navigation(p);
         set_panel_item(p, 4, 40, 20, 600, 120, 60, 40);
         p.items[4].text =
-            dup_text("^BТ^Dеоретическая механика. ^BК^Dинематика плоского движения"_cp);
+            text::dup_text("^BТ^Dеоретическая механика. ^BК^Dинематика плоского движения"_cp);
         p.items[4].frame_style = 3;
         p.items[4].fill_colours = 0x3B;
         p.items[4].text_colour = 1;

@@ -71,16 +71,17 @@ void start_variant(int variant) {
     for (int s = 0; s < 4; ++s) {
         ControlFormula& f = control_formulas[static_cast<size_t>(s)];
         text::HeapText error;
-        int value_count = TASK_VARIABLES, length = 0;
-        formula::parse_expression(0, 0, 0, 0, FORMULAS[s], nullptr, task_variables.data(),
-                                  TASK_VARIABLES - 1, error, task_values.data(), value_count,
-                                  formula::VALUE_SLOTS, f.code, length);
+        int value_count = task::TASK_VARIABLES, length = 0;
+        formula::parse_expression(0, 0, 0, 0, FORMULAS[s], nullptr, task::task_variables.data(),
+                                  task::TASK_VARIABLES - 1, error, task::task_values.data(),
+                                  value_count, formula::VALUE_SLOTS, f.code, length);
         f.code_length = length;
         f.value_count = value_count;
-        f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+        f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                           task::task_values.begin() + value_count);
         f.empty = false;
     }
-    build_control_program(control_formulas, task_values, control_program);
+    build_control_program(control_formulas, task::task_values, control_program);
 }
 
 void BM_SimulateDemonstration(benchmark::State& state) {

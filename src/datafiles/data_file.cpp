@@ -62,7 +62,7 @@ constexpr int MAX_TEXT_LENGTH = 500;
 // The shortest formula assigns a variable: target, operand, store.
 constexpr int MIN_CODE_WORDS = 3;
 constexpr int MAX_CODE_WORDS = formula::MAX_CODE_WORDS;
-constexpr int MIN_VALUE_COUNT = manipulator::TASK_VARIABLES;
+constexpr int MIN_VALUE_COUNT = task::TASK_VARIABLES;
 constexpr int MAX_VALUE_COUNT = formula::VALUE_SLOTS;
 // Only the result variables start undefined, so only they are ever assigned.
 constexpr int FIRST_RESULT_SLOT = 10, LAST_RESULT_SLOT = 13;
@@ -170,7 +170,7 @@ bool sound_params(const std::array<double, 15>& values) {
     for (int n = 1; n <= PARAM_COUNT; ++n) {
         const double v = values[static_cast<size_t>(n - 1)];
         if (!std::isfinite(v)) return false;
-        const manipulator::ParamBounds& b = manipulator::PARAM_BOUNDS[static_cast<size_t>(n)];
+        const task::ParamBounds& b = task::PARAM_BOUNDS[static_cast<size_t>(n)];
         // The start of the moving part may stand anywhere a range opened on the form's
         // bounds lets it go: from lower_min at its lowest to upper_max at its highest.
         const double reach = n == FIELD_X_D0 || n == FIELD_Y_D0 ? manipulator::D_RANGE_REACH : 0;

@@ -148,8 +148,8 @@ ControlFormula& slot_of(int s) {
 }
 
 void set_defined(int variable, bool defined) {
-    if (variable < 0 || variable >= TASK_VARIABLES) return;
-    uint8_t& flags = task_variables[static_cast<size_t>(variable)].flags;
+    if (variable < 0 || variable >= task::TASK_VARIABLES) return;
+    uint8_t& flags = task::task_variables[static_cast<size_t>(variable)].flags;
     flags = defined ? (flags | formula::VARIABLE_DEFINED)
                     : static_cast<uint8_t>(flags & ~formula::VARIABLE_DEFINED);
 }
@@ -216,7 +216,7 @@ bool finish_formulas() {
             app::task_aborted = true;
             return true;
         }
-    const int result = build_control_program(control_formulas, task_values, control_program);
+    const int result = build_control_program(control_formulas, task::task_values, control_program);
     if (result == formula::PARSE_OK) return true;
     ui::SavedArea under;
     show_formula_error(result, nullptr, under);
@@ -277,18 +277,18 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
     draw_prompt_box(kind == PromptKind::First ? FIRST_PROMPT : CORRECTION_PROMPT, &prompt_under);
     text::HeapText text = text::dup_text(start_text);
     formula::CompiledCode code;
-    int code_length = 0, value_count = TASK_VARIABLES;
+    int code_length = 0, value_count = task::TASK_VARIABLES;
     bool error_shown = false, accepted = false;
     for (;;) {
         int result = formula::PARSE_HELP;
         text::HeapText error_name;
         for (;;) {
             text::HeapText edited;
-            value_count = TASK_VARIABLES;
-            result = formula::parse_expression(40, top + 24, max_x - 40, top + 52, text.get(),
-                                               &edited, task_variables.data(), TASK_VARIABLES - 1,
-                                               error_name, task_values.data(), value_count,
-                                               formula::VALUE_SLOTS, code, code_length);
+            value_count = task::TASK_VARIABLES;
+            result = formula::parse_expression(
+                40, top + 24, max_x - 40, top + 52, text.get(), &edited,
+                task::task_variables.data(), task::TASK_VARIABLES - 1, error_name,
+                task::task_values.data(), value_count, formula::VALUE_SLOTS, code, code_length);
             text = std::move(edited); // the slot's working text in every case
             if (result != formula::PARSE_HELP) break;
             ui::open_help();
@@ -326,7 +326,8 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
         f.code = std::move(code);
         f.code_length = code_length;
         f.value_count = value_count;
-        f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+        f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                           task::task_values.begin() + value_count);
     }
     const int item = s + FORMULA_LINE_OFFSET;
     menu.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
@@ -337,10 +338,10 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
 }
 
 void edit_control_formulas(ui::Panel& panel) {
-    if (task_variables.size() < TASK_VARIABLES)
+    if (task::task_variables.size() < task::TASK_VARIABLES)
         init_formula_variables(guide_letter(current_layout));
     const int max_x = app::display.max_x;
-    build_formula_menu(panel, v_c_letter());
+    build_formula_menu(panel, task::v_c_letter());
     bgi::cleardevice();
     for (const auto& [y1, y2] : {std::pair{5, 235}, std::pair{236, 344}})
         ui::draw_screen_plaque({0, y1, max_x, y2});

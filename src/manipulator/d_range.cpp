@@ -114,7 +114,7 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
         // Never beyond the reach of a range opened inside the form's own bounds: ranges
         // opened one after another cannot walk the coordinate further, so every value the
         // form takes is one a data file may hold.
-        const ParamBounds& b = PARAM_BOUNDS[static_cast<size_t>(varied_field())];
+        const task::ParamBounds& b = task::PARAM_BOUNDS[static_cast<size_t>(varied_field())];
         r.lower_min = std::max(v - D_RANGE_REACH, b.lower - D_RANGE_REACH);
         r.upper_max = std::min(v + D_RANGE_REACH, b.upper + D_RANGE_REACH);
     }

@@ -106,7 +106,7 @@ constexpr std::array<int8_t, 14> NAV_DOWN = {2, 3, 13, 7, 8, 8, 9, 10, 11, 12, 1
 // Field 9 (x_D0) or 10 (y_D0) while a range of the varied coordinate is active: that
 // range's bounds instead of the table's.
 ui::FieldBounds bounds_of(int n) {
-    ui::FieldBounds b = PARAM_BOUNDS[static_cast<size_t>(n)];
+    ui::FieldBounds b = task::PARAM_BOUNDS[static_cast<size_t>(n)];
     if (d_range_active && n == varied_field()) {
         const DRange& r = varied_range();
         b.lower = r.lower_min;

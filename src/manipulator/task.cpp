@@ -10,7 +10,7 @@ std::array<ControlFormula, 4> control_formulas;
 void empty_formula(ControlFormula& f) {
     f.code.reset();
     f.code_length = 0;
-    f.value_count = TASK_VARIABLES;
+    f.value_count = task::TASK_VARIABLES;
     f.constants.clear();
     f.empty = true;
 }

@@ -36,7 +36,7 @@ bool skip_on_escape = false;
 formula::VariableTable question_variables;
 
 formula::ValueTable& question_values() {
-    return manipulator::task_values;
+    return task::task_values;
 }
 
 namespace {

@@ -263,7 +263,7 @@ TEST_P(VariantDialogs, AnotherVariantOffersToSaveTheOneBefore) {
     EXPECT_TRUE(manipulator::control_formulas[0].empty);
     EXPECT_STREQ(manipulator::control_formulas[0].text.get(),
                  "#w#<1z#==1"); // kept for the next entry
-    EXPECT_EQ(manipulator::task_variables[10].flags & formula::VARIABLE_DEFINED, 0);
+    EXPECT_EQ(task::task_variables[10].flags & formula::VARIABLE_DEFINED, 0);
 }
 
 // The saved file's name in the confirmation: whole (on a second line where the message's

@@ -54,8 +54,7 @@ class Calculator : public ::testing::Test {
     // Runs the calculator on the keys; returns the texts drawn, in UTF-8.
     std::vector<std::string> run(const char* keys) {
         type_keys(keys);
-        run_calculator(ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2, manipulator::task_variables,
-                       manipulator::task_values);
+        run_calculator(ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2, task::task_variables, task::task_values);
         EXPECT_TRUE(test_support::keys_to_type.empty()) << keys;
         platform::close_trace();
         std::vector<std::string> texts;
@@ -125,7 +124,7 @@ TEST_F(Calculator, KeysAndTheTextsTheyShow) {
 }
 
 TEST_F(Calculator, ResultSlotsArePutBack) {
-    auto& v = manipulator::task_values;
+    auto& v = task::task_values;
     for (int i = 10; i <= 13; ++i) v[static_cast<size_t>(i)] = 100.0 + i;
     run("Enter \"1+2+3\" Enter \"y\" Enter Right Enter");
     for (int i = 10; i <= 13; ++i) EXPECT_EQ(v[static_cast<size_t>(i)], 100.0 + i);

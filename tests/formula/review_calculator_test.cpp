@@ -31,8 +31,8 @@ TEST(ReviewCalculator, ResultBox) {
                                 platform::capture_page(false, 0));
     };
     test_support::type_keys("Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter");
-    formula::run_calculator(49, 16, 550, 65, manipulator::task_variables,
-                            manipulator::task_values); // item 15 of the parameter form
+    formula::run_calculator(49, 16, 550, 65, task::task_variables,
+                            task::task_values); // item 15 of the parameter form
     test_support::on_key_wait = nullptr;
     EXPECT_TRUE(std::filesystem::exists(dir / "calculator.png"));
 }

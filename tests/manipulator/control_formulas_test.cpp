@@ -28,7 +28,7 @@ class ControlFormulas : public ::testing::Test {
         EXPECT_TRUE(keys_to_type.empty()) << keys;
     }
     static bool defined(int slot) {
-        return task_variables[static_cast<size_t>(slot)].flags & formula::VARIABLE_DEFINED;
+        return task::task_variables[static_cast<size_t>(slot)].flags & formula::VARIABLE_DEFINED;
     }
     static const ControlFormula& slot(int s) {
         return control_formulas[static_cast<size_t>(s - 1)];
@@ -44,10 +44,10 @@ class ControlFormulas : public ::testing::Test {
     static void evaluate() {
         ASSERT_TRUE(control_program.built);
         int16_t stack[formula::VALUE_SLOTS];
-        ASSERT_GE(formula::evaluate_expression(stack, control_program.code.data(),
-                                               static_cast<int>(control_program.code.size()),
-                                               task_values.data(), control_program.first_free_slot,
-                                               formula::VALUE_SLOTS),
+        ASSERT_GE(formula::evaluate_expression(
+                      stack, control_program.code.data(),
+                      static_cast<int>(control_program.code.size()), task::task_values.data(),
+                      control_program.first_free_slot, formula::VALUE_SLOTS),
                   0);
     }
     ui::Panel menu;
@@ -145,7 +145,7 @@ TEST_F(ControlFormulas, CorrectingSlot2WhileSlots3And4AreFilled) {
     EXPECT_EQ(text_of(2), "#w#<2z#==2+5");
     EXPECT_FALSE(app::task_aborted);
     evaluate();
-    EXPECT_EQ(task_values[VARIABLE_OMEGA2], 7.0);
+    EXPECT_EQ(task::task_values[VARIABLE_OMEGA2], 7.0);
 }
 
 TEST_F(ControlFormulas, LaterResultIsUndefinedDuringACorrection) {
@@ -176,10 +176,10 @@ TEST_F(ControlFormulas, Slot1RetargetedToTheVariableOfSlot3) {
     EXPECT_FALSE(defined(VARIABLE_OMEGA1)); // assigned by no formula now
     EXPECT_TRUE(defined(VARIABLE_OMEGA3));
     EXPECT_FALSE(app::task_aborted);
-    task_values[VARIABLE_OMEGA1] = -100;
+    task::task_values[VARIABLE_OMEGA1] = -100;
     evaluate();
-    EXPECT_EQ(task_values[VARIABLE_OMEGA3], 3.0); // slot 3 assigns it after slot 1
-    EXPECT_EQ(task_values[VARIABLE_OMEGA1], -100.0);
+    EXPECT_EQ(task::task_values[VARIABLE_OMEGA3], 3.0); // slot 3 assigns it after slot 1
+    EXPECT_EQ(task::task_values[VARIABLE_OMEGA1], -100.0);
     EXPECT_EQ(control_program.code[0], VARIABLE_OMEGA3);
 }
 
@@ -202,10 +202,10 @@ TEST_F(ControlFormulas, ConstantsMoveBehindThoseOfEarlierFormulas) {
                                            12, 10, -1, 13, 17, 11, -4, -1};
     EXPECT_EQ(control_program.code, expected);
     EXPECT_EQ(control_program.first_free_slot, 18);
-    EXPECT_EQ(task_values[14], 1.0);
-    EXPECT_EQ(task_values[15], 2.0);
-    EXPECT_EQ(task_values[16], 5.0);
-    EXPECT_EQ(task_values[17], 3.0);
+    EXPECT_EQ(task::task_values[14], 1.0);
+    EXPECT_EQ(task::task_values[15], 2.0);
+    EXPECT_EQ(task::task_values[16], 5.0);
+    EXPECT_EQ(task::task_values[17], 3.0);
 }
 
 TEST_F(ControlFormulas, AllFullMessage) {
@@ -223,14 +223,14 @@ TEST_F(ControlFormulas, FourTypedFormulasJoinedAndEvaluated) {
         "Enter \"v#<Cx#==#w#<1z#=#w#<2z#=-#w#<3z#=r#<3#=\" Enter \"y\" "
         "Down Down Enter");
     EXPECT_FALSE(app::task_aborted);
-    task_values[8] = 0.4; // v_Mx; r2 0.847, phi3 2.87, r3 0.457 by default
+    task::task_values[8] = 0.4; // v_Mx; r2 0.847, phi3 2.87, r3 0.457 by default
     evaluate();
     // w1 = 2 * 0.4 + 1; w2 = 1.8 / 0.847 - 3; w3 = sin 2.87 + w2 / 2 = 0.268266 + w2 / 2;
     // vC = w1 w2 - w3 * 0.457
-    EXPECT_DOUBLE_EQ(task_values[VARIABLE_OMEGA1], 1.8);
-    EXPECT_NEAR(task_values[VARIABLE_OMEGA2], -0.8748524203069659, 1e-12);
-    EXPECT_NEAR(task_values[VARIABLE_OMEGA3], -0.16916015922386501, 1e-12);
-    EXPECT_NEAR(task_values[VARIABLE_V_C], -1.4974281637872324, 1e-12);
+    EXPECT_DOUBLE_EQ(task::task_values[VARIABLE_OMEGA1], 1.8);
+    EXPECT_NEAR(task::task_values[VARIABLE_OMEGA2], -0.8748524203069659, 1e-12);
+    EXPECT_NEAR(task::task_values[VARIABLE_OMEGA3], -0.16916015922386501, 1e-12);
+    EXPECT_NEAR(task::task_values[VARIABLE_V_C], -1.4974281637872324, 1e-12);
 }
 
 TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
@@ -268,7 +268,7 @@ TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
             run("Down Down Enter");
             EXPECT_TRUE(control_program.built);
             evaluate();
-            EXPECT_NEAR(task_values[VARIABLE_V_C], 89 * params.r1, 1e-9);
+            EXPECT_NEAR(task::task_values[VARIABLE_V_C], 89 * params.r1, 1e-9);
         }
     }
 }

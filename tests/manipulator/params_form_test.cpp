@@ -104,7 +104,7 @@ TEST_F(ParamsForm, ValuesAcceptedAndRefused) {
         EXPECT_EQ(drawn.count(RANGE), c.outcome == RANGE_ERROR ? 1 : 0) << c.typed;
         for (int n = 1; n <= 14; ++n)
             if (n != c.field) {
-                EXPECT_EQ(param_field(n), PARAM_BOUNDS[static_cast<size_t>(n)].default_value);
+                EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value);
             }
     }
 }

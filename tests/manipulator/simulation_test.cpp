@@ -79,7 +79,7 @@ TEST(Simulation, ParametersComeOutUnchanged) {
     simulate_motion();
     for (int n = 1; n <= 14; ++n) {
         if (n == 11 || n == 12) continue; // the velocity of D
-        EXPECT_EQ(param_field(n), PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
+        EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
     }
     EXPECT_EQ(simulation_clock.psi, 0);
     EXPECT_EQ(simulation_clock.t, 0);
@@ -154,7 +154,7 @@ TEST(Simulation, LoadedLayoutSetsLetterAndPivot) {
     app::current_variant = 3; // a slider between vertical guides
     load_variant_layout();
     EXPECT_EQ(current_layout.guide_kind, 5);
-    EXPECT_EQ(task_variables[13].name, "v#<Cy#=");
+    EXPECT_EQ(task::task_variables[13].name, "v#<Cy#=");
     EXPECT_EQ(pivot_position.x, 319);
     EXPECT_EQ(pivot_position.y, 174);
     app::current_variant = 26;
@@ -164,7 +164,7 @@ TEST(Simulation, LoadedLayoutSetsLetterAndPivot) {
     // the demonstration's layout brings the letter x back
     app::current_variant = 0;
     reset_manipulator_params();
-    EXPECT_EQ(task_variables[13].name, "v#<Cx#=");
+    EXPECT_EQ(task::task_variables[13].name, "v#<Cx#=");
     EXPECT_EQ(pivot_position.x, 319);
 }
 
@@ -257,11 +257,11 @@ TEST(Simulation, SliderKeepsTheWheelStill) {
 TEST(Simulation, UnassignedResultStartsAtZero) {
     ASSERT_TRUE(start_variant(false, 1, {"#w#<1z#==1", "#w#<2z#==2", "#w#<3z#==3", "v#<Cx#==4"}));
     // slot 1 corrected to assign the result of slot 3: omega1z is assigned by no formula
-    task_variables[10].flags = 0;
-    task_variables[12].flags = 0;
+    task::task_variables[10].flags = 0;
+    task::task_variables[12].flags = 0;
     ASSERT_TRUE(fill_formula_slot(1, "#w#<3z#==5"));
-    ASSERT_EQ(build_control_program(control_formulas, task_values, control_program), 0);
-    task_values[10] = 99; // left by earlier work
+    ASSERT_EQ(build_control_program(control_formulas, task::task_values, control_program), 0);
+    task::task_values[10] = 99; // left by earlier work
     simulate_motion();
     EXPECT_EQ(sample(0).results[OMEGA1], 0);
     EXPECT_EQ(sample(0).results[OMEGA3], 3);

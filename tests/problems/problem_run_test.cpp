@@ -64,7 +64,7 @@ TEST(ProblemChoice, EveryProblemEquallyLikely) {
 }
 
 TEST_F(ProblemRun, KeepsTheManipulatorsSlots) {
-    auto& values = manipulator::task_values;
+    auto& values = task::task_values;
     for (int i = 2; i <= 10; ++i) values[static_cast<size_t>(i)] = 100 + i;
     // problem 17 draws into slots 2 to 10 at every trial of an answer
     type_keys("Enter Enter Enter Enter \"u cos \" F3 \"g\" Enter Enter C-F7 Esc Esc Enter Enter");

@@ -40,8 +40,7 @@ inline bool start_variant(bool hercules, int v, const std::array<const char*, 4>
     manipulator::load_variant_layout();
     for (int s = 1; s <= 4; ++s)
         if (!fill_formula_slot(s, formulas[static_cast<size_t>(s - 1)])) return false;
-    return manipulator::build_control_program(manipulator::control_formulas,
-                                              manipulator::task_values,
+    return manipulator::build_control_program(manipulator::control_formulas, task::task_values,
                                               manipulator::control_program) == 0;
 }
 

@@ -126,17 +126,19 @@ inline bool fill_formula_slot(int s, const char* text) {
     using namespace manipulator;
     ControlFormula& f = control_formulas[static_cast<size_t>(s - 1)];
     text::HeapText error;
-    int value_count = TASK_VARIABLES, length = 0;
+    int value_count = task::TASK_VARIABLES, length = 0;
     formula::CompiledCode code;
-    if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task_variables.data(),
-                                  TASK_VARIABLES - 1, error, task_values.data(), value_count,
-                                  formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
+    if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task::task_variables.data(),
+                                  task::TASK_VARIABLES - 1, error, task::task_values.data(),
+                                  value_count, formula::VALUE_SLOTS, code,
+                                  length) != formula::PARSE_OK)
         return false;
     f.text = text::dup_text(text);
     f.code = std::move(code);
     f.code_length = length;
     f.value_count = value_count;
-    f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+    f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                       task::task_values.begin() + value_count);
     f.empty = false;
     return true;
 }

@@ -62,7 +62,7 @@ void start_machine() {
 
 void start_variant(int variant) {
     start_machine();
-    app::current_variant = static_cast<int16_t>(variant);
+    ui::current_variant = static_cast<int16_t>(variant);
     init_control_formulas();
     init_formula_variables('x');
     reset_manipulator_params();

@@ -97,7 +97,7 @@ void enter_field(ui::Panel& panel, int n) {
 } // namespace
 
 int assignment_form_x() {
-    return app::display.centre_x - 300;
+    return ui::display.centre_x - 300;
 }
 
 void build_assignment_panel(ui::Panel& panel) {

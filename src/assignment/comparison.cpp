@@ -32,7 +32,7 @@ constexpr int HEADER_COLOUR = 1, DATA_COLOUR = 0;
 } // namespace
 
 ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
-    const int max_x = app::display.max_x, cx = max_x / 2;
+    const int max_x = ui::display.max_x, cx = max_x / 2;
     ui::create_panel(panel, 0, 4);
     const int t = text::text_width(GREETING);
     const int g = cx - t / 2 - 50, o = cx - w / 2 - 30;
@@ -47,20 +47,20 @@ ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
         item.text = text::dup_text(texts[i]);
         item.frame_style = 7;
         item.text_colour = 0;
-        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     }
     return {cx - w / 2, HEADER_Y, cx - w / 2 + ANSWERS_DX, ANSWERS_Y};
 }
 
 void show_comparison() {
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     bgi::cleardevice();
     const int w = text::text_width(COMPARISON_HEADER);
     ui::Panel panel;
     const ComparisonPositions at = build_comparison_panel(panel, PANEL_HEIGHT, w);
     ui::draw_screen_plaque({0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT});
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     {
         // the plaque shows through the boxes of its own colour

@@ -247,7 +247,7 @@ namespace {
 // The header text padded with zero bytes, as every file starts.
 std::array<char, HEADER_SIZE> header_bytes() {
     std::array<char, HEADER_SIZE> header{};
-    const std::string_view text = app::data_file_header;
+    const std::string_view text = ui::data_file_header;
     std::copy_n(text.begin(), std::min(text.size(), HEADER_SIZE - 1), header.begin());
     return header;
 }
@@ -347,7 +347,7 @@ ReadResult read_data_file(const char* typed_name) {
     std::fclose(f);
     if (failed) return r;
     TaskData data;
-    r.loaded = decode_task_data(bytes, app::current_variant, data, r.status);
+    r.loaded = decode_task_data(bytes, ui::current_variant, data, r.status);
     if (r.loaded) install_task_data(data);
     return r;
 }

@@ -37,7 +37,7 @@ constexpr const char* RESULT_LABEL = "Результат^2:"_cp;
 constexpr const char* CONFIRMATION = "Вы уверены^2?"_cp;
 
 void build_calculator_panel(ui::Panel& p, int w, int h) {
-    const int panel = app::display.panel_colour, accent = app::display.accent_colour;
+    const int panel = ui::display.panel_colour, accent = ui::display.accent_colour;
     ui::create_panel(p, 2, 3);
     for (int c : {0, 4, 8}) p.remap_table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
     p.remap_table[static_cast<size_t>(panel & 15)] = static_cast<uint8_t>(accent);
@@ -84,8 +84,8 @@ struct Accepted {
 };
 
 bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
-    const int max_x = app::display.max_x, cx = app::display.centre_x;
-    const int y = app::display.centre_y + 56;
+    const int max_x = ui::display.max_x, cx = ui::display.centre_x;
+    const int y = ui::display.centre_y + 56;
     ui::SavedArea prompt_slot, error_slot, confirm_slot;
     text::HeapText text = text::dup_text("");
     bool first_round = true, error_shown = false, accepted = false;
@@ -124,10 +124,10 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
             error_shown = true;
             continue;
         }
-        app::confirm_text = CONFIRMATION; // for the rest of the run
-        const int t = text::text_width(app::confirm_text);
+        ui::confirm_text = CONFIRMATION; // for the rest of the run
+        const int t = text::text_width(ui::confirm_text);
         const int left = cx - t / 2 - 20;
-        ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, app::confirm_text,
+        ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, ui::confirm_text,
                        ui::MESSAGE_STYLE, confirm_slot);
         const bool yes = ui::ask_yes_no();
         ui::close_popup(ui::clamp_to_screen(left, 50, max_x - left, 85).x1, 50, confirm_slot);
@@ -145,7 +145,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
 }
 
 void show_result(double value) {
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     ui::SavedArea slot;
     constexpr ui::BoxStyle RESULT_STYLE = {2, 0, 11, 0}; // black on light cyan
     ui::open_popup({cx - 200, 10, cx + 200, 55}, {cx - 180, 22}, RESULT_LABEL, RESULT_STYLE, slot);
@@ -177,7 +177,7 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
 
     ui::Panel panel;
     build_calculator_panel(panel, x2 - x1, y2 - y1);
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::draw_panel(panel, x1, y1);
     ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {

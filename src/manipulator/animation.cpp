@@ -189,10 +189,10 @@ namespace {
 // ---- The scene ------------------------------------------------------------------------
 
 int strip_fill() {
-    return app::display.is_hercules ? 11 : 8;
+    return ui::display.is_hercules ? 11 : 8;
 }
 int surface_colour() {
-    return app::display.is_hercules ? 1 : 0;
+    return ui::display.is_hercules ? 1 : 0;
 }
 
 void draw_strip(const GuideStrip& s) {
@@ -242,11 +242,11 @@ void draw_and_save_scene_images() {
 // The variant label in a box centred above the window.
 void draw_label_box() {
     if (!ui::variant_label) return;
-    const app::Rect& f = app::animation_window.frame;
-    const int max_x = app::display.max_x;
-    const int b = app::display.centre_x - ui::variant_label_width / 2; // the title's left
+    const ui::Rect& f = ui::animation_window.frame;
+    const int max_x = ui::display.max_x;
+    const int b = ui::display.centre_x - ui::variant_label_width / 2; // the title's left
     const int top = f.top - 29, bottom = f.top - 1, text_y = f.top - 26;
-    if (app::display.is_hercules) {
+    if (ui::display.is_hercules) {
         constexpr text::BoxStyle HERCULES_LABEL = {2, 1, 11, 12};
         text::EligiKampon({b - 20, top, max_x - b + 20, bottom}, {b, text_y},
                           ui::variant_label.get(), HERCULES_LABEL);
@@ -266,9 +266,9 @@ void draw_label_box() {
 // EGA: a bevelled border of colour 5, lit in colour 6 and shaded in colour 0, the inside
 // in colour 8 (plane 3 alone). Hercules: lit inside, a double frame.
 void draw_window() {
-    const app::Rect& f = app::animation_window.frame;
-    const app::Rect& in = app::animation_window.inner;
-    if (app::display.is_hercules) {
+    const ui::Rect& f = ui::animation_window.frame;
+    const ui::Rect& in = ui::animation_window.inner;
+    if (ui::display.is_hercules) {
         video::fill_rect(f.left, f.top, f.right, f.bottom, 11);
         video::draw_frame(f.left, f.top, f.right, f.bottom, 2, 12);
         return;
@@ -320,8 +320,8 @@ struct ScopedModes {
 // modes of the rest of the screen.
 void wait_under_key_box(const DrawingModes& normal) {
     const ScopedModes normal_modes(normal); // the frames' modes again at the end
-    const bool herc = app::display.is_hercules;
-    const int bottom = app::animation_window.frame.bottom;
+    const bool herc = ui::display.is_hercules;
+    const int bottom = ui::animation_window.frame.bottom;
     ui::SavedArea under;
     const ui::Box b =
         open_centred_box("Нажмите какую-либо клавишу"_cp, bottom - 22, bottom + 23, bottom - 10,
@@ -334,7 +334,7 @@ void wait_under_key_box(const DrawingModes& normal) {
 
 ui::Box open_centred_box(const char* text, int y1, int y2, int text_y, int text_colour, int fill,
                          int frame_colour, ui::SavedArea& slot) {
-    const int w = text::text_width(text), cx = app::display.centre_x;
+    const int w = text::text_width(text), cx = ui::display.centre_x;
     const int x1 = cx - w / 2 - 20, x2 = cx + w / 2 + 20;
     ui::open_popup({x1, y1, x2, y2}, {x1 + 20, text_y}, text, {2, text_colour, fill, frame_colour},
                    slot);
@@ -347,7 +347,7 @@ void draw_animation_frame(int k) {
 }
 
 void run_animation() {
-    const bool herc = app::display.is_hercules;
+    const bool herc = ui::display.is_hercules;
     ui::help_key_enabled = false; // until the questions after the animation are answered
 
     video::select_draw_page(1);
@@ -356,13 +356,13 @@ void run_animation() {
     draw_and_save_scene_images();
     draw_scene();
     if (!herc)
-        video::set_overlay_palette(0, 11, 12, 9, 11, 10, app::display.panel_colour,
-                                   app::display.accent_colour, 8);
+        video::set_overlay_palette(0, 11, 12, 9, 11, 10, ui::display.panel_colour,
+                                   ui::display.accent_colour, 8);
     video::select_draw_page(0);
     draw_scene();
 
     const DrawingModes normal = current_modes();
-    const app::Rect& in = app::animation_window.inner;
+    const ui::Rect& in = ui::animation_window.inner;
     const int16_t frames_mode = herc ? int16_t{video::WRITE_XOR} : normal.write_mode;
     const ScopedModes frame_modes({in.left, in.top, in.right, in.bottom, frames_mode});
     if (!herc) video::set_plane_mask(7);

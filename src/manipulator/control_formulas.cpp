@@ -60,7 +60,7 @@ constexpr int CHOOSER_X = 160, CHOOSER_Y = 140, CHOOSER_HEIGHT = 81;
 constexpr int SLOT_COUNT = 4;
 
 int prompt_top() {
-    return app::display.centre_y - 39;
+    return ui::display.centre_y - 39;
 }
 
 // ---- Panels -------------------------------------------------------------------------
@@ -68,14 +68,14 @@ int prompt_top() {
 void style(ui::PanelItem& item, int frame_style, int text_colour) {
     item.frame_style = static_cast<uint8_t>(frame_style);
     item.text_colour = static_cast<uint8_t>(text_colour);
-    item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+    item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
     item.frame_colour = 0;
 }
 
 // Each box's text line is centred in its 21-row box; the instruction's seven lines in
 // theirs.
 void build_formula_menu(ui::Panel& p, char guide_letter) {
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     ui::create_panel(p, MENU_ENTRIES, MENU_ITEMS);
     ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, max_x, 230, 79, 0);
@@ -107,7 +107,7 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
 // as its title needs, centred on them.
 int choose_formula_number() {
     const int title = text::text_width(CHOOSER_TITLE);
-    int w = app::display.max_x - 2 * CHOOSER_X, x = CHOOSER_X;
+    int w = ui::display.max_x - 2 * CHOOSER_X, x = CHOOSER_X;
     if (title + 60 > w) {
         x -= (title + 60 - w) / 2;
         w = title + 60;
@@ -183,12 +183,12 @@ int first_empty_slot() {
 // A message box in the prompt's row until a key, help allowed meanwhile.
 void tell_all_entered() {
     const int top = prompt_top();
-    const int left = app::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
+    const int left = ui::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
     ui::SavedArea under;
-    ui::open_popup({left, top, app::display.max_x - left, top + 35}, {left + 20, top + 8},
+    ui::open_popup({left, top, ui::display.max_x - left, top + 35}, {left + 20, top + 8},
                    ALL_ENTERED, ui::MESSAGE_STYLE, under);
     ui::read_key_with_help();
-    const ui::Box b = ui::clamp_to_screen(left, top, app::display.max_x - left, top + 35);
+    const ui::Box b = ui::clamp_to_screen(left, top, ui::display.max_x - left, top + 35);
     ui::close_popup(b.x1, b.y1, under);
 }
 
@@ -213,7 +213,7 @@ void correct_formula(ui::Panel& menu) {
 bool finish_formulas() {
     for (int s = 1; s <= SLOT_COUNT; ++s)
         if (slot_of(s).empty) {
-            app::task_aborted = true;
+            ui::task_aborted = true;
             return true;
         }
     const int result = build_control_program(control_formulas, task::task_values, control_program);
@@ -226,7 +226,7 @@ bool finish_formulas() {
 }
 
 void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
-    const int top = prompt_top(), max_x = app::display.max_x;
+    const int top = prompt_top(), max_x = ui::display.max_x;
     if (under)
         ui::open_popup({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt, ui::MESSAGE_STYLE,
                        *under);
@@ -238,11 +238,11 @@ void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
 // Asks "Вы уверены?" in the confirmation box.
 bool confirmed() {
     ui::SavedArea under;
-    ui::open_popup({app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM},
-                   {app::confirm_left + 20, 58}, app::confirm_text, ui::MESSAGE_STYLE, under);
+    ui::open_popup({ui::confirm_left, ERROR_TOP, ui::confirm_right, ERROR_BOTTOM},
+                   {ui::confirm_left + 20, 58}, ui::confirm_text, ui::MESSAGE_STYLE, under);
     const bool yes = ui::ask_yes_no();
     const ui::Box b =
-        ui::clamp_to_screen(app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM);
+        ui::clamp_to_screen(ui::confirm_left, ERROR_TOP, ui::confirm_right, ERROR_BOTTOM);
     ui::close_popup(b.x1, b.y1, under);
     return yes;
 }
@@ -262,7 +262,7 @@ std::string formula_menu_line(int s) {
 
 void show_formula_error(int code, const char* name, ui::SavedArea& slot) {
     const std::string message = formula::parse_error_text(code, name, formula::FORMULA_NOUN);
-    ui::open_popup({20, ERROR_TOP, app::display.max_x - 20, ERROR_BOTTOM},
+    ui::open_popup({20, ERROR_TOP, ui::display.max_x - 20, ERROR_BOTTOM},
                    {ERROR_TEXT_X, ERROR_TEXT_Y}, message.c_str(), ui::MESSAGE_STYLE, slot);
 }
 
@@ -271,7 +271,7 @@ void close_formula_error(const ui::SavedArea& slot) {
 }
 
 void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind kind) {
-    const int top = prompt_top(), max_x = app::display.max_x;
+    const int top = prompt_top(), max_x = ui::display.max_x;
     mark_later_targets(s, false);
     ui::SavedArea prompt_under, error_under;
     draw_prompt_box(kind == PromptKind::First ? FIRST_PROMPT : CORRECTION_PROMPT, &prompt_under);
@@ -340,12 +340,12 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
 void edit_control_formulas(ui::Panel& panel) {
     if (task::task_variables.size() < task::TASK_VARIABLES)
         init_formula_variables(guide_letter(current_layout));
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     build_formula_menu(panel, task::v_c_letter());
     bgi::cleardevice();
     for (const auto& [y1, y2] : {std::pair{5, 235}, std::pair{236, 344}})
         ui::draw_screen_plaque({0, y1, max_x, y2});
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     {
         // the plaques show through the boxes of their colour

@@ -80,7 +80,7 @@ void reset_manipulator_params() {
     simulation_clock = {};
     // The demonstration runs on its own mechanism, whose guide letter is "x"; a variant's is
     // loaded when its task starts.
-    if (app::current_variant == 0) use_layout(DEMONSTRATION_LAYOUT);
+    if (ui::current_variant == 0) use_layout(DEMONSTRATION_LAYOUT);
 }
 
 void init_formula_variables(char guide_letter) {

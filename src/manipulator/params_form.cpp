@@ -128,7 +128,7 @@ void enter_param(ui::Panel& panel, int n) {
 } // namespace
 
 int params_form_x() {
-    return app::display.centre_x - 300;
+    return ui::display.centre_x - 300;
 }
 
 void build_params_panel(ui::Panel& panel) {

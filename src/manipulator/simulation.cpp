@@ -153,7 +153,7 @@ int16_t to_pixels(double v) {
 GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
     GuideGeometry g;
     if (!is_finite(c)) return g;
-    const app::Rect& rail = app::rail_limits;
+    const ui::Rect& rail = ui::rail_limits;
     auto horizontal = [&](int top, int surface_offset) {
         const int y1 = std::clamp(top, int{rail.top}, rail.bottom - (STRIP_THICKNESS_H - 1));
         g.strips[static_cast<size_t>(g.count++)] = {
@@ -215,17 +215,17 @@ namespace {
 void run_steps(ManipulatorParams& p) {
     formula::ValueTable& v = task::task_values;
     SimulationRecord& rec = simulation_record;
-    const bool demonstration = app::current_variant == 0;
+    const bool demonstration = ui::current_variant == 0;
     const int guide_kind = current_layout.guide_kind;
 
     // h = tau / 200; the y scale in 32-bit integers (87 on EGA, 78 on Hercules).
     const double h = p.sample_step / 2;
-    int x_aspect = app::display.aspect_x, y_aspect = app::display.aspect_y;
+    int x_aspect = ui::display.aspect_x, y_aspect = ui::display.aspect_y;
     if (y_aspect <= 0) bgi::getaspectratio(&x_aspect, &y_aspect);
     const Scale scale{SCALE_X, static_cast<int>(int32_t{SCALE_X} * x_aspect / y_aspect),
                       pivot_position};
     rec.guide_kind = guide_kind;
-    rec.wheel_height = app::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
+    rec.wheel_height = ui::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
     rec.scale_y = scale.sy;
     const double T = time_constant(p);
 

@@ -116,12 +116,12 @@ ManipulatorVariant variant_row(int variant) {
 void use_layout(const ManipulatorVariant& layout) {
     current_layout = layout;
     task::set_v_c_letter(guide_letter(layout));
-    pivot_position = {static_cast<int16_t>(app::display.centre_x + layout.pivot_dx),
-                      static_cast<int16_t>(app::display.centre_y + layout.pivot_dy)};
+    pivot_position = {static_cast<int16_t>(ui::display.centre_x + layout.pivot_dx),
+                      static_cast<int16_t>(ui::display.centre_y + layout.pivot_dy)};
 }
 
 void load_variant_layout() {
-    const int v = app::current_variant;
+    const int v = ui::current_variant;
     use_layout(v >= 1 && v <= VARIANT_COUNT ? variant_row(v) : current_layout);
 }
 

@@ -29,8 +29,8 @@ void set_item_rows(Panel& form, std::span<const ItemRow> rows) {
 }
 
 void use_menu_highlight(Panel& panel) {
-    if (app::display.is_hercules) return;
-    const int scheme = app::display.panel_colour & 15, accent = app::display.accent_colour & 15;
+    if (ui::display.is_hercules) return;
+    const int scheme = ui::display.panel_colour & 15, accent = ui::display.accent_colour & 15;
     for (int c : {0, 1, 8}) panel.remap_table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
     panel.remap_table[static_cast<size_t>(scheme)] = static_cast<uint8_t>(accent);
     panel.remap_table[static_cast<size_t>(accent)] = static_cast<uint8_t>(scheme);
@@ -55,7 +55,7 @@ void style_form_items(Panel& form, int introduction_item, int f10_item) {
         const bool label = i >= 1 && i <= form.entry_count;
         item.frame_style = plaque ? 7 : label ? 8 : 0;
         item.text_colour = label ? 1 : 0;
-        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     }
 }
@@ -63,7 +63,7 @@ void style_form_items(Panel& form, int introduction_item, int f10_item) {
 void draw_form(Panel& form, int x, int y, int height) {
     bgi::cleardevice();
     draw_screen_plaque({x, y, x + 599, y + height});
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     // the plaque shows through the boxes of its own colour
     const platform::ScopedValue see_through(text::SenFona, true);

@@ -75,7 +75,7 @@ void clear_help_page() {
 }
 
 void draw_topic_page(const HelpTopic& topic) {
-    constexpr BoxStyle PAGE_STYLE = {2, app::box_ink_colour, 11, app::box_ink_colour};
+    constexpr BoxStyle PAGE_STYLE = {2, ui::box_ink_colour, 11, ui::box_ink_colour};
     text::draw_text_lines_box({45, 0, 594, topic.y2}, {topic.text_x, topic.text_y},
                               static_cast<int>(topic.lines.size()), topic.lines.data(), 13,
                               PAGE_STYLE);
@@ -100,7 +100,7 @@ void open_help() {
         } while (result <= 0);
         if (result == EXIT_ENTRY) {
             const int b = video::vs.max_x / 2 - text::text_width(FAREWELL) / 2;
-            constexpr BoxStyle FAREWELL_STYLE = {2, app::box_ink_colour, 10, app::box_ink_colour};
+            constexpr BoxStyle FAREWELL_STYLE = {2, ui::box_ink_colour, 10, ui::box_ink_colour};
             text::EligiKampon({b - 20, 155, video::vs.max_x - (b - 20), 230}, {b, 170}, FAREWELL,
                               FAREWELL_STYLE);
             release_panel(panel);

@@ -1,6 +1,6 @@
 #include "ui/settings.hpp"
 
-namespace app {
+namespace ui {
 
 DisplaySettings display;
 
@@ -17,4 +17,4 @@ bool task_aborted;
 
 AnimationWindow animation_window{};
 
-} // namespace app
+} // namespace ui

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace app {
+namespace ui {
 
 using namespace text::literals;
 
@@ -76,4 +76,4 @@ struct AnimationWindow {
 };
 extern AnimationWindow animation_window;
 
-} // namespace app
+} // namespace ui

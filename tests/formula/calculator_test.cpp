@@ -30,11 +30,11 @@ class Calculator : public ::testing::Test {
   protected:
     void SetUp() override {
         test_support::start_test_ui(false);
-        app::display.is_hercules = false;
-        app::display.max_x = 639;
-        app::display.max_y = 349;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
+        ui::display.is_hercules = false;
+        ui::display.max_x = 639;
+        ui::display.max_y = 349;
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 14;
         app::init_dialog_settings();
         manipulator::init_formula_variables();
         manipulator::set_default_params();
@@ -120,7 +120,7 @@ TEST_F(Calculator, KeysAndTheTextsTheyShow) {
             EXPECT_FALSE(has(texts, piece)) << c.keys << ": " << piece;
         TearDown();
     }
-    EXPECT_EQ(app::confirm_text, std::string("Вы уверены^2?"_cp)); // for the rest of the run
+    EXPECT_EQ(ui::confirm_text, std::string("Вы уверены^2?"_cp)); // for the rest of the run
 }
 
 TEST_F(Calculator, ResultSlotsArePutBack) {

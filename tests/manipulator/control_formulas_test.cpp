@@ -86,7 +86,7 @@ TEST_F(ControlFormulas, RefusedEntriesWithTheirMessages) {
         EXPECT_TRUE(slot(1).empty);
         EXPECT_EQ(text_of(1), c.typed); // kept for the next entry
         EXPECT_FALSE(defined(VARIABLE_OMEGA1));
-        EXPECT_TRUE(app::task_aborted);
+        EXPECT_TRUE(ui::task_aborted);
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(ControlFormulas, AcceptedFormulaOnItsLine) {
     EXPECT_TRUE(defined(VARIABLE_OMEGA1));
     EXPECT_EQ(slot(1).value_count, 15);
     EXPECT_EQ(slot(1).constants, std::vector<double>{2.5});
-    EXPECT_TRUE(app::task_aborted); // three slots are still empty
+    EXPECT_TRUE(ui::task_aborted); // three slots are still empty
     EXPECT_FALSE(control_program.built);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ControlFormulas, CorrectingSlot2WhileSlots3And4AreFilled) {
     EXPECT_EQ(line3, "^b3. ^D#w#<3z#==3");
     EXPECT_EQ(line4, "^b4. ^Dv#<Cx#==4");
     EXPECT_EQ(text_of(2), "#w#<2z#==2+5");
-    EXPECT_FALSE(app::task_aborted);
+    EXPECT_FALSE(ui::task_aborted);
     evaluate();
     EXPECT_EQ(task::task_values[VARIABLE_OMEGA2], 7.0);
 }
@@ -154,7 +154,7 @@ TEST_F(ControlFormulas, LaterResultIsUndefinedDuringACorrection) {
     run("Down Enter Right Enter \"+#w#<3z#=\" Enter Esc Down Enter");
     EXPECT_EQ(drawn.count("Еще не определено значение переменной \"#w#<3z#=\""), 1);
     EXPECT_TRUE(slot(2).empty);
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
 }
 
 TEST_F(ControlFormulas, EscInACorrectionThenFinishAborts) {
@@ -165,7 +165,7 @@ TEST_F(ControlFormulas, EscInACorrectionThenFinishAborts) {
     EXPECT_EQ(line1, "^b1. ^D"); // emptied when the number was chosen
     EXPECT_TRUE(slot(1).empty);
     EXPECT_FALSE(defined(VARIABLE_OMEGA1));
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
     EXPECT_FALSE(control_program.built);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ControlFormulas, Slot1RetargetedToTheVariableOfSlot3) {
     EXPECT_EQ(text_of(1), "#w#<3z#==7");
     EXPECT_FALSE(defined(VARIABLE_OMEGA1)); // assigned by no formula now
     EXPECT_TRUE(defined(VARIABLE_OMEGA3));
-    EXPECT_FALSE(app::task_aborted);
+    EXPECT_FALSE(ui::task_aborted);
     task::task_values[VARIABLE_OMEGA1] = -100;
     evaluate();
     EXPECT_EQ(task::task_values[VARIABLE_OMEGA3], 3.0); // slot 3 assigns it after slot 1
@@ -189,7 +189,7 @@ TEST_F(ControlFormulas, ChooserGoesRoundAndKeepsEsc) {
     run("Down Enter Left Esc Up Enter Esc Down Enter");
     EXPECT_TRUE(slot(4).empty);
     EXPECT_FALSE(slot(1).empty);
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
 }
 
 TEST_F(ControlFormulas, ConstantsMoveBehindThoseOfEarlierFormulas) {
@@ -222,7 +222,7 @@ TEST_F(ControlFormulas, FourTypedFormulasJoinedAndEvaluated) {
         "Enter \"#w#<3z#==sin#f#<3#=+0.5#w#<2z#=\" Enter \"y\" "
         "Enter \"v#<Cx#==#w#<1z#=#w#<2z#=-#w#<3z#=r#<3#=\" Enter \"y\" "
         "Down Down Enter");
-    EXPECT_FALSE(app::task_aborted);
+    EXPECT_FALSE(ui::task_aborted);
     task::task_values[8] = 0.4; // v_Mx; r2 0.847, phi3 2.87, r3 0.457 by default
     evaluate();
     // w1 = 2 * 0.4 + 1; w2 = 1.8 / 0.847 - 3; w3 = sin 2.87 + w2 / 2 = 0.268266 + w2 / 2;
@@ -263,7 +263,7 @@ TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
             run("Down Down Enter \"x\" Up Enter Enter Esc Down Enter");
             EXPECT_EQ(drawn.count(c.message), 1) << c.terms[3];
             EXPECT_FALSE(control_program.built);
-            EXPECT_TRUE(app::task_aborted);
+            EXPECT_TRUE(ui::task_aborted);
         } else {
             run("Down Down Enter");
             EXPECT_TRUE(control_program.built);

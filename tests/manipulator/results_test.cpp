@@ -21,8 +21,8 @@ namespace {
 
 // The colours of one page inside the animation window, above the question box.
 std::vector<int> window_pixels(int page, bool skip_support) {
-    const app::Rect& in = app::animation_window.inner;
-    const int last_row = app::animation_window.frame.bottom - 23;
+    const ui::Rect& in = ui::animation_window.inner;
+    const int last_row = ui::animation_window.frame.bottom - 23;
     const int ox = pivot_position.x, oy = pivot_position.y;
     std::vector<int> out;
     for (int y = in.top; y <= std::min<int>(in.bottom, last_row); ++y)
@@ -43,7 +43,7 @@ std::vector<int> window_pixels(int page, bool skip_support) {
 void erase_picture(int page, int j) {
     video::VideoState& vs = video::vs;
     const video::VideoState saved = vs;
-    const app::Rect& in = app::animation_window.inner;
+    const ui::Rect& in = ui::animation_window.inner;
     vs.clip_left = in.left;
     vs.clip_top = in.top;
     vs.clip_right = in.right;
@@ -138,8 +138,8 @@ TEST_P(Results, FrameZeroOfVariant7StaysInsideTheWindow) {
     // holds what page 1 (the scene alone) does, but for the key box under the window.
     ASSERT_TRUE(start_variant(herc(), 7, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
     simulate_motion();
-    const app::Rect& in = app::animation_window.inner;
-    const int box_top = app::animation_window.frame.bottom - 22;
+    const ui::Rect& in = ui::animation_window.inner;
+    const int box_top = ui::animation_window.frame.bottom - 22;
     int outside = -1, at_left_edge = 0;
     at_key_waits({{1, [&] {
                        const auto page_pixel = [&](int page, int x, int y) {

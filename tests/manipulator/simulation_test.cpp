@@ -110,7 +110,7 @@ TEST(Simulation, TauOfOneSecond) {
 TEST(Simulation, ProgressBarFilledToTheEnd) {
     start_demonstration(false);
     simulate_motion();
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     for (int x = cx - 113; x <= cx + 116; ++x)
         for (int y = 185; y <= 195; ++y) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
     EXPECT_EQ(pixel(cx - 114, 190), 0); // the bar's frame, two pixels wide
@@ -151,18 +151,18 @@ TEST(Simulation, VariantTableRows) {
 TEST(Simulation, LoadedLayoutSetsLetterAndPivot) {
     start_task_screens(false);
     init_formula_variables('x');
-    app::current_variant = 3; // a slider between vertical guides
+    ui::current_variant = 3; // a slider between vertical guides
     load_variant_layout();
     EXPECT_EQ(current_layout.guide_kind, 5);
     EXPECT_EQ(task::task_variables[13].name, "v#<Cy#=");
     EXPECT_EQ(pivot_position.x, 319);
     EXPECT_EQ(pivot_position.y, 174);
-    app::current_variant = 26;
+    ui::current_variant = 26;
     load_variant_layout();
     EXPECT_EQ(pivot_position.x, 319 + 100);
     EXPECT_EQ(pivot_position.y, 174 - 85);
     // the demonstration's layout brings the letter x back
-    app::current_variant = 0;
+    ui::current_variant = 0;
     reset_manipulator_params();
     EXPECT_EQ(task::task_variables[13].name, "v#<Cx#=");
     EXPECT_EQ(pivot_position.x, 319);
@@ -170,7 +170,7 @@ TEST(Simulation, LoadedLayoutSetsLetterAndPivot) {
 
 TEST(Simulation, LinkLengthsFollowTheirAngles) {
     start_task_screens(false);
-    app::current_variant = 3; // link 2 twice r1, link 3 r3, link 4 r2
+    ui::current_variant = 3; // link 2 twice r1, link 3 r3, link 4 r2
     load_variant_layout();
     const auto l = compute_link_lengths();
     EXPECT_DOUBLE_EQ(l[0], 0.953);

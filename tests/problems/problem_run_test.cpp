@@ -24,11 +24,11 @@ class ProblemRun : public ::testing::Test {
   protected:
     void SetUp() override {
         start_test_ui(false);
-        app::display.is_hercules = false;
-        app::display.max_x = 639;
-        app::display.max_y = 349;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
+        ui::display.is_hercules = false;
+        ui::display.max_x = 639;
+        ui::display.max_y = 349;
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 14;
         app::init_dialog_settings();
         manipulator::init_formula_variables();
         manipulator::set_default_params();

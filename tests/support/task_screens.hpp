@@ -28,13 +28,13 @@ namespace test_support {
 
 inline void start_task_screens(bool hercules) {
     start_test_ui(hercules);
-    app::display.is_hercules = hercules;
-    app::display.max_x = video::vs.max_x;
-    app::display.max_y = video::vs.max_y;
-    app::display.panel_colour = 6;
-    app::display.accent_colour = hercules ? 4 : 14;
+    ui::display.is_hercules = hercules;
+    ui::display.max_x = video::vs.max_x;
+    ui::display.max_y = video::vs.max_y;
+    ui::display.panel_colour = 6;
+    ui::display.accent_colour = hercules ? 4 : 14;
     app::init_dialog_settings();
-    app::current_variant = 7;
+    ui::current_variant = 7;
     manipulator::current_layout = manipulator::DEMONSTRATION_LAYOUT;
     manipulator::d_range_active = false;
     manipulator::d_ranges = {};
@@ -111,7 +111,7 @@ class DrawnTexts {
 inline void review_picture(const std::string& name) {
     const std::filesystem::path dir = TAVRO_REVIEW_DIR;
     std::filesystem::create_directories(dir);
-    platform::write_png((dir / name).string(), platform::capture_page(app::display.is_hercules, 0));
+    platform::write_png((dir / name).string(), platform::capture_page(ui::display.is_hercules, 0));
 }
 
 } // namespace test_support

@@ -1,6 +1,7 @@
 #include "formula/calculator.hpp"
 
 #include "formula/evaluator.hpp"
+#include "formula/kept_slots.hpp"
 #include "formula/number_signs.hpp"
 #include "formula/parse_messages.hpp"
 #include "text/boxes.hpp"
@@ -171,9 +172,7 @@ std::string format_calculator_result(double value) {
 void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_variables,
                     ValueTable& values) {
     VariableTable vars = calculator_variables(task_variables);
-    std::array<double, SAVED_LAST - SAVED_FIRST + 1> saved{};
-    for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
-        saved[static_cast<size_t>(i - SAVED_FIRST)] = values[static_cast<size_t>(i)];
+    const KeptSlots<SAVED_FIRST, SAVED_LAST> results(values);
 
     ui::Panel panel;
     build_calculator_panel(panel, x2 - x1, y2 - y1);
@@ -198,8 +197,6 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
     });
     video::frame_light_colour = 15;
     ui::release_panel(panel);
-    for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
-        values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST)];
 }
 
 } // namespace formula

@@ -306,7 +306,7 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     const platform::ScopedValue top(text::text_area.top, static_cast<int16_t>(y1));
     const platform::ScopedValue right(text::text_area.right, static_cast<int16_t>(x2));
     const platform::ScopedValue bottom(text::text_area.bottom, static_cast<int16_t>(y2));
-    const int colour_was = video::vs.draw_colour;
+    const video::ScopedUsedColour ink;
     video::set_draw_colour(15);
 
     video::fill_rect(x1, y1, x2, y2, 0);
@@ -327,7 +327,6 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     result_text = std::make_unique<char[]>(n + 1);
     std::memcpy(result_text.get(), e.buffer, n);
     hide_cursor(e);
-    video::use_colour(colour_was);
     return outcome;
 }
 

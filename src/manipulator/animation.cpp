@@ -136,7 +136,7 @@ void draw_animation_pass(int j, bool erase) {
     const SimulationRecord& rec = simulation_record;
     const Sample& s = rec.samples[static_cast<size_t>(j)];
     const bool herc = video::vs.is_hercules != 0;
-    const int16_t mode = video::vs.write_mode;
+    const platform::ScopedValue mode(video::vs.write_mode);
     if (!herc) video::vs.write_mode = erase ? video::WRITE_AND : video::WRITE_REPLACE;
     auto colour = [&](int ega_colour) {
         video::set_draw_colour(herc ? HERCULES_LIT : erase ? 8 : ega_colour);
@@ -181,7 +181,6 @@ void draw_animation_pass(int j, bool erase) {
         for (const ScreenPoint& p : rings)
             if (is_finite(p)) draw_spans(p, JOINT_DOT);
     }
-    video::vs.write_mode = mode;
 }
 
 namespace {

@@ -48,10 +48,8 @@ void draw_box() {
                       2, 0, 15, 0);
     const int left = bar_left(), right = left + BAR_WIDTH - 1;
     video::draw_frame(left - 2, BAR_TOP, right + 2, BAR_BOTTOM, 1, 0);
-    const int previous = video::vs.draw_colour;
-    video::set_draw_colour(0);
+    const video::ScopedDrawColour ink(0);
     for (int y = BAR_TOP + 2; y < BAR_BOTTOM; y += 2) video::hline(left, right, y);
-    video::set_draw_colour(previous);
 }
 
 // ---- The box as last drawn ----

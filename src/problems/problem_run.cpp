@@ -1,5 +1,6 @@
 #include "problems/problem_run.hpp"
 
+#include "formula/kept_slots.hpp"
 #include "machine/graphics.hpp"
 #include "machine/runtime.hpp"
 #include "platform/keys.hpp"
@@ -142,20 +143,17 @@ void run_textbook_problem() {
     else
         clear_device();
 
-    formula::ValueTable& values = question_values();
-    std::array<double, SAVED_LAST_SLOT - SAVED_FIRST_SLOT + 1> saved{};
-    for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
-        saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)] = values[static_cast<size_t>(i)];
-    skip_on_escape = false;
+    {
+        const formula::KeptSlots<SAVED_FIRST_SLOT, SAVED_LAST_SLOT> kept(question_values());
+        skip_on_escape = false;
 
-    const int p = draw_problem_number();
-    run_problem(p);
-    if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
+        const int p = draw_problem_number();
+        run_problem(p);
+        if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
 
-    clear_device();
-    release_figure_tables(CATALOGUE[static_cast<size_t>(p - 1)].figure);
-    for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
-        values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)];
+        clear_device();
+        release_figure_tables(CATALOGUE[static_cast<size_t>(p - 1)].figure);
+    }
 
     const int x1 = cx - text::text_width(FAREWELL) / 2 - 20;
     show_catalogue_box(x1, 155, max_x - x1, 230, x1 + 20, 170, FAREWELL, slot);

@@ -185,11 +185,10 @@ void draw_kept_answer(const Prompt& p, const char* text) {
                                           static_cast<int16_t>(p.field_x2()));
         const platform::ScopedValue bottom(text::text_area.bottom,
                                            static_cast<int16_t>(p.field_y2()));
-        const int colour_was = video::vs.draw_colour;
+        const video::ScopedUsedColour ink;
         video::set_draw_colour(15);
         int x = x0, y = yt;
         text::draw_rich_text(x, y, text, text::RICH_RECORD, &units);
-        video::use_colour(colour_was);
     }
     const size_t end = static_cast<size_t>(std::max<int16_t>(units.last, 0));
     const int cx = x0 + units.pen_x[end];

@@ -86,35 +86,34 @@ void draw_topic_page(const HelpTopic& topic) {
 void open_help() {
     Panel panel;
     build_help_panel(panel);
-    const int colour_was = video::vs.draw_colour;
-    video::select_draw_page(1);
-    clear_help_page();
-    bgi::setvisualpage(1);
-    video::set_draw_colour(1);
-    for (;;) {
-        draw_panel(panel, 0, 0);
-        int result = 0;
-        do {
-            choose_entry(panel, result);
-            if (result == CHOICE_ESC) restore_highlight(panel);
-        } while (result <= 0);
-        if (result == EXIT_ENTRY) {
-            const int b = video::vs.max_x / 2 - text::text_width(FAREWELL) / 2;
-            constexpr BoxStyle FAREWELL_STYLE = {2, ui::box_ink_colour, 10, ui::box_ink_colour};
-            text::EligiKampon({b - 20, 155, video::vs.max_x - (b - 20), 230}, {b, 170}, FAREWELL,
-                              FAREWELL_STYLE);
-            release_panel(panel);
-            video::set_draw_colour(colour_was);
-            wait_key();
-            video::select_draw_page(0);
-            bgi::setvisualpage(0);
-            return;
-        }
+    {
+        const video::ScopedDrawColour ink; // put back before the farewell's key wait
+        video::select_draw_page(1);
         clear_help_page();
-        draw_topic_page(HELP_TOPICS[static_cast<size_t>(result - 1)]);
-        wait_key();
-        push_pending_key(0, platform::SCAN_DOWN);
+        bgi::setvisualpage(1);
+        video::set_draw_colour(1);
+        for (;;) {
+            draw_panel(panel, 0, 0);
+            int result = 0;
+            do {
+                choose_entry(panel, result);
+                if (result == CHOICE_ESC) restore_highlight(panel);
+            } while (result <= 0);
+            if (result == EXIT_ENTRY) break;
+            clear_help_page();
+            draw_topic_page(HELP_TOPICS[static_cast<size_t>(result - 1)]);
+            wait_key();
+            push_pending_key(0, platform::SCAN_DOWN);
+        }
+        const int b = video::vs.max_x / 2 - text::text_width(FAREWELL) / 2;
+        constexpr BoxStyle FAREWELL_STYLE = {2, ui::box_ink_colour, 10, ui::box_ink_colour};
+        text::EligiKampon({b - 20, 155, video::vs.max_x - (b - 20), 230}, {b, 170}, FAREWELL,
+                          FAREWELL_STYLE);
+        release_panel(panel);
     }
+    wait_key();
+    video::select_draw_page(0);
+    bgi::setvisualpage(0);
 }
 
 } // namespace ui

@@ -32,15 +32,13 @@ void save_area(const Box& b, SavedArea& slot) {
 // The field's edge: a light line under it and a double line at its right, with dark
 // corner pixels.
 void draw_field_edge(int fx1, int fy1, int fx2, int fy2) {
-    const int previous = video::vs.draw_colour;
-    video::set_draw_colour(video::frame_light_colour);
+    const video::ScopedDrawColour ink(video::frame_light_colour);
     video::hline(fx1 + 1, fx2 + 2, fy2 + 1);
     video::vline2(fx2 + 1, fy1 + 1, fy2);
     video::put_pixel(fx2 + 2, fy1);
     video::set_draw_colour(0);
     video::put_pixel(fx1, fy2 + 1);
     video::put_pixel(fx2 + 1, fy1);
-    video::set_draw_colour(previous);
 }
 } // namespace
 

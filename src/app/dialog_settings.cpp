@@ -22,11 +22,9 @@ void init_dialog_settings() {
     ui::answer_box_row = static_cast<int16_t>(ui::display.centre_y + 56);
     ui::answer_fill_colour = herc ? 11 : 14;
     ui::catalogue_fill_colour = herc ? 11 : 10;
-    const ui::Rect frame = herc ? ui::Rect{40, 30, 600, 320} : ui::Rect{38, 29, 604, 322};
+    const text::Box frame = herc ? text::Box{40, 30, 600, 320} : text::Box{38, 29, 604, 322};
     ui::animation_window.frame = frame;
-    ui::animation_window.inner = {
-        static_cast<int16_t>(frame.left + 9), static_cast<int16_t>(frame.top + 6),
-        static_cast<int16_t>(frame.right - 9), static_cast<int16_t>(frame.bottom - 6)};
+    ui::animation_window.inner = {frame.x1 + 9, frame.y1 + 6, frame.x2 - 9, frame.y2 - 6};
     ui::animation_window.centre_x = static_cast<int16_t>(ui::display.max_x / 2);
     ui::animation_window.centre_y = static_cast<int16_t>(ui::display.max_y / 2);
     const int16_t colours[7] = {11, 10, 1, 12, 1, 9, 12};

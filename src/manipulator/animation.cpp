@@ -241,10 +241,10 @@ void draw_and_save_scene_images() {
 // The variant label in a box centred above the window.
 void draw_label_box() {
     if (!ui::variant_label) return;
-    const ui::Rect& f = ui::animation_window.frame;
+    const text::Box& f = ui::animation_window.frame;
     const int max_x = ui::display.max_x;
     const int b = ui::display.centre_x - ui::variant_label_width / 2; // the title's left
-    const int top = f.top - 29, bottom = f.top - 1, text_y = f.top - 26;
+    const int top = f.y1 - 29, bottom = f.y1 - 1, text_y = f.y1 - 26;
     if (ui::display.is_hercules) {
         constexpr text::BoxStyle HERCULES_LABEL = {2, 1, 11, 12};
         text::EligiKampon({b - 20, top, max_x - b + 20, bottom}, {b, text_y},
@@ -258,32 +258,32 @@ void draw_label_box() {
         text::EligiKampon({b - 36, top, max_x - b + 36, bottom}, {b, text_y},
                           ui::variant_label.get(), EGA_LABEL);
     }
-    video::draw_screw(b - 19, f.top - 15, 6, 0, 0, 3);
-    video::draw_screw(max_x - b + 20, f.top - 15, 6, 0, 0, 3);
+    video::draw_screw(b - 19, f.y1 - 15, 6, 0, 0, 3);
+    video::draw_screw(max_x - b + 20, f.y1 - 15, 6, 0, 0, 3);
 }
 
 // EGA: a bevelled border of colour 5, lit in colour 6 and shaded in colour 0, the inside
 // in colour 8 (plane 3 alone). Hercules: lit inside, a double frame.
 void draw_window() {
-    const ui::Rect& f = ui::animation_window.frame;
-    const ui::Rect& in = ui::animation_window.inner;
+    const text::Box& f = ui::animation_window.frame;
+    const text::Box& in = ui::animation_window.inner;
     if (ui::display.is_hercules) {
-        video::fill_rect(f.left, f.top, f.right, f.bottom, 11);
-        video::draw_frame(f.left, f.top, f.right, f.bottom, 2, 12);
+        video::fill_rect(f.x1, f.y1, f.x2, f.y2, 11);
+        video::draw_frame(f.x1, f.y1, f.x2, f.y2, 2, 12);
         return;
     }
-    video::fill_rect(f.left, f.top, f.right, f.bottom, 5);
+    video::fill_rect(f.x1, f.y1, f.x2, f.y2, 5);
     video::set_draw_colour(6); // the outer edge lit at the top and left
-    video::hline(f.left, f.right - 1, f.top);
-    video::vline(f.left, f.top, f.bottom - 1);
-    video::hline(in.left - 1, in.right + 1, in.bottom + 1); // the inner edge the other way
-    video::vline(in.right + 1, in.top - 1, in.bottom + 1);
+    video::hline(f.x1, f.x2 - 1, f.y1);
+    video::vline(f.x1, f.y1, f.y2 - 1);
+    video::hline(in.x1 - 1, in.x2 + 1, in.y2 + 1); // the inner edge the other way
+    video::vline(in.x2 + 1, in.y1 - 1, in.y2 + 1);
     video::set_draw_colour(0);
-    video::hline(f.left + 1, f.right, f.bottom);
-    video::vline(f.right, f.top + 1, f.bottom);
-    video::hline(in.left - 1, in.right, in.top - 1);
-    video::vline(in.left - 1, in.top - 1, in.bottom);
-    video::fill_rect(in.left, in.top, in.right, in.bottom, 8);
+    video::hline(f.x1 + 1, f.x2, f.y2);
+    video::vline(f.x2, f.y1 + 1, f.y2);
+    video::hline(in.x1 - 1, in.x2, in.y1 - 1);
+    video::vline(in.x1 - 1, in.y1 - 1, in.y2);
+    video::fill_rect(in.x1, in.y1, in.x2, in.y2, 8);
 }
 
 void draw_scene() {
@@ -320,7 +320,7 @@ struct ScopedModes {
 void wait_under_key_box(const DrawingModes& normal) {
     const ScopedModes normal_modes(normal); // the frames' modes again at the end
     const bool herc = ui::display.is_hercules;
-    const int bottom = ui::animation_window.frame.bottom;
+    const int bottom = ui::animation_window.frame.y2;
     ui::SavedArea under;
     const ui::Box b =
         open_centred_box("Нажмите какую-либо клавишу"_cp, bottom - 22, bottom + 23, bottom - 10,
@@ -361,9 +361,11 @@ void run_animation() {
     draw_scene();
 
     const DrawingModes normal = current_modes();
-    const ui::Rect& in = ui::animation_window.inner;
+    const text::Box& in = ui::animation_window.inner;
     const int16_t frames_mode = herc ? int16_t{video::WRITE_XOR} : normal.write_mode;
-    const ScopedModes frame_modes({in.left, in.top, in.right, in.bottom, frames_mode});
+    const ScopedModes frame_modes({static_cast<int16_t>(in.x1), static_cast<int16_t>(in.y1),
+                                   static_cast<int16_t>(in.x2), static_cast<int16_t>(in.y2),
+                                   frames_mode});
     if (!herc) video::set_plane_mask(7);
 
     draw_animation_frame(0);

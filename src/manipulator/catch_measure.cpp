@@ -105,7 +105,7 @@ void show_catch_box() {
     }
     // Over the window's bottom edge, where the questions that follow stand, growing upwards.
     const bool herc = ui::display.is_hercules;
-    const int bottom = ui::animation_window.frame.bottom;
+    const int bottom = ui::animation_window.frame.y2;
     const int n = static_cast<int>(lines.size());
     const int y1 = bottom - 22 - LINE_STEP * (n - 1), y2 = bottom + 23;
     const int x1 = ui::display.centre_x - w / 2 - 20, x2 = ui::display.centre_x + w / 2 + 20;

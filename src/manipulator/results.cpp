@@ -357,7 +357,7 @@ void show_simulation_results() {
     run_animation();
     if (catch_box_enabled) show_catch_box();
     const bool herc = ui::display.is_hercules;
-    const int bottom = ui::animation_window.frame.bottom;
+    const int bottom = ui::animation_window.frame.y2;
     const int ink = herc ? 1 : 0, fill = herc ? 10 : 4;
     // Drawn while the plane mask and the overlay palette of the animation hold: on EGA the
     // fill shows in the palette's colour 4.

@@ -153,9 +153,9 @@ int16_t to_pixels(double v) {
 GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
     GuideGeometry g;
     if (!is_finite(c)) return g;
-    const ui::Rect& rail = ui::rail_limits;
+    const text::Box& rail = ui::rail_limits;
     auto horizontal = [&](int top, int surface_offset) {
-        const int y1 = std::clamp(top, int{rail.top}, rail.bottom - (STRIP_THICKNESS_H - 1));
+        const int y1 = std::clamp(top, int{rail.y1}, rail.y2 - (STRIP_THICKNESS_H - 1));
         g.strips[static_cast<size_t>(g.count++)] = {
             60,
             static_cast<int16_t>(y1),
@@ -165,7 +165,7 @@ GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
             true};
     };
     auto vertical = [&](int left, int surface_offset) {
-        const int x1 = std::clamp(left, int{rail.left}, rail.right - (STRIP_THICKNESS_V - 1));
+        const int x1 = std::clamp(left, int{rail.x1}, rail.x2 - (STRIP_THICKNESS_V - 1));
         g.strips[static_cast<size_t>(g.count++)] = {
             static_cast<int16_t>(x1),
             40,

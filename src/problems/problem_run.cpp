@@ -90,9 +90,10 @@ void show_panel_notice(bool left) {
     if (!left) lines[NOTICE_PANEL_LINE] = NOTICE_RIGHT_PANEL;
     const int cx = centre_x();
     ui::SavedArea slot;
-    ui::open_popup_lines(cx - 220, 225, cx + 210, 325, cx - 200, 240,
-                         static_cast<int>(lines.size()), lines.data(), LINE_STEP, BOX_STYLE,
-                         ui::box_ink_colour, ui::catalogue_fill_colour, ui::box_ink_colour, slot);
+    ui::open_popup_lines(
+        {cx - 220, 225, cx + 210, 325}, {cx - 200, 240}, static_cast<int>(lines.size()),
+        lines.data(), LINE_STEP,
+        {BOX_STYLE, ui::box_ink_colour, ui::catalogue_fill_colour, ui::box_ink_colour}, slot);
     ui::wait_key();
     close_at(cx - 220, 225, cx + 210, 325, slot);
 }

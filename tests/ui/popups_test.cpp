@@ -68,19 +68,19 @@ TEST_P(Popups, OneSlotReusesItsBufferForTheSameSize) {
 TEST_P(Popups, LinesBoxWithNoLinesIsEmpty) {
     SavedArea slot;
     const char* lines[] = {"x"};
-    open_popup_lines(10, 10, 100, 60, 20, 20, 0, lines, 13, 2, 1, 0x0B, 1, slot);
+    open_popup_lines({10, 10, 100, 60}, {20, 20}, 0, lines, 13, {2, 1, 0x0B, 1}, slot);
     const int fill = GetParam() ? 1 : 11;
     for (int y = 16; y <= 54; ++y) // inside the inner frame of style 2
         for (int x = 20; x <= 90; ++x) ASSERT_EQ(pixel(x, y), fill) << x << "," << y;
-    open_popup_lines(10, 100, 100, 160, 20, 110, 1, lines, 13, 2, 1, 0x0B, 1, slot);
+    open_popup_lines({10, 100, 100, 160}, {20, 110}, 1, lines, 13, {2, 1, 0x0B, 1}, slot);
     EXPECT_TRUE(test_support::glyph_at('x', 20, 115, GetParam() ? 0 : 1));
 }
 
 TEST_P(Popups, FieldBoxAndItsEdge) {
     SavedArea slot;
     video::frame_light_colour = 15;
-    open_field_box(100, 100, 300, 140, 105, 110, "x^3=", 2, 1, 11, 1, 140, 112, 250, 126, true,
-                   slot);
+    open_field_box({100, 100, 300, 140}, {105, 110}, "x^3=", {2, 1, 11, 1}, {140, 112, 250, 126},
+                   true, slot);
     const int light = GetParam() ? 1 : 15;
     EXPECT_EQ(pixel(200, 120), 0);     // the field
     EXPECT_EQ(pixel(200, 127), light); // the line under it
@@ -96,7 +96,8 @@ TEST_P(Popups, AFieldWiderThanTheBoxIsClippedWithoutEdge) {
     video::frame_light_colour = 15;
     busy_screen();
     const int outside = pixel(301, 120);
-    open_field_box(100, 100, 300, 140, 105, 110, "", 2, 1, 11, 1, 140, 112, 400, 126, true, slot);
+    open_field_box({100, 100, 300, 140}, {105, 110}, "", {2, 1, 11, 1}, {140, 112, 400, 126}, true,
+                   slot);
     EXPECT_EQ(pixel(300, 120), 0); // the field reaches the box's edge
     EXPECT_EQ(pixel(301, 120), outside);
     EXPECT_EQ(pixel(200, 127), GetParam() ? 1 : 11); // no edge: the box's fill
@@ -141,11 +142,11 @@ TEST_P(Popups, BoxesLeaveTheModuleSettingsAsFound) {
     const ModuleState before = ModuleState::now();
     SavedArea slot;
     const char* lines[] = {"a", "^Rb^D"};
-    open_popup_lines(10, 10, 200, 80, 20, 20, 2, lines, 13, 2, 1, 0x0B, 1, slot);
+    open_popup_lines({10, 10, 200, 80}, {20, 20}, 2, lines, 13, {2, 1, 0x0B, 1}, slot);
     test_support::expect_same_state(before, ModuleState::now(), false);
     close_popup(10, 10, slot);
-    open_field_box(100, 100, 300, 140, 105, 110, "x^3=", 2, 1, 11, 1, 140, 112, 250, 126, true,
-                   slot);
+    open_field_box({100, 100, 300, 140}, {105, 110}, "x^3=", {2, 1, 11, 1}, {140, 112, 250, 126},
+                   true, slot);
     test_support::expect_same_state(before, ModuleState::now(), false);
     close_popup(100, 100, slot);
     Panel p;

@@ -55,8 +55,8 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
         open_popup(150, 140, 490, 180, 170, 152, "Хотите ли Вы сохранить свои данные^3?"_cp, 2, 1,
                    11, 1, question);
         video::frame_light_colour = 15;
-        open_field_box(100, 200, 540, 240, 115, 212, "Введите номер варианта^2:"_cp, 2, 1, 11, 1,
-                       330, 210, 420, 226, true, field);
+        open_field_box({100, 200, 540, 240}, {115, 212}, "Введите номер варианта^2:"_cp,
+                       {2, 1, 11, 1}, {330, 210, 420, 226}, true, field);
         const auto path = dir / (herc ? "ui_hercules.png" : "ui_ega.png");
         ASSERT_TRUE(platform::write_png(path.string(), platform::capture_page(herc, 0)));
     }

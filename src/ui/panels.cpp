@@ -136,8 +136,7 @@ void draw_panel(Panel& panel, int x, int y) {
 }
 
 void draw_screen_plaque(const Box& box) {
-    text::draw_plaque(box.x1, box.y1, box.x2, box.y2, 7, 0, ui::display.panel_colour, 0, 13, 9,
-                      ui::display.accent_colour, 8);
+    text::draw_plaque(box, 7, 0, ui::display.panel_colour, 0, 13, 9, ui::display.accent_colour, 8);
 }
 
 void redraw_panel_item(Panel& panel, int index) {

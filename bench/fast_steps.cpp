@@ -11,6 +11,7 @@
 #include "formula/tables.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
+#include "text/heap_text.hpp"
 
 #include <array>
 #include <cstdio>
@@ -153,7 +154,7 @@ void compile_text(const std::string& text, bool quote = true) {
     formula::ValueTable values{};
     int first_free = static_cast<int>(t.size()), length = 0;
     formula::CompiledCode code;
-    ui::HeapText error;
+    text::HeapText error;
     if (formula::parse_expression(0, 0, 0, 0, text.c_str(), nullptr, t.data(),
                                   static_cast<int>(t.size()) - 1, error, values.data(), first_free,
                                   formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
@@ -168,20 +169,22 @@ void compile_law(const std::array<const char*, 4>& law, int number) {
     init_formula_variables('x');
     for (size_t s = 0; s < 4; ++s) {
         ControlFormula& f = control_formulas[s];
-        ui::HeapText error;
-        int value_count = TASK_VARIABLES, length = 0;
-        if (formula::parse_expression(0, 0, 0, 0, law[s], nullptr, task_variables.data(),
-                                      TASK_VARIABLES - 1, error, task_values.data(), value_count,
-                                      formula::VALUE_SLOTS, f.code, length) != formula::PARSE_OK) {
+        text::HeapText error;
+        int value_count = task::TASK_VARIABLES, length = 0;
+        if (formula::parse_expression(0, 0, 0, 0, law[s], nullptr, task::task_variables.data(),
+                                      task::TASK_VARIABLES - 1, error, task::task_values.data(),
+                                      value_count, formula::VALUE_SLOTS, f.code,
+                                      length) != formula::PARSE_OK) {
             std::printf("control law %d: formula %zu does not compile\n", number, s + 1);
             return;
         }
         f.code_length = length;
         f.value_count = value_count;
-        f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+        f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                           task::task_values.begin() + value_count);
         f.empty = false;
     }
-    build_control_program(control_formulas, task_values, control_program);
+    build_control_program(control_formulas, task::task_values, control_program);
     report("control law " + std::to_string(number) + " (four formulas joined)",
            control_program.code, control_program.first_free_slot);
 }

@@ -19,6 +19,7 @@
 #include "formula/fast_evaluator.hpp"
 #include "formula/parser.hpp"
 #include "formula/tables.hpp"
+#include "text/heap_text.hpp"
 
 #include "median_reporter.hpp"
 
@@ -119,7 +120,7 @@ void compile(const char* text, Compiled& c) {
     const double values[] = {in.a, in.b, in.c, in.u, in.alpha, PI};
     for (size_t i = 0; i < std::size(values); ++i) c.values[i] = values[i];
     c.first_free = static_cast<int>(c.variables.size());
-    ui::HeapText error_name;
+    text::HeapText error_name;
     c.result = formula::parse_expression(
         0, 0, 0, 0, text, nullptr, c.variables.data(), static_cast<int>(c.variables.size()) - 1,
         error_name, c.values.data(), c.first_free, formula::VALUE_SLOTS, c.code, c.length);

@@ -9,14 +9,15 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "formula/parser.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/progress.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/host.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "ui/panels.hpp"
 #include "video/video_state.hpp"
@@ -61,7 +62,7 @@ void start_machine() {
 
 void start_variant(int variant) {
     start_machine();
-    app::current_variant = static_cast<int16_t>(variant);
+    ui::current_variant = static_cast<int16_t>(variant);
     init_control_formulas();
     init_formula_variables('x');
     reset_manipulator_params();
@@ -69,17 +70,18 @@ void start_variant(int variant) {
     load_variant_layout();
     for (int s = 0; s < 4; ++s) {
         ControlFormula& f = control_formulas[static_cast<size_t>(s)];
-        ui::HeapText error;
-        int value_count = TASK_VARIABLES, length = 0;
-        formula::parse_expression(0, 0, 0, 0, FORMULAS[s], nullptr, task_variables.data(),
-                                  TASK_VARIABLES - 1, error, task_values.data(), value_count,
-                                  formula::VALUE_SLOTS, f.code, length);
+        text::HeapText error;
+        int value_count = task::TASK_VARIABLES, length = 0;
+        formula::parse_expression(0, 0, 0, 0, FORMULAS[s], nullptr, task::task_variables.data(),
+                                  task::TASK_VARIABLES - 1, error, task::task_values.data(),
+                                  value_count, formula::VALUE_SLOTS, f.code, length);
         f.code_length = length;
         f.value_count = value_count;
-        f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+        f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                           task::task_values.begin() + value_count);
         f.empty = false;
     }
-    build_control_program(control_formulas, task_values, control_program);
+    build_control_program(control_formulas, task::task_values, control_program);
 }
 
 void BM_SimulateDemonstration(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // How much the emulated graphics controller costs: writing every byte of a page through
 // it (a read for the latches, then the write) against writing the planes directly.
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "platform/host.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"

@@ -32,8 +32,9 @@ endfunction()
 # The system's own files that stand alone.
 set(TAVRO_ALONE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/formula/parser.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/headless.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/window.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/headless.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/window.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/window_x11.cpp
     ${CMAKE_SOURCE_DIR}/src/problems/figure_offset_crank.cpp
     ${CMAKE_SOURCE_DIR}/src/problems/figure_slider_rod.cpp
     ${CMAKE_SOURCE_DIR}/src/problems/figure_square.cpp

@@ -18,8 +18,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 
 file(GLOB_RECURSE TAVRO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(REMOVE_ITEM TAVRO_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/window.cpp ${CMAKE_SOURCE_DIR}/src/platform/headless.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/png_file.cpp)
+     ${CMAKE_SOURCE_DIR}/src/host/window.cpp ${CMAKE_SOURCE_DIR}/src/host/headless.cpp
+     ${CMAKE_SOURCE_DIR}/src/host/png_file.cpp)
 
 # The formula parser leaves a compilation by an exception.
 set(TAVRO_WEB_EXCEPTIONS -fexceptions)

@@ -1,8 +1,8 @@
 // Draws the program's icons from the system's emblem: tavro_icons DIR SIZE... writes
 // DIR/SIZExSIZE/tavro.png for each size.
 #include "app/emblem.hpp"
-#include "platform/icon.hpp"
-#include "platform/picture.hpp"
+#include "host/icon.hpp"
+#include "host/picture.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -73,16 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, out);
     std::fclose(out);
     for (const bool hercules : {false, true}) {
-        app::display.is_hercules = hercules;
+        ui::display.is_hercules = hercules;
         app::read_configuration_file(file_name().c_str());
         const auto expected = reference_reading(file);
         const app::ConfigDigits& d = expected ? *expected : app::DEFAULT_CONFIG;
         const int panel = 10 * d[14] + d[15], accent = 10 * d[36] + d[37];
         const int want_panel = hercules ? 6 : panel > 15 ? 6 : panel;
         const int want_accent = hercules ? 4 : accent > 15 ? 14 : accent;
-        if (app::display.config_defaulted == expected.has_value())
+        if (ui::display.config_defaulted == expected.has_value())
             broken("the verdict differs from the file's rules", file);
-        if (app::display.panel_colour != want_panel || app::display.accent_colour != want_accent)
+        if (ui::display.panel_colour != want_panel || ui::display.accent_colour != want_accent)
             broken("the colours differ from the file's digits", file);
     }
     return 0;

@@ -16,6 +16,7 @@
 #include "formula/editor.hpp"
 #include "support/formula_check.hpp"
 #include "support/test_keys.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 
 #include <array>
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string text = initial.c_str(); // to its first NUL
     while (run.next < run.keys.size()) {
-        ui::HeapText result;
+        text::HeapText result;
         // A field one letter wide: the text past it is cut off, which spares the drawing
         // (the fuzzer's time) and none of the editing.
         formula::edit_formula(20, 100, 36, 124, text.c_str(), result);

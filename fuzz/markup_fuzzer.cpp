@@ -6,7 +6,7 @@
 // the buffer's bounds are the address sanitizer's to watch); the recorded units stand in
 // the order of the string, end at its NUL and agree with unit_starts. A broken rule prints
 // the input and aborts. How to run it: scripts/fuzz.sh markup SECONDS.
-#include "platform/cards.hpp"
+#include "machine/cards.hpp"
 #include "support/formula_check.hpp"
 #include "support/test_text.hpp"
 #include "text/markup.hpp"

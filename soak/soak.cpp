@@ -345,7 +345,7 @@ std::string directed_script(unsigned seed, int run, int count, bool with_ctrl_c)
     return script + "\n";
 }
 
-// The program's random generator (platform/runtime.cpp), and the problem a seed's first draw
+// The program's random generator (machine/runtime.cpp), and the problem a seed's first draw
 // chooses: 1 + value * 26 / 32768. The first seed from `from` on that chooses problem 12.
 unsigned problem_12_seed(unsigned from) {
     for (unsigned seed = from;; ++seed) {

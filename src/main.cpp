@@ -1,26 +1,26 @@
 // Reads the port's options, sets up the front end and starts the program.
 #include "app/problem_check.hpp"
 #include "app/startup.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "platform/files.hpp"
-#include "platform/graphics.hpp"
 #include "platform/notices.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
 #include "platform/results_file.hpp"
-#include "platform/runtime.hpp"
 #include "platform/settings.hpp"
 #include "platform/work_folder.hpp"
 #include "problems/hints.hpp"
 #include "problems/problem_list.hpp"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_host.hpp"
+#include "host/web_host.hpp"
 #else
 #include "app/emblem.hpp"
-#include "platform/headless.hpp"
-#include "platform/icon.hpp"
+#include "host/headless.hpp"
+#include "host/icon.hpp"
+#include "host/window.hpp"
 #include "platform/trace.hpp"
-#include "platform/window.hpp"
 #endif
 
 #include <cerrno>

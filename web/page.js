@@ -1,4 +1,4 @@
-// The page's side of the browser front end (src/platform/web_host.cpp): the canvas, the
+// The page's side of the browser front end (src/host/web_host.cpp): the canvas, the
 // key presses, the speaker, full screen, and the files of the program in the browser's
 // persistent storage with the bar that uploads and downloads them, the session record kept
 // there and downloaded from the bar, and the results of a simulation downloaded on F11;

@@ -1,7 +1,7 @@
 // PNG files for the browser build's own tools, which run under node at build time (the
 // icon maker): the pixels are packed here and compressed by node's zlib, so the browser
 // build needs no PNG library.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 
 #include <cerrno>
 #include <emscripten.h>

@@ -92,16 +92,16 @@ void read_configuration_file(const char* path, ConfigFault* fault) {
         note_unreadable(fault, path);
     }
     if (!valid) digits = DEFAULT_CONFIG;
-    display.config_defaulted = !valid;
-    if (display.is_hercules) {
-        display.panel_colour = 6;
-        display.accent_colour = 4;
+    ui::display.config_defaulted = !valid;
+    if (ui::display.is_hercules) {
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 4;
         return;
     }
     const int panel = 10 * digits[14] + digits[15];
     const int accent = 10 * digits[36] + digits[37];
-    display.panel_colour = static_cast<int16_t>(panel > 15 ? 6 : panel);
-    display.accent_colour = static_cast<int16_t>(accent > 15 ? 14 : accent);
+    ui::display.panel_colour = static_cast<int16_t>(panel > 15 ? 6 : panel);
+    ui::display.accent_colour = static_cast<int16_t>(accent > 15 ? 14 : accent);
 }
 
 namespace {
@@ -153,7 +153,7 @@ void read_configuration() {
     ConfigFault fault;
     read_configuration_file(path.empty() ? CONFIG_FILE_NAME : path.c_str(),
                             path.empty() ? nullptr : &fault);
-    configuration_path = display.config_defaulted ? std::string() : path;
+    configuration_path = ui::display.config_defaulted ? std::string() : path;
     if (fault.kind != ConfigFault::None)
         std::fputs(describe_config_fault(path, fault).c_str(), stderr);
 }

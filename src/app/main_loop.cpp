@@ -6,10 +6,11 @@
 #include "app/menu_pages.hpp"
 #include "assignment/assignment.hpp"
 #include "datafiles/variants.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
+#include "manipulator/d_range.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
-#include "platform/graphics.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
@@ -41,12 +42,12 @@ constexpr const char* CREDITS_LINE[] = {"Кафедра теоретическо
 constexpr int TASK_DIALOG_Y = 244;
 
 void screws_at(int x1, int x2, int y) {
-    video::draw_screw(x1 + 13, y, display.accent_colour, 0, 8, 11);
-    video::draw_screw(x2 - 13, y, display.accent_colour, 0, 8, 11);
+    video::draw_screw(x1 + 13, y, ui::display.accent_colour, 0, 8, 11);
+    video::draw_screw(x2 - 13, y, ui::display.accent_colour, 0, 8, 11);
 }
 
 void full_width_plaque(int y1, int y2) {
-    ui::draw_screen_plaque({0, y1, display.max_x, y2});
+    ui::draw_screen_plaque({0, y1, ui::display.max_x, y2});
 }
 
 void clear_screen() {
@@ -58,7 +59,7 @@ void clear_screen() {
 // Draws a menu panel over its plaques and chooses from it until an entry is chosen: Esc
 // gives the highlight back, F1 opens help.
 int draw_and_choose(ui::Panel& panel, int x, int y) {
-    video::frame_light_colour = display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     {
         const platform::ScopedValue see_through(text::SenFona, true);
@@ -74,8 +75,8 @@ int draw_and_choose(ui::Panel& panel, int x, int y) {
 }
 
 void draw_title_plaques() {
-    const int max_x = display.max_x;
-    const text::BoxStyle plaque = text::plaque_style(display.panel_colour);
+    const int max_x = ui::display.max_x;
+    const text::BoxStyle plaque = text::plaque_style(ui::display.panel_colour);
     text::draw_text_lines_box({0, 0, 255, 37}, {30, 1}, 2, TITLE_LINES, 14, plaque);
     screws_at(0, 255, 18);
     text::draw_text_lines_box({max_x - 360, 0, max_x, 37}, {max_x - 308, 7}, 1, CREDITS_LINE, 14,
@@ -126,23 +127,24 @@ void task_menu(ui::Panel& task_panel, int x, int y, int16_t& state) {
     const int item = draw_and_choose(task_panel, x, y);
     switch (item) {
     case 1:
-        if (current_variant != 0) {
-            datafiles::offer_save(current_variant, variant_name.get(), TASK_DIALOG_Y);
-            variant_name.reset();
-            current_variant = 0;
+        if (ui::current_variant != 0) {
+            datafiles::offer_save(ui::current_variant, ui::variant_name.get(), TASK_DIALOG_Y);
+            ui::variant_name.reset();
+            ui::current_variant = 0;
         }
         ui::set_variant_label("31");
+        manipulator::d_range_active = false;
         manipulator::reset_manipulator_params();
         break;
     case 2:
         datafiles::enter_variant(TASK_DIALOG_Y);
         break;
     case 3:
-        if (current_variant != 0) {
-            datafiles::offer_save(current_variant, nullptr, TASK_DIALOG_Y);
-            variant_name.reset();
+        if (ui::current_variant != 0) {
+            datafiles::offer_save(ui::current_variant, nullptr, TASK_DIALOG_Y);
+            ui::variant_name.reset();
         }
-        current_variant = 0;
+        ui::current_variant = 0;
         break;
     default:
         break;
@@ -156,7 +158,7 @@ namespace {
 // what the end-of-work entry asks, on the page the student sees.
 void ask_before_closing() {
     bgi::setactivepage(bgi::getvisualpage());
-    datafiles::offer_save(current_variant, nullptr, TASK_DIALOG_Y);
+    datafiles::offer_save(ui::current_variant, nullptr, TASK_DIALOG_Y);
 }
 } // namespace
 
@@ -168,12 +170,12 @@ void run_main_loop() {
     manipulator::init_control_formulas();
     int x_aspect = 0, y_aspect = 0;
     bgi::getaspectratio(&x_aspect, &y_aspect);
-    display.aspect_x = static_cast<int16_t>(x_aspect);
-    display.aspect_y = static_cast<int16_t>(y_aspect);
-    if (!display.is_hercules) {
+    ui::display.aspect_x = static_cast<int16_t>(x_aspect);
+    ui::display.aspect_y = static_cast<int16_t>(y_aspect);
+    if (!ui::display.is_hercules) {
         bgi::setpalette(11, 31);
         bgi::setpalette(6, 6);
-        if (display.config_defaulted) bgi::setpalette(6, 46);
+        if (ui::display.config_defaulted) bgi::setpalette(6, 46);
     }
 
     ui::Panel main_panel, task_panel, task_form;
@@ -183,12 +185,12 @@ void run_main_loop() {
         if (state == STATE_DEMONSTRATION || state == STATE_OWN_VARIANT) {
             platform::delay(500);
             clear_screen();
-            if (current_variant != 0) {
-                task_aborted = false;
+            if (ui::current_variant != 0) {
+                ui::task_aborted = false;
                 manipulator::load_variant_layout();
                 manipulator::edit_manipulator_params(task_form);
                 manipulator::edit_control_formulas(task_form);
-                if (task_aborted) continue;
+                if (ui::task_aborted) continue;
                 clear_screen();
             }
             manipulator::simulate_motion(manipulator::params);

@@ -1,6 +1,7 @@
 #include "app/menu_pages.hpp"
 
 #include "app/display_settings.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 
@@ -62,20 +63,20 @@ constexpr const char* TASK_WELCOME[] = {
 };
 
 // One marked-up text of lines joined by line feeds.
-ui::HeapText joined(std::span<const char* const> lines) {
-    ui::HeapText text = ui::dup_text(lines[0]);
+text::HeapText joined(std::span<const char* const> lines) {
+    text::HeapText text = text::dup_text(lines[0]);
     for (size_t i = 1; i < lines.size(); ++i) {
-        ui::append_text(text, "\n");
-        ui::append_text(text, lines[i]);
+        text::append_text(text, "\n");
+        text::append_text(text, lines[i]);
     }
     return text;
 }
 
 void set_box(ui::PanelItem& item, const char* text) {
-    item.text = ui::dup_text(text);
+    item.text = text::dup_text(text);
     item.frame_style = 7;
     item.text_colour = 0;
-    item.fill_colours = static_cast<uint8_t>(display.panel_colour);
+    item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
     item.frame_colour = 0;
 }
 
@@ -85,11 +86,11 @@ void build_menu_panel(ui::Panel& p, int upper, int lower,
                       const std::array<const char*, 3>& entries) {
     ui::create_panel(p, 3, 6);
     for (int c : {0, 1, 8}) p.remap_table[c] = static_cast<uint8_t>(c);
-    p.remap_table[display.panel_colour & 15] = static_cast<uint8_t>(display.accent_colour);
-    p.remap_table[display.accent_colour & 15] = static_cast<uint8_t>(display.panel_colour);
+    p.remap_table[ui::display.panel_colour & 15] = static_cast<uint8_t>(ui::display.accent_colour);
+    p.remap_table[ui::display.accent_colour & 15] = static_cast<uint8_t>(ui::display.panel_colour);
     p.current = 1;
 
-    const int max_x = display.max_x;
+    const int max_x = ui::display.max_x;
     ui::set_panel_item(p, 0, 0, 0, max_x, upper, 0, 14);
     set_box(p.items[0], "");
 

@@ -3,9 +3,9 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/host.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "problems/problem_list.hpp"
 #include "video/video_state.hpp"
 

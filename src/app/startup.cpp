@@ -5,10 +5,10 @@
 #include "app/main_loop.hpp"
 #include "app/student_box.hpp"
 #include "formula/edit_buffer.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
-#include "platform/runtime.hpp"
 #include "platform/session_identity.hpp"
 #include "problems/answer_record.hpp"
 #include "problems/hints.hpp"
@@ -44,9 +44,9 @@ void record_start() {
     while (!version.empty() && version.back() == '\n') version.pop_back();
     std::vector<platform::RecordField> fields = {
         {"version", platform::json_text(version)},
-        {"card", platform::json_text(display.is_hercules ? "Hercules" : "EGA")},
+        {"card", platform::json_text(ui::display.is_hercules ? "Hercules" : "EGA")},
         {"seed", platform::json_integer(platform::random_seed())},
-        {"configuration", display.config_defaulted || configuration_path.empty()
+        {"configuration", ui::display.config_defaulted || configuration_path.empty()
                               ? platform::JSON_NULL
                               : platform::json_text(configuration_path)},
         {"schema", platform::json_integer(RECORD_SCHEMA)},
@@ -69,16 +69,16 @@ void start_graphics() {
     if (result < 0) graphics_failure(result, false);
 
     // Every adapter but a Hercules card runs in the EGA mode, VGA included.
-    display.is_hercules = driver == bgi::HERCMONO;
-    if (display.is_hercules) {
+    ui::display.is_hercules = driver == bgi::HERCMONO;
+    if (ui::display.is_hercules) {
         mode = bgi::HERCMONOHI;
     } else {
         driver = bgi::EGA;
         mode = bgi::EGAHI;
     }
 
-    result = bgi::registerfarbgidriver(display.is_hercules ? &bgi::Herc_driver_far
-                                                           : &bgi::EGAVGA_driver_far);
+    result = bgi::registerfarbgidriver(ui::display.is_hercules ? &bgi::Herc_driver_far
+                                                               : &bgi::EGAVGA_driver_far);
     if (result < 0) graphics_failure(result, false);
 
     bgi::initgraph(&driver, &mode, "");
@@ -88,21 +88,21 @@ void start_graphics() {
     bgi::cleardevice();
     video::select_draw_page(0);
 
-    display.max_x = static_cast<int16_t>(bgi::getmaxx());
-    display.max_y = static_cast<int16_t>(bgi::getmaxy());
-    video::init_video_state(display.is_hercules, display.max_x, display.max_y);
-    text::init_text_area(display.max_x, display.max_y);
+    ui::display.max_x = static_cast<int16_t>(bgi::getmaxx());
+    ui::display.max_y = static_cast<int16_t>(bgi::getmaxy());
+    video::init_video_state(ui::display.is_hercules, ui::display.max_x, ui::display.max_y);
+    text::init_text_area(ui::display.max_x, ui::display.max_y);
 
-    const int x_aspect = display.is_hercules ? 6428 : 7142;
+    const int x_aspect = ui::display.is_hercules ? 6428 : 7142;
     const int y_aspect = 10000;
     bgi::setaspectratio(x_aspect, y_aspect);
-    display.aspect_ratio = static_cast<double>(x_aspect) / y_aspect;
+    ui::display.aspect_ratio = static_cast<double>(x_aspect) / y_aspect;
 
-    text::allocate_line_buffer(video::vs.bytes_per_row, display.is_hercules);
+    text::allocate_line_buffer(video::vs.bytes_per_row, ui::display.is_hercules);
     formula::allocate_edit_buffer();
     ui::allocate_pending_keys();
 
-    bgi::setviewport(0, 0, display.max_x, display.max_y, 1);
+    bgi::setviewport(0, 0, ui::display.max_x, ui::display.max_y, 1);
     bgi::moveto(0, 5);
     bgi::settextstyle(0, 0, 1);
     result = bgi::graphresult();

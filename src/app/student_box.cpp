@@ -2,8 +2,9 @@
 
 #include "app/display_settings.hpp"
 #include "formula/editor.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
+#include "text/heap_text.hpp"
 #include "text/readable_text.hpp"
 #include "text/strings.hpp"
 #include "ui/popups.hpp"
@@ -34,22 +35,22 @@ std::string trimmed(std::string s) {
 } // namespace
 
 std::string ask_student_name() {
-    const int right = display.max_x - BOX_MARGIN;
-    const int field_right = display.max_x - FIELD_MARGIN;
+    const int right = ui::display.max_x - BOX_MARGIN;
+    const int field_right = ui::display.max_x - FIELD_MARGIN;
     // The panels' colour as the menus show it (the main loop sets the same when it starts).
-    if (!display.is_hercules && display.config_defaulted) bgi::setpalette(6, 46);
+    if (!ui::display.is_hercules && ui::display.config_defaulted) bgi::setpalette(6, 46);
     ui::SavedArea slot;
     {
-        const platform::ScopedValue light(video::frame_light_colour, display.accent_colour);
+        const platform::ScopedValue light(video::frame_light_colour, ui::display.accent_colour);
         const platform::ScopedValue dark(video::frame_dark_colour, static_cast<int16_t>(8));
         ui::open_field_box({BOX_MARGIN, BOX_TOP, right, BOX_BOTTOM}, {FIELD_MARGIN, PROMPT_Y},
-                           STUDENT_PROMPT, text::plaque_style(display.panel_colour),
+                           STUDENT_PROMPT, text::plaque_style(ui::display.panel_colour),
                            {FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM}, true, slot);
     }
-    ui::HeapText name = ui::dup_text("");
+    text::HeapText name = text::dup_text("");
     int outcome = formula::EDIT_HELP;
     while (outcome == formula::EDIT_HELP) {
-        ui::HeapText edited;
+        text::HeapText edited;
         outcome = formula::edit_formula(FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM,
                                         name.get(), edited);
         name = std::move(edited);

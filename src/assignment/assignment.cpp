@@ -4,7 +4,7 @@
 #include "assignment/assignment_form.hpp"
 #include "assignment/comparison.hpp"
 #include "assignment/solver.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/record.hpp"
 #include "problems/problem_run.hpp"
 #include "text/markup.hpp"
@@ -23,13 +23,13 @@ constexpr const char* FINISHED_QUESTION = "Закончили ли Вы рабо
 
 // The question across the top of the comparison screen: yes when the checking is over.
 bool checking_finished() {
-    const int cx = app::display.centre_x, v = text::text_width(FINISHED_QUESTION);
+    const int cx = ui::display.centre_x, v = text::text_width(FINISHED_QUESTION);
     const int x1 = cx - v / 2 - 20;
     ui::SavedArea slot;
-    ui::open_popup({x1, 40, app::display.max_x - x1, 75}, {cx - v / 2, 48}, FINISHED_QUESTION,
+    ui::open_popup({x1, 40, ui::display.max_x - x1, 75}, {cx - v / 2, 48}, FINISHED_QUESTION,
                    ui::MESSAGE_STYLE, slot);
     const bool yes = ui::ask_yes_no();
-    ui::close_popup(ui::clamp_to_screen(x1, 40, app::display.max_x - x1, 75).x1, 40, slot);
+    ui::close_popup(ui::clamp_to_screen(x1, 40, ui::display.max_x - x1, 75).x1, 40, slot);
     return yes;
 }
 

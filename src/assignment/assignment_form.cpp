@@ -2,9 +2,10 @@
 
 #include "assignment/assignment_data.hpp"
 #include "formula/value_entry.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/form_calculator.hpp"
-#include "platform/graphics.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -96,7 +97,7 @@ void enter_field(ui::Panel& panel, int n) {
 } // namespace
 
 int assignment_form_x() {
-    return app::display.centre_x - 300;
+    return ui::display.centre_x - 300;
 }
 
 void build_assignment_panel(ui::Panel& panel) {
@@ -106,9 +107,9 @@ void build_assignment_panel(ui::Panel& panel) {
     ui::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =
-            ui::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
+            text::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
         panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
-            ui::dup_text(format_assignment_field(n, assignment_field(n)).c_str());
+            text::dup_text(format_assignment_field(n, assignment_field(n)).c_str());
         const auto k = static_cast<size_t>(n - 1);
         panel.nav_left[k] = NAV_LEFT[k];
         panel.nav_up[k] = NAV_UP[k];
@@ -131,7 +132,7 @@ std::string format_assignment_field(int n, double value) {
 void set_assignment_value(ui::Panel& panel, int n, double value) {
     store_assignment_field(n, value);
     panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
-        ui::dup_text(format_assignment_field(n, value).c_str());
+        text::dup_text(format_assignment_field(n, value).c_str());
     ui::redraw_panel_item(panel, n + VALUE_ITEM_OFFSET);
 }
 

@@ -2,9 +2,10 @@
 
 #include "assignment/assignment_data.hpp"
 #include "assignment/solver.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/settings.hpp"
@@ -31,7 +32,7 @@ constexpr int HEADER_COLOUR = 1, DATA_COLOUR = 0;
 } // namespace
 
 ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
-    const int max_x = app::display.max_x, cx = max_x / 2;
+    const int max_x = ui::display.max_x, cx = max_x / 2;
     ui::create_panel(panel, 0, 4);
     const int t = text::text_width(GREETING);
     const int g = cx - t / 2 - 50, o = cx - w / 2 - 30;
@@ -43,23 +44,23 @@ ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
     const std::array<const char*, 4> texts = {"", GREETING, DATA_TITLE, COMPARISON_ANSWERS};
     for (size_t i = 0; i < texts.size(); ++i) {
         ui::PanelItem& item = panel.items[i];
-        item.text = ui::dup_text(texts[i]);
+        item.text = text::dup_text(texts[i]);
         item.frame_style = 7;
         item.text_colour = 0;
-        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     }
     return {cx - w / 2, HEADER_Y, cx - w / 2 + ANSWERS_DX, ANSWERS_Y};
 }
 
 void show_comparison() {
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     bgi::cleardevice();
     const int w = text::text_width(COMPARISON_HEADER);
     ui::Panel panel;
     const ComparisonPositions at = build_comparison_panel(panel, PANEL_HEIGHT, w);
     ui::draw_screen_plaque({0, PANEL_Y, max_x, PANEL_Y + PANEL_HEIGHT});
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     {
         // the plaque shows through the boxes of its own colour

@@ -26,6 +26,7 @@
 // a number that the parameter form (or, for the start of the moving part, its range form)
 // accepts.
 #include "datafiles/data_file.hpp"
+#include "text/heap_text.hpp"
 
 #include "datafiles/file_names.hpp"
 #include "formula/tables.hpp"
@@ -61,7 +62,7 @@ constexpr int MAX_TEXT_LENGTH = 500;
 // The shortest formula assigns a variable: target, operand, store.
 constexpr int MIN_CODE_WORDS = 3;
 constexpr int MAX_CODE_WORDS = formula::MAX_CODE_WORDS;
-constexpr int MIN_VALUE_COUNT = manipulator::TASK_VARIABLES;
+constexpr int MIN_VALUE_COUNT = task::TASK_VARIABLES;
 constexpr int MAX_VALUE_COUNT = formula::VALUE_SLOTS;
 // Only the result variables start undefined, so only they are ever assigned.
 constexpr int FIRST_RESULT_SLOT = 10, LAST_RESULT_SLOT = 13;
@@ -169,7 +170,7 @@ bool sound_params(const std::array<double, 15>& values) {
     for (int n = 1; n <= PARAM_COUNT; ++n) {
         const double v = values[static_cast<size_t>(n - 1)];
         if (!std::isfinite(v)) return false;
-        const manipulator::ParamBounds& b = manipulator::PARAM_BOUNDS[static_cast<size_t>(n)];
+        const task::ParamBounds& b = task::PARAM_BOUNDS[static_cast<size_t>(n)];
         // The start of the moving part may stand anywhere a range opened on the form's
         // bounds lets it go: from lower_min at its lowest to upper_max at its highest.
         const double reach = n == FIELD_X_D0 || n == FIELD_Y_D0 ? manipulator::D_RANGE_REACH : 0;
@@ -233,7 +234,7 @@ void install_task_data(const TaskData& d) {
         manipulator::empty_formula(f);
         f.empty = b.empty;
         if (b.empty) continue; // the text stays as the start of the next entry
-        f.text = ui::dup_text(b.text.c_str());
+        f.text = text::dup_text(b.text.c_str());
         f.code = std::make_unique<int16_t[]>(b.code.size());
         std::copy(b.code.begin(), b.code.end(), f.code.get());
         f.code_length = static_cast<int>(b.code.size());
@@ -246,7 +247,7 @@ namespace {
 // The header text padded with zero bytes, as every file starts.
 std::array<char, HEADER_SIZE> header_bytes() {
     std::array<char, HEADER_SIZE> header{};
-    const std::string_view text = app::data_file_header;
+    const std::string_view text = ui::data_file_header;
     std::copy_n(text.begin(), std::min(text.size(), HEADER_SIZE - 1), header.begin());
     return header;
 }
@@ -346,7 +347,7 @@ ReadResult read_data_file(const char* typed_name) {
     std::fclose(f);
     if (failed) return r;
     TaskData data;
-    r.loaded = decode_task_data(bytes, app::current_variant, data, r.status);
+    r.loaded = decode_task_data(bytes, ui::current_variant, data, r.status);
     if (r.loaded) install_task_data(data);
     return r;
 }

@@ -11,6 +11,7 @@
 #include "platform/scoped_value.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
@@ -103,12 +104,12 @@ int widest_line(const std::string& text) {
 // further line; shown while act runs.
 template <typename Act> auto with_centred_box(const std::string& text, int y, Act act) {
     const int w = widest_line(text);
-    const int left = app::display.centre_x - w / 2 - 20;
-    const int right = app::display.max_x - left;
+    const int left = ui::display.centre_x - w / 2 - 20;
+    const int right = ui::display.max_x - left;
     const int bottom =
         y + 18 + LINE_STEP * static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     ui::SavedArea slot;
-    open_dialog_box(left, y - 17, right, bottom, app::display.centre_x - w / 2, y - 9, text.c_str(),
+    open_dialog_box(left, y - 17, right, bottom, ui::display.centre_x - w / 2, y - 9, text.c_str(),
                     slot);
     const auto result = act();
     close_box(left, y - 17, right, bottom, slot);
@@ -122,18 +123,18 @@ bool ask_centred(const std::string& question, int y) {
 // confirm_text in its box with the given top.
 bool confirm(int top) {
     ui::SavedArea slot;
-    open_dialog_box(app::confirm_left, top, app::confirm_right, top + 35, app::confirm_left + 20,
-                    top + 8, app::confirm_text, slot);
+    open_dialog_box(ui::confirm_left, top, ui::confirm_right, top + 35, ui::confirm_left + 20,
+                    top + 8, ui::confirm_text, slot);
     const bool yes = ui::ask_yes_no();
-    close_box(app::confirm_left, top, app::confirm_right, top + 35, slot);
+    close_box(ui::confirm_left, top, ui::confirm_right, top + 35, slot);
     return yes;
 }
 
 // Edits text in the field until Enter or Esc (the outcome); F1 shows help and the editing
 // goes on.
-int edit_with_help(int x1, int y1, int x2, int y2, ui::HeapText& text) {
+int edit_with_help(int x1, int y1, int x2, int y2, text::HeapText& text) {
     for (;;) {
-        ui::HeapText edited;
+        text::HeapText edited;
         const int outcome = formula::edit_formula(x1, y1, x2, y2, text.get(), edited);
         text = std::move(edited);
         if (outcome != formula::EDIT_HELP) return outcome;
@@ -169,7 +170,7 @@ std::vector<uint8_t> settled_data;
 bool data_settled = false;
 
 void settle_data() {
-    settled_data = encode_task_data(current_task_data(app::current_variant));
+    settled_data = encode_task_data(current_task_data(ui::current_variant));
     data_settled = true;
 }
 
@@ -181,25 +182,25 @@ struct NameDialog {
     explicit NameDialog(int top) : y(top) {}
     int y;
     ui::SavedArea slot;
-    ui::HeapText name = ui::dup_text(""); // empty only at the start
-    bool corrected = false;               // the "correct the name" prompt is shown
+    text::HeapText name = text::dup_text(""); // empty only at the start
+    bool corrected = false;                   // the "correct the name" prompt is shown
 
-    int right() const { return app::display.max_x - 40; }
-    int field_right() const { return app::display.max_x - 60; }
+    int right() const { return ui::display.max_x - 40; }
+    int field_right() const { return ui::display.max_x - 60; }
 
     void open(const char* prompt) {
-        video::frame_light_colour = app::display.accent_colour;
+        video::frame_light_colour = ui::display.accent_colour;
         video::frame_dark_colour = 8;
         ui::open_field_box({40, y, right(), y + 80}, {60, y + 8}, prompt,
-                           text::plaque_style(app::display.panel_colour),
+                           text::plaque_style(ui::display.panel_colour),
                            {60, y + 42, field_right(), y + 68}, true, slot);
         video::frame_light_colour = 15;
     }
     void show_prompt(const char* prompt) {
-        video::frame_light_colour = app::display.accent_colour;
+        video::frame_light_colour = ui::display.accent_colour;
         video::frame_dark_colour = 8;
         ui::draw_field_box({40, y, right(), y + 80}, {60, y + 8}, prompt,
-                           text::plaque_style(app::display.panel_colour),
+                           text::plaque_style(ui::display.panel_colour),
                            {60, y + 42, field_right(), y + 68}, true);
         video::frame_light_colour = 15;
     }
@@ -211,7 +212,7 @@ struct NameDialog {
     bool read_confirmed(bool esc_leaves = false) {
         const int outcome = edit_with_help(60, y + 42, field_right(), y + 68, name);
         if (esc_leaves && outcome == formula::EDIT_ESC) {
-            name = ui::dup_text(NO_FILE);
+            name = text::dup_text(NO_FILE);
             return true;
         }
         if (confirm(y - 17)) {
@@ -244,13 +245,13 @@ std::string quoted(const char* head, const std::string& name, const char* tail,
 // The widest text of a centred message with a name: its box stays 20 pixels clear of the
 // screen's edges.
 int centred_room() {
-    return 2 * (app::display.centre_x - 20 - 20);
+    return 2 * (ui::display.centre_x - 20 - 20);
 }
 
 // The widest first line of a prompt in the name dialog, from x 60 to a blank before the
 // right edge of its box.
 int prompt_room() {
-    return app::display.max_x - 40 - 60 - 8;
+    return ui::display.max_x - 40 - 60 - 8;
 }
 
 // The confirmation of a saved file: on one line where the whole name fits there, else on
@@ -279,24 +280,23 @@ void mark_formulas_empty() {
 // The label "Вариант ..." centred between y 54 and 89, drawn over the screen.
 void draw_variant_label() {
     const int w = ui::variant_label_width;
-    const int left = app::display.centre_x - w / 2 - 20;
-    text::EligiKampon({left, 54, app::display.max_x - left, 89},
-                      {app::display.centre_x - w / 2, 62}, ui::variant_label.get(),
-                      ui::MESSAGE_STYLE);
+    const int left = ui::display.centre_x - w / 2 - 20;
+    text::EligiKampon({left, 54, ui::display.max_x - left, 89}, {ui::display.centre_x - w / 2, 62},
+                      ui::variant_label.get(), ui::MESSAGE_STYLE);
 }
 
 // Reads a variant number from 1 to 31, confirmed; returns the text as typed.
-ui::HeapText read_variant_number(int y, long& number) {
-    const int cx = app::display.centre_x;
+text::HeapText read_variant_number(int y, long& number) {
+    const int cx = ui::display.centre_x;
     ui::SavedArea slot;
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::open_field_box({cx - 176, y, cx + 176, y + 50}, {cx - 156, y + 15}, VARIANT_PROMPT,
-                       text::plaque_style(app::display.panel_colour),
+                       text::plaque_style(ui::display.panel_colour),
                        {cx + 113, y + 12, cx + 161, y + 38}, true, slot);
     video::frame_light_colour = 15;
     for (;;) {
-        ui::HeapText text = ui::dup_text(""); // every attempt starts with an empty field
+        text::HeapText text = text::dup_text(""); // every attempt starts with an empty field
         edit_with_help(cx + 121, y + 12, cx + 161, y + 38, text);
         number = leading_number(text.get());
         if (number >= 1 && number <= manipulator::DEMONSTRATION_NUMBER && confirm(y + 33)) {
@@ -331,34 +331,35 @@ void record_loaded(const ReadResult& r) {
 } // namespace
 
 bool unsaved_variant() {
-    return app::current_variant != 0 && data_settled &&
-           settled_data != encode_task_data(current_task_data(app::current_variant));
+    return ui::current_variant != 0 && data_settled &&
+           settled_data != encode_task_data(current_task_data(ui::current_variant));
 }
 
 void enter_variant(int y) {
     long number = 0;
-    ui::HeapText typed = read_variant_number(y, number);
-    const int16_t previous = app::current_variant;
-    const ui::HeapText previous_name = std::move(app::variant_name); // released on return
+    text::HeapText typed = read_variant_number(y, number);
+    const int16_t previous = ui::current_variant;
+    const text::HeapText previous_name = std::move(ui::variant_name); // released on return
     const bool previous_settled = data_settled;
     data_settled = false; // no question while the variant is being entered
 
-    ui::set_variant_label(typed.get()); // every choice of a variant ends the range of D
+    ui::set_variant_label(typed.get());
+    manipulator::d_range_active = false; // every choice of a variant ends the range of D
     draw_variant_label();
-    app::variant_name = std::move(typed);
-    app::current_variant =
+    ui::variant_name = std::move(typed);
+    ui::current_variant =
         static_cast<int16_t>(number == manipulator::DEMONSTRATION_NUMBER ? 0 : number);
 
     if (previous != 0) {
-        if (previous == app::current_variant) {
+        if (previous == ui::current_variant) {
             data_settled = previous_settled; // the same variant: its data stay
             return;
         }
         offer_save(previous, previous_name.get(), y);
     }
-    const bool loaded = app::current_variant != 0 && offer_load(y);
+    const bool loaded = ui::current_variant != 0 && offer_load(y);
     if (!loaded) mark_formulas_empty();
-    if (app::current_variant != 0) problems::run_textbook_problem();
+    if (ui::current_variant != 0) problems::run_textbook_problem();
     manipulator::init_formula_variables(manipulator::guide_letter(manipulator::current_layout));
     if (!loaded) manipulator::reset_manipulator_params();
     settle_data();
@@ -394,7 +395,7 @@ void offer_save(int variant, const char* name, int y) {
             dialog.show_prompt(not_written_prompt(w.error)); // an earlier file of that name is kept
             continue;
         }
-        if (variant == app::current_variant) settle_data();
+        if (variant == ui::current_variant) settle_data();
         with_centred_box(saved_message(w.file_name), y, [] {
             ui::read_key_with_help();
             return true;

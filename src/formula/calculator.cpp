@@ -1,9 +1,11 @@
 #include "formula/calculator.hpp"
 
 #include "formula/evaluator.hpp"
+#include "formula/kept_slots.hpp"
 #include "formula/number_signs.hpp"
 #include "formula/parse_messages.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
@@ -36,13 +38,13 @@ constexpr const char* RESULT_LABEL = "Результат^2:"_cp;
 constexpr const char* CONFIRMATION = "Вы уверены^2?"_cp;
 
 void build_calculator_panel(ui::Panel& p, int w, int h) {
-    const int panel = app::display.panel_colour, accent = app::display.accent_colour;
+    const int panel = ui::display.panel_colour, accent = ui::display.accent_colour;
     ui::create_panel(p, 2, 3);
     for (int c : {0, 4, 8}) p.remap_table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
     p.remap_table[static_cast<size_t>(panel & 15)] = static_cast<uint8_t>(accent);
     p.remap_table[static_cast<size_t>(accent & 15)] = static_cast<uint8_t>(panel);
     auto style = [&](ui::PanelItem& item, const char* text, int frame_style) {
-        item.text = ui::dup_text(text);
+        item.text = text::dup_text(text);
         item.frame_style = static_cast<uint8_t>(frame_style);
         item.text_colour = 0;
         item.fill_colours = static_cast<uint8_t>(panel);
@@ -83,10 +85,10 @@ struct Accepted {
 };
 
 bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
-    const int max_x = app::display.max_x, cx = app::display.centre_x;
-    const int y = app::display.centre_y + 56;
+    const int max_x = ui::display.max_x, cx = ui::display.centre_x;
+    const int y = ui::display.centre_y + 56;
     ui::SavedArea prompt_slot, error_slot, confirm_slot;
-    ui::HeapText text = ui::dup_text("");
+    text::HeapText text = text::dup_text("");
     bool first_round = true, error_shown = false, accepted = false;
     for (;;) {
         const char* prompt = first_round ? FIRST_PROMPT : SECOND_PROMPT;
@@ -97,7 +99,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
             text::EligiKampon({110, y, max_x - 110, y + 66}, {130, y + 4}, prompt,
                               ui::MESSAGE_STYLE);
         first_round = false;
-        ui::HeapText edited, error_name;
+        text::HeapText edited, error_name;
         int first_free = FIRST_FREE;
         int code_length = 0;
         CompiledCode code;
@@ -123,10 +125,10 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
             error_shown = true;
             continue;
         }
-        app::confirm_text = CONFIRMATION; // for the rest of the run
-        const int t = text::text_width(app::confirm_text);
+        ui::confirm_text = CONFIRMATION; // for the rest of the run
+        const int t = text::text_width(ui::confirm_text);
         const int left = cx - t / 2 - 20;
-        ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, app::confirm_text,
+        ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, ui::confirm_text,
                        ui::MESSAGE_STYLE, confirm_slot);
         const bool yes = ui::ask_yes_no();
         ui::close_popup(ui::clamp_to_screen(left, 50, max_x - left, 85).x1, 50, confirm_slot);
@@ -144,7 +146,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
 }
 
 void show_result(double value) {
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     ui::SavedArea slot;
     constexpr ui::BoxStyle RESULT_STYLE = {2, 0, 11, 0}; // black on light cyan
     ui::open_popup({cx - 200, 10, cx + 200, 55}, {cx - 180, 22}, RESULT_LABEL, RESULT_STYLE, slot);
@@ -170,13 +172,11 @@ std::string format_calculator_result(double value) {
 void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_variables,
                     ValueTable& values) {
     VariableTable vars = calculator_variables(task_variables);
-    std::array<double, SAVED_LAST - SAVED_FIRST + 1> saved{};
-    for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
-        saved[static_cast<size_t>(i - SAVED_FIRST)] = values[static_cast<size_t>(i)];
+    const KeptSlots<SAVED_FIRST, SAVED_LAST> results(values);
 
     ui::Panel panel;
     build_calculator_panel(panel, x2 - x1, y2 - y1);
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::draw_panel(panel, x1, y1);
     ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {
@@ -197,8 +197,6 @@ void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_va
     });
     video::frame_light_colour = 15;
     ui::release_panel(panel);
-    for (int i = SAVED_FIRST; i <= SAVED_LAST; ++i)
-        values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST)];
 }
 
 } // namespace formula

@@ -1,10 +1,11 @@
 #include "formula/editor.hpp"
 
 #include "formula/edit_buffer.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/keys.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/char_classes.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/keyboard.hpp"
@@ -288,7 +289,7 @@ bool apply_key(Editor& e, ui::KeyEvent key, int& outcome) {
 } // namespace
 
 int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
-                 ui::HeapText& result_text) {
+                 text::HeapText& result_text) {
     if (!edit_buffer) allocate_edit_buffer();
     Editor e;
     e.x1 = x1;
@@ -305,7 +306,7 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     const platform::ScopedValue top(text::text_area.top, static_cast<int16_t>(y1));
     const platform::ScopedValue right(text::text_area.right, static_cast<int16_t>(x2));
     const platform::ScopedValue bottom(text::text_area.bottom, static_cast<int16_t>(y2));
-    const int colour_was = video::vs.draw_colour;
+    const video::ScopedUsedColour ink;
     video::set_draw_colour(15);
 
     video::fill_rect(x1, y1, x2, y2, 0);
@@ -326,7 +327,6 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     result_text = std::make_unique<char[]>(n + 1);
     std::memcpy(result_text.get(), e.buffer, n);
     hide_cursor(e);
-    video::use_colour(colour_was);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "formula/parser.hpp"
 
 #include "formula/editor.hpp"
+#include "text/heap_text.hpp"
 
 #include <array>
 #include <cstdlib>
@@ -344,8 +345,8 @@ CompileResult compile(const char* text, VariableEntry variables[], int top_varia
     return r;
 }
 
-int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapText* edited_text,
-                     VariableEntry variables[], int top_variable, ui::HeapText& error_name,
+int parse_expression(int x1, int y1, int x2, int y2, const char* text, text::HeapText* edited_text,
+                     VariableEntry variables[], int top_variable, text::HeapText& error_name,
                      double values[], int& first_free_slot, int constant_limit, CompiledCode& code,
                      int& code_length) {
     code.reset();
@@ -361,7 +362,7 @@ int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapT
     CompileResult r =
         compile(source, variables, top_variable, values, first_free_slot, constant_limit);
     if (r.status != PARSE_OK) {
-        if (!r.error_name.empty()) error_name = ui::dup_text(r.error_name.c_str());
+        if (!r.error_name.empty()) error_name = text::dup_text(r.error_name.c_str());
         return r.status;
     }
     code = std::move(r.code);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "formula/tables.hpp"
-#include "ui/popups.hpp"
+#include "text/heap_text.hpp"
 
 #include <string>
 
@@ -44,8 +44,8 @@ CompileResult compile(const char* text, VariableEntry variables[], int top_varia
 // it stands. Variables 0..top_variable are looked up by name; constants go to values from
 // first_free_slot on, below constant_limit. On success code and code_length receive the
 // program and first_free_slot is advanced past its constants.
-int parse_expression(int x1, int y1, int x2, int y2, const char* text, ui::HeapText* edited_text,
-                     VariableEntry variables[], int top_variable, ui::HeapText& error_name,
+int parse_expression(int x1, int y1, int x2, int y2, const char* text, text::HeapText* edited_text,
+                     VariableEntry variables[], int top_variable, text::HeapText& error_name,
                      double values[], int& first_free_slot, int constant_limit, CompiledCode& code,
                      int& code_length);
 

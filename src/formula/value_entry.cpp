@@ -1,6 +1,7 @@
 #include "formula/value_entry.hpp"
 
 #include "formula/editor.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
 #include "ui/popups.hpp"
@@ -27,11 +28,11 @@ struct MessageBox {
 };
 
 MessageBox message_box(const ValueEntry& entry, const char* text) {
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     if (entry.message_half_width != MESSAGES_FITTED)
         return {cx - entry.message_half_width, cx + entry.message_half_width};
     const int left = cx - text::text_width(text) / 2 - MESSAGE_MARGIN;
-    return {left, app::display.max_x - left};
+    return {left, ui::display.max_x - left};
 }
 
 // The message of a refused text; at most one is on the screen.
@@ -48,9 +49,9 @@ struct Messages {
         shown = verdict;
         if (verdict == Verdict::Accepted) return;
         const bool range = verdict == Verdict::OutOfRange;
-        const char* text = range                               ? app::range_error_text
-                           : entry.kind == NumberKind::Integer ? app::integer_error_text
-                                                               : app::real_error_text;
+        const char* text = range                               ? ui::range_error_text
+                           : entry.kind == NumberKind::Integer ? ui::integer_error_text
+                                                               : ui::real_error_text;
         const MessageBox b = message_box(entry, text);
         ui::open_popup({b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM},
                        {b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y}, text,
@@ -77,16 +78,16 @@ Verdict test_text(const ValueEntry& entry, const char* text, double& value) {
 double enter_value(const ValueEntry& entry) {
     const int fx1 = entry.x1 + FIELD_DX, fy1 = entry.y1 + FIELD_TOP;
     const int fx2 = entry.x2 - FIELD_DX, fy2 = entry.y2 - FIELD_BOTTOM;
-    constexpr ui::BoxStyle ENTRY_STYLE = {2, app::box_ink_colour, app::box_fill_colour,
-                                          app::box_ink_colour};
+    constexpr ui::BoxStyle ENTRY_STYLE = {2, ui::box_ink_colour, ui::box_fill_colour,
+                                          ui::box_ink_colour};
     ui::draw_field_box({entry.x1, entry.y1, entry.x2, entry.y2},
-                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, app::value_prompt, ENTRY_STYLE,
+                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, ui::value_prompt, ENTRY_STYLE,
                        {fx1, fy1, fx2, fy2}, true);
     Messages messages(entry);
-    ui::HeapText text = ui::dup_text(""); // the field starts empty
+    text::HeapText text = text::dup_text(""); // the field starts empty
     for (;;) {
         for (;;) {
-            ui::HeapText edited;
+            text::HeapText edited;
             const int outcome = formula::edit_formula(fx1, fy1, fx2, fy2, text.get(), edited);
             text = std::move(edited);
             if (outcome != formula::EDIT_HELP) break; // Enter and Esc both end the typing

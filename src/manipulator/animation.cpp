@@ -1,9 +1,9 @@
 #include "manipulator/animation.hpp"
 
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "manipulator/simulation.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
-#include "platform/runtime.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -136,7 +136,7 @@ void draw_animation_pass(int j, bool erase) {
     const SimulationRecord& rec = simulation_record;
     const Sample& s = rec.samples[static_cast<size_t>(j)];
     const bool herc = video::vs.is_hercules != 0;
-    const int16_t mode = video::vs.write_mode;
+    const platform::ScopedValue mode(video::vs.write_mode);
     if (!herc) video::vs.write_mode = erase ? video::WRITE_AND : video::WRITE_REPLACE;
     auto colour = [&](int ega_colour) {
         video::set_draw_colour(herc ? HERCULES_LIT : erase ? 8 : ega_colour);
@@ -181,7 +181,6 @@ void draw_animation_pass(int j, bool erase) {
         for (const ScreenPoint& p : rings)
             if (is_finite(p)) draw_spans(p, JOINT_DOT);
     }
-    video::vs.write_mode = mode;
 }
 
 namespace {
@@ -189,10 +188,10 @@ namespace {
 // ---- The scene ------------------------------------------------------------------------
 
 int strip_fill() {
-    return app::display.is_hercules ? 11 : 8;
+    return ui::display.is_hercules ? 11 : 8;
 }
 int surface_colour() {
-    return app::display.is_hercules ? 1 : 0;
+    return ui::display.is_hercules ? 1 : 0;
 }
 
 void draw_strip(const GuideStrip& s) {
@@ -242,11 +241,11 @@ void draw_and_save_scene_images() {
 // The variant label in a box centred above the window.
 void draw_label_box() {
     if (!ui::variant_label) return;
-    const app::Rect& f = app::animation_window.frame;
-    const int max_x = app::display.max_x;
-    const int b = app::display.centre_x - ui::variant_label_width / 2; // the title's left
-    const int top = f.top - 29, bottom = f.top - 1, text_y = f.top - 26;
-    if (app::display.is_hercules) {
+    const text::Box& f = ui::animation_window.frame;
+    const int max_x = ui::display.max_x;
+    const int b = ui::display.centre_x - ui::variant_label_width / 2; // the title's left
+    const int top = f.y1 - 29, bottom = f.y1 - 1, text_y = f.y1 - 26;
+    if (ui::display.is_hercules) {
         constexpr text::BoxStyle HERCULES_LABEL = {2, 1, 11, 12};
         text::EligiKampon({b - 20, top, max_x - b + 20, bottom}, {b, text_y},
                           ui::variant_label.get(), HERCULES_LABEL);
@@ -259,32 +258,32 @@ void draw_label_box() {
         text::EligiKampon({b - 36, top, max_x - b + 36, bottom}, {b, text_y},
                           ui::variant_label.get(), EGA_LABEL);
     }
-    video::draw_screw(b - 19, f.top - 15, 6, 0, 0, 3);
-    video::draw_screw(max_x - b + 20, f.top - 15, 6, 0, 0, 3);
+    video::draw_screw(b - 19, f.y1 - 15, 6, 0, 0, 3);
+    video::draw_screw(max_x - b + 20, f.y1 - 15, 6, 0, 0, 3);
 }
 
 // EGA: a bevelled border of colour 5, lit in colour 6 and shaded in colour 0, the inside
 // in colour 8 (plane 3 alone). Hercules: lit inside, a double frame.
 void draw_window() {
-    const app::Rect& f = app::animation_window.frame;
-    const app::Rect& in = app::animation_window.inner;
-    if (app::display.is_hercules) {
-        video::fill_rect(f.left, f.top, f.right, f.bottom, 11);
-        video::draw_frame(f.left, f.top, f.right, f.bottom, 2, 12);
+    const text::Box& f = ui::animation_window.frame;
+    const text::Box& in = ui::animation_window.inner;
+    if (ui::display.is_hercules) {
+        video::fill_rect(f.x1, f.y1, f.x2, f.y2, 11);
+        video::draw_frame(f.x1, f.y1, f.x2, f.y2, 2, 12);
         return;
     }
-    video::fill_rect(f.left, f.top, f.right, f.bottom, 5);
+    video::fill_rect(f.x1, f.y1, f.x2, f.y2, 5);
     video::set_draw_colour(6); // the outer edge lit at the top and left
-    video::hline(f.left, f.right - 1, f.top);
-    video::vline(f.left, f.top, f.bottom - 1);
-    video::hline(in.left - 1, in.right + 1, in.bottom + 1); // the inner edge the other way
-    video::vline(in.right + 1, in.top - 1, in.bottom + 1);
+    video::hline(f.x1, f.x2 - 1, f.y1);
+    video::vline(f.x1, f.y1, f.y2 - 1);
+    video::hline(in.x1 - 1, in.x2 + 1, in.y2 + 1); // the inner edge the other way
+    video::vline(in.x2 + 1, in.y1 - 1, in.y2 + 1);
     video::set_draw_colour(0);
-    video::hline(f.left + 1, f.right, f.bottom);
-    video::vline(f.right, f.top + 1, f.bottom);
-    video::hline(in.left - 1, in.right, in.top - 1);
-    video::vline(in.left - 1, in.top - 1, in.bottom);
-    video::fill_rect(in.left, in.top, in.right, in.bottom, 8);
+    video::hline(f.x1 + 1, f.x2, f.y2);
+    video::vline(f.x2, f.y1 + 1, f.y2);
+    video::hline(in.x1 - 1, in.x2, in.y1 - 1);
+    video::vline(in.x1 - 1, in.y1 - 1, in.y2);
+    video::fill_rect(in.x1, in.y1, in.x2, in.y2, 8);
 }
 
 void draw_scene() {
@@ -320,8 +319,8 @@ struct ScopedModes {
 // modes of the rest of the screen.
 void wait_under_key_box(const DrawingModes& normal) {
     const ScopedModes normal_modes(normal); // the frames' modes again at the end
-    const bool herc = app::display.is_hercules;
-    const int bottom = app::animation_window.frame.bottom;
+    const bool herc = ui::display.is_hercules;
+    const int bottom = ui::animation_window.frame.y2;
     ui::SavedArea under;
     const ui::Box b =
         open_centred_box("Нажмите какую-либо клавишу"_cp, bottom - 22, bottom + 23, bottom - 10,
@@ -334,7 +333,7 @@ void wait_under_key_box(const DrawingModes& normal) {
 
 ui::Box open_centred_box(const char* text, int y1, int y2, int text_y, int text_colour, int fill,
                          int frame_colour, ui::SavedArea& slot) {
-    const int w = text::text_width(text), cx = app::display.centre_x;
+    const int w = text::text_width(text), cx = ui::display.centre_x;
     const int x1 = cx - w / 2 - 20, x2 = cx + w / 2 + 20;
     ui::open_popup({x1, y1, x2, y2}, {x1 + 20, text_y}, text, {2, text_colour, fill, frame_colour},
                    slot);
@@ -347,7 +346,7 @@ void draw_animation_frame(int k) {
 }
 
 void run_animation() {
-    const bool herc = app::display.is_hercules;
+    const bool herc = ui::display.is_hercules;
     ui::help_key_enabled = false; // until the questions after the animation are answered
 
     video::select_draw_page(1);
@@ -356,15 +355,17 @@ void run_animation() {
     draw_and_save_scene_images();
     draw_scene();
     if (!herc)
-        video::set_overlay_palette(0, 11, 12, 9, 11, 10, app::display.panel_colour,
-                                   app::display.accent_colour, 8);
+        video::set_overlay_palette(0, 11, 12, 9, 11, 10, ui::display.panel_colour,
+                                   ui::display.accent_colour, 8);
     video::select_draw_page(0);
     draw_scene();
 
     const DrawingModes normal = current_modes();
-    const app::Rect& in = app::animation_window.inner;
+    const text::Box& in = ui::animation_window.inner;
     const int16_t frames_mode = herc ? int16_t{video::WRITE_XOR} : normal.write_mode;
-    const ScopedModes frame_modes({in.left, in.top, in.right, in.bottom, frames_mode});
+    const ScopedModes frame_modes({static_cast<int16_t>(in.x1), static_cast<int16_t>(in.y1),
+                                   static_cast<int16_t>(in.x2), static_cast<int16_t>(in.y2),
+                                   frames_mode});
     if (!herc) video::set_plane_mask(7);
 
     draw_animation_frame(0);

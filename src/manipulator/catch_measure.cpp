@@ -104,11 +104,11 @@ void show_catch_box() {
         w = std::max(w, text::text_width(l.c_str()));
     }
     // Over the window's bottom edge, where the questions that follow stand, growing upwards.
-    const bool herc = app::display.is_hercules;
-    const int bottom = app::animation_window.frame.bottom;
+    const bool herc = ui::display.is_hercules;
+    const int bottom = ui::animation_window.frame.y2;
     const int n = static_cast<int>(lines.size());
     const int y1 = bottom - 22 - LINE_STEP * (n - 1), y2 = bottom + 23;
-    const int x1 = app::display.centre_x - w / 2 - 20, x2 = app::display.centre_x + w / 2 + 20;
+    const int x1 = ui::display.centre_x - w / 2 - 20, x2 = ui::display.centre_x + w / 2 + 20;
     const int ink = herc ? 1 : 0, fill = herc ? 10 : 4;
     // On EGA the frames leave plane 3 to the scene; the box takes all four planes while it
     // stands, so that its text is dark over the window too, and puts all four back.

@@ -282,8 +282,7 @@ void chart_set_y_axis(double a, double b, int top_px, int bottom_px) {
 void chart_draw_grid(int grid_colour, int text_colour) {
     if (chart.grid_drawn || !chart.x.set || !chart.y.set) return;
     const ChartAxis &x = chart.x, &y = chart.y;
-    const int previous = video::vs.draw_colour;
-    video::set_draw_colour(grid_colour);
+    const video::ScopedDrawColour ink(grid_colour);
     // On the monochrome card grid and curve are lit alike: there the grid is dotted, every
     // other pixel, so that a curve along a grid line still shows.
     const bool dotted = video::vs.is_hercules != 0;
@@ -314,7 +313,6 @@ void chart_draw_grid(int grid_colour, int text_colour) {
         text::print_rich_text(x.px_first + j * x.px_per_tick - text::text_width(label) / 2,
                               y.px_last - 1, label);
     }
-    video::set_draw_colour(previous);
     chart.grid_drawn = true;
 }
 
@@ -337,7 +335,7 @@ void chart_plot_column(int column, const std::array<double, CHART_CURVES>& value
     chart.plotting = true;
     const bool after_gap = column > chart.next_column;
     video::VideoState& vs = video::vs;
-    const int previous = vs.draw_colour;
+    const video::ScopedDrawColour ink;
     const platform::ScopedValue left(vs.clip_left, static_cast<int16_t>(chart.x.px_first));
     const platform::ScopedValue right(vs.clip_right, static_cast<int16_t>(chart.x.px_last));
     const platform::ScopedValue top(vs.clip_top, static_cast<int16_t>(chart.y.px_first));
@@ -348,7 +346,6 @@ void chart_plot_column(int column, const std::array<double, CHART_CURVES>& value
         if (after_gap || !std::isfinite(values[i])) curve.has_previous = false;
         if (std::isfinite(values[i])) plot_curve(curve, column, values[i]);
     }
-    video::set_draw_colour(previous);
     chart.next_column = column + 1;
 }
 

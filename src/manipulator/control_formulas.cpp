@@ -2,13 +2,14 @@
 
 #include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -59,7 +60,7 @@ constexpr int CHOOSER_X = 160, CHOOSER_Y = 140, CHOOSER_HEIGHT = 81;
 constexpr int SLOT_COUNT = 4;
 
 int prompt_top() {
-    return app::display.centre_y - 39;
+    return ui::display.centre_y - 39;
 }
 
 // ---- Panels -------------------------------------------------------------------------
@@ -67,26 +68,26 @@ int prompt_top() {
 void style(ui::PanelItem& item, int frame_style, int text_colour) {
     item.frame_style = static_cast<uint8_t>(frame_style);
     item.text_colour = static_cast<uint8_t>(text_colour);
-    item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+    item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
     item.frame_colour = 0;
 }
 
 // Each box's text line is centred in its 21-row box; the instruction's seven lines in
 // theirs.
 void build_formula_menu(ui::Panel& p, char guide_letter) {
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     ui::create_panel(p, MENU_ENTRIES, MENU_ITEMS);
     ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, max_x, 230, 79, 0);
     style(p.items[0], 7, 0);
     ui::set_panel_item(p, INSTRUCTION_ITEM, 59, 12, max_x - 59, 125, 90, 18);
     style(p.items[INSTRUCTION_ITEM], 0, 0);
-    p.items[INSTRUCTION_ITEM].text = ui::dup_text(formula_instruction(guide_letter).c_str());
+    p.items[INSTRUCTION_ITEM].text = text::dup_text(formula_instruction(guide_letter).c_str());
     for (int k = 1; k <= MENU_ENTRIES; ++k) {
         const int y = 135 + 30 * (k - 1);
         ui::set_panel_item(p, k, 160, y, max_x - 160, y + 21, 180, y);
         style(p.items[static_cast<size_t>(k)], 8, 0);
-        p.items[static_cast<size_t>(k)].text = ui::dup_text(ENTRY_TEXTS[k - 1]);
+        p.items[static_cast<size_t>(k)].text = text::dup_text(ENTRY_TEXTS[k - 1]);
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
         p.nav_up[i] = static_cast<int8_t>(k == 1 ? MENU_ENTRIES : k - 1);
         p.nav_down[i] = static_cast<int8_t>(k == MENU_ENTRIES ? 1 : k + 1);
@@ -98,7 +99,7 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
         const int y = 237 + 23 * (s - 1), item = s + FORMULA_LINE_OFFSET;
         ui::set_panel_item(p, item, 60, y, max_x - 60, y + 21, 78, y);
         style(p.items[static_cast<size_t>(item)], 0, 0);
-        p.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
+        p.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     }
 }
 
@@ -106,7 +107,7 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
 // as its title needs, centred on them.
 int choose_formula_number() {
     const int title = text::text_width(CHOOSER_TITLE);
-    int w = app::display.max_x - 2 * CHOOSER_X, x = CHOOSER_X;
+    int w = ui::display.max_x - 2 * CHOOSER_X, x = CHOOSER_X;
     if (title + 60 > w) {
         x -= (title + 60 - w) / 2;
         w = title + 60;
@@ -116,12 +117,12 @@ int choose_formula_number() {
     ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, w, CHOOSER_HEIGHT, 30, 9);
     style(p.items[0], 7, 0);
-    p.items[0].text = ui::dup_text(CHOOSER_TITLE);
+    p.items[0].text = text::dup_text(CHOOSER_TITLE);
     for (int k = 1; k <= SLOT_COUNT; ++k) {
         const int bx = 28 + (k - 1) * ((w - 188) / 3 + 32);
         ui::set_panel_item(p, k, bx, 39, bx + 32, 62, bx + 11, 39);
         style(p.items[static_cast<size_t>(k)], 8, 1);
-        p.items[static_cast<size_t>(k)].text = ui::dup_text(CHOOSER_NUMBERS[k - 1]);
+        p.items[static_cast<size_t>(k)].text = text::dup_text(CHOOSER_NUMBERS[k - 1]);
         const auto i = static_cast<size_t>(k - 1); // Left and Right go round
         p.nav_left[i] = static_cast<int8_t>(k == 1 ? SLOT_COUNT : k - 1);
         p.nav_right[i] = static_cast<int8_t>(k == SLOT_COUNT ? 1 : k + 1);
@@ -147,8 +148,8 @@ ControlFormula& slot_of(int s) {
 }
 
 void set_defined(int variable, bool defined) {
-    if (variable < 0 || variable >= TASK_VARIABLES) return;
-    uint8_t& flags = task_variables[static_cast<size_t>(variable)].flags;
+    if (variable < 0 || variable >= task::TASK_VARIABLES) return;
+    uint8_t& flags = task::task_variables[static_cast<size_t>(variable)].flags;
     flags = defined ? (flags | formula::VARIABLE_DEFINED)
                     : static_cast<uint8_t>(flags & ~formula::VARIABLE_DEFINED);
 }
@@ -169,7 +170,7 @@ void empty_slot(ui::Panel& menu, int s) {
     if (f.code) set_defined(f.code[0], false);
     empty_formula(f);
     const int item = s + FORMULA_LINE_OFFSET;
-    menu.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
+    menu.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     ui::redraw_panel_item(menu, item);
 }
 
@@ -182,12 +183,12 @@ int first_empty_slot() {
 // A message box in the prompt's row until a key, help allowed meanwhile.
 void tell_all_entered() {
     const int top = prompt_top();
-    const int left = app::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
+    const int left = ui::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
     ui::SavedArea under;
-    ui::open_popup({left, top, app::display.max_x - left, top + 35}, {left + 20, top + 8},
+    ui::open_popup({left, top, ui::display.max_x - left, top + 35}, {left + 20, top + 8},
                    ALL_ENTERED, ui::MESSAGE_STYLE, under);
     ui::read_key_with_help();
-    const ui::Box b = ui::clamp_to_screen(left, top, app::display.max_x - left, top + 35);
+    const ui::Box b = ui::clamp_to_screen(left, top, ui::display.max_x - left, top + 35);
     ui::close_popup(b.x1, b.y1, under);
 }
 
@@ -212,10 +213,10 @@ void correct_formula(ui::Panel& menu) {
 bool finish_formulas() {
     for (int s = 1; s <= SLOT_COUNT; ++s)
         if (slot_of(s).empty) {
-            app::task_aborted = true;
+            ui::task_aborted = true;
             return true;
         }
-    const int result = build_control_program(control_formulas, task_values, control_program);
+    const int result = build_control_program(control_formulas, task::task_values, control_program);
     if (result == formula::PARSE_OK) return true;
     ui::SavedArea under;
     show_formula_error(result, nullptr, under);
@@ -225,7 +226,7 @@ bool finish_formulas() {
 }
 
 void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
-    const int top = prompt_top(), max_x = app::display.max_x;
+    const int top = prompt_top(), max_x = ui::display.max_x;
     if (under)
         ui::open_popup({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt, ui::MESSAGE_STYLE,
                        *under);
@@ -237,11 +238,11 @@ void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
 // Asks "Вы уверены?" in the confirmation box.
 bool confirmed() {
     ui::SavedArea under;
-    ui::open_popup({app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM},
-                   {app::confirm_left + 20, 58}, app::confirm_text, ui::MESSAGE_STYLE, under);
+    ui::open_popup({ui::confirm_left, ERROR_TOP, ui::confirm_right, ERROR_BOTTOM},
+                   {ui::confirm_left + 20, 58}, ui::confirm_text, ui::MESSAGE_STYLE, under);
     const bool yes = ui::ask_yes_no();
     const ui::Box b =
-        ui::clamp_to_screen(app::confirm_left, ERROR_TOP, app::confirm_right, ERROR_BOTTOM);
+        ui::clamp_to_screen(ui::confirm_left, ERROR_TOP, ui::confirm_right, ERROR_BOTTOM);
     ui::close_popup(b.x1, b.y1, under);
     return yes;
 }
@@ -261,7 +262,7 @@ std::string formula_menu_line(int s) {
 
 void show_formula_error(int code, const char* name, ui::SavedArea& slot) {
     const std::string message = formula::parse_error_text(code, name, formula::FORMULA_NOUN);
-    ui::open_popup({20, ERROR_TOP, app::display.max_x - 20, ERROR_BOTTOM},
+    ui::open_popup({20, ERROR_TOP, ui::display.max_x - 20, ERROR_BOTTOM},
                    {ERROR_TEXT_X, ERROR_TEXT_Y}, message.c_str(), ui::MESSAGE_STYLE, slot);
 }
 
@@ -270,24 +271,24 @@ void close_formula_error(const ui::SavedArea& slot) {
 }
 
 void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind kind) {
-    const int top = prompt_top(), max_x = app::display.max_x;
+    const int top = prompt_top(), max_x = ui::display.max_x;
     mark_later_targets(s, false);
     ui::SavedArea prompt_under, error_under;
     draw_prompt_box(kind == PromptKind::First ? FIRST_PROMPT : CORRECTION_PROMPT, &prompt_under);
-    ui::HeapText text = ui::dup_text(start_text);
+    text::HeapText text = text::dup_text(start_text);
     formula::CompiledCode code;
-    int code_length = 0, value_count = TASK_VARIABLES;
+    int code_length = 0, value_count = task::TASK_VARIABLES;
     bool error_shown = false, accepted = false;
     for (;;) {
         int result = formula::PARSE_HELP;
-        ui::HeapText error_name;
+        text::HeapText error_name;
         for (;;) {
-            ui::HeapText edited;
-            value_count = TASK_VARIABLES;
-            result = formula::parse_expression(40, top + 24, max_x - 40, top + 52, text.get(),
-                                               &edited, task_variables.data(), TASK_VARIABLES - 1,
-                                               error_name, task_values.data(), value_count,
-                                               formula::VALUE_SLOTS, code, code_length);
+            text::HeapText edited;
+            value_count = task::TASK_VARIABLES;
+            result = formula::parse_expression(
+                40, top + 24, max_x - 40, top + 52, text.get(), &edited,
+                task::task_variables.data(), task::TASK_VARIABLES - 1, error_name,
+                task::task_values.data(), value_count, formula::VALUE_SLOTS, code, code_length);
             text = std::move(edited); // the slot's working text in every case
             if (result != formula::PARSE_HELP) break;
             ui::open_help();
@@ -325,10 +326,11 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
         f.code = std::move(code);
         f.code_length = code_length;
         f.value_count = value_count;
-        f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+        f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                           task::task_values.begin() + value_count);
     }
     const int item = s + FORMULA_LINE_OFFSET;
-    menu.items[static_cast<size_t>(item)].text = ui::dup_text(formula_menu_line(s).c_str());
+    menu.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     ui::redraw_panel_item(menu, item);
     const ui::Box b = ui::clamp_to_screen(20, top, max_x - 20, top + 66);
     ui::close_popup(b.x1, b.y1, prompt_under);
@@ -336,14 +338,14 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
 }
 
 void edit_control_formulas(ui::Panel& panel) {
-    if (task_variables.size() < TASK_VARIABLES)
+    if (task::task_variables.size() < task::TASK_VARIABLES)
         init_formula_variables(guide_letter(current_layout));
-    const int max_x = app::display.max_x;
-    build_formula_menu(panel, v_c_letter());
+    const int max_x = ui::display.max_x;
+    build_formula_menu(panel, task::v_c_letter());
     bgi::cleardevice();
     for (const auto& [y1, y2] : {std::pair{5, 235}, std::pair{236, 344}})
         ui::draw_screen_plaque({0, y1, max_x, y2});
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     {
         // the plaques show through the boxes of their colour

@@ -4,6 +4,7 @@
 #include "manipulator/form_calculator.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "text/heap_text.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
 #include "ui/menu_loop.hpp"
@@ -17,6 +18,7 @@
 namespace manipulator {
 
 std::array<DRange, 2> d_ranges{};
+bool d_range_active = false;
 
 using namespace text::literals;
 
@@ -53,24 +55,24 @@ std::string format_range_value(double value) {
 }
 
 void set_range_value(ui::Panel& p, int item, double value) {
-    p.items[static_cast<size_t>(item)].text = ui::dup_text(format_range_value(value).c_str());
+    p.items[static_cast<size_t>(item)].text = text::dup_text(format_range_value(value).c_str());
 }
 
 void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
     ui::create_panel(p, RANGE_ENTRIES, RANGE_ITEMS);
     ui::use_menu_highlight(p);
-    ui::set_panel_item(p, 0, 0, 0, app::display.max_x, RANGE_HEIGHT, 0, 0);
+    ui::set_panel_item(p, 0, 0, 0, ui::display.max_x, RANGE_HEIGHT, 0, 0);
     p.items[0].frame_style = 7;
     for (const RangeRow& row : RANGE_ROWS) {
         ui::set_panel_item(p, row.index, row.x1, row.y1, row.x2, row.y2, row.text_x, row.text_y);
         ui::PanelItem& item = p.items[static_cast<size_t>(row.index)];
-        item.text = ui::dup_text(varied_x ? row.text_x_varied : row.text_y_varied);
+        item.text = text::dup_text(varied_x ? row.text_x_varied : row.text_y_varied);
         const bool entry = row.index <= RANGE_ENTRIES;
         item.frame_style = entry ? 8 : 0;
         item.text_colour = row.index == LOWER_ITEM || row.index == UPPER_ITEM ? 1 : 0;
     }
     for (ui::PanelItem& item : p.items) {
-        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     }
     set_range_value(p, LOWER_VALUE_ITEM, r.lower);
@@ -112,15 +114,15 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
         // Never beyond the reach of a range opened inside the form's own bounds: ranges
         // opened one after another cannot walk the coordinate further, so every value the
         // form takes is one a data file may hold.
-        const ParamBounds& b = PARAM_BOUNDS[static_cast<size_t>(varied_field())];
+        const task::ParamBounds& b = task::PARAM_BOUNDS[static_cast<size_t>(varied_field())];
         r.lower_min = std::max(v - D_RANGE_REACH, b.lower - D_RANGE_REACH);
         r.upper_max = std::min(v + D_RANGE_REACH, b.upper + D_RANGE_REACH);
     }
     ui::Panel p;
     build_range_panel(p, current_layout.varied_x != 0, r);
-    const int top = app::display.max_y - RANGE_HEIGHT;
+    const int top = ui::display.max_y - RANGE_HEIGHT;
     ui::SavedArea under;
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::open_panel(p, 0, top, under);
     ui::run_menu(p, ui::MenuLight::Accent, [&](int choice) {
@@ -133,7 +135,7 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
         }
         return choice == EXIT_ITEM;
     });
-    ui::close_popup(0, ui::clamp_to_screen(0, top, app::display.max_x, top + RANGE_HEIGHT).y1,
+    ui::close_popup(0, ui::clamp_to_screen(0, top, ui::display.max_x, top + RANGE_HEIGHT).y1,
                     under);
     ui::release_panel(p);
     d_range_active = r.lower < r.upper;

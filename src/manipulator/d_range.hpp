@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ui/panels.hpp"
-#include "ui/settings.hpp" // d_range_active
 
 #include <array>
 
@@ -19,6 +18,9 @@ struct DRange {
 
 // One range for x_D0 and one for y_D0.
 extern std::array<DRange, 2> d_ranges;
+// Set when the range of the varied coordinate of D was closed with lower < upper; cleared
+// whenever a variant is chosen (a new variant label).
+extern bool d_range_active;
 
 // The coordinate the layout varies: field 9 (x_D0) when varied_x is set, field 10 (y_D0)
 // otherwise, and its range.

@@ -10,9 +10,9 @@ namespace manipulator {
 
 void run_form_calculator(ui::Panel& form, int calculator_item) {
     const ui::Box b = ui::panel_item_box(form, calculator_item);
-    if (task_variables.size() < 10) init_formula_variables();
-    formula::run_calculator(b.x1, b.y1, b.x2, b.y2, task_variables, task_values);
-    video::frame_light_colour = app::display.accent_colour;
+    if (task::task_variables.size() < 10) init_formula_variables();
+    formula::run_calculator(b.x1, b.y1, b.x2, b.y2, task::task_variables, task::task_values);
+    video::frame_light_colour = ui::display.accent_colour;
     ui::redraw_panel_item(form, calculator_item);
 }
 

@@ -17,7 +17,7 @@ struct VariableStart {
     bool defined;
 };
 // Slot, name as stored, defined at the start.
-constexpr std::array<VariableStart, TASK_VARIABLES> TASK_VARIABLE_TABLE = {{
+constexpr std::array<VariableStart, task::TASK_VARIABLES> TASK_VARIABLE_TABLE = {{
     {"#p", true},     // 0: pi
     {"^o", true},     // 1: one degree in radians
     {"r#<1#=", true}, // 2..4: the link lengths
@@ -71,7 +71,7 @@ double& param_field(int number) {
 
 void set_default_params() {
     for (int n = 1; n <= 14; ++n)
-        param_field(n) = PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
+        param_field(n) = task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
     params.sample_step = params.tau / 100;
 }
 
@@ -80,24 +80,24 @@ void reset_manipulator_params() {
     simulation_clock = {};
     // The demonstration runs on its own mechanism, whose guide letter is "x"; a variant's is
     // loaded when its task starts.
-    if (app::current_variant == 0) use_layout(DEMONSTRATION_LAYOUT);
+    if (ui::current_variant == 0) use_layout(DEMONSTRATION_LAYOUT);
 }
 
 void init_formula_variables(char guide_letter) {
-    task_variables.assign(TASK_VARIABLES, {});
-    for (int i = 0; i < TASK_VARIABLES; ++i) {
-        task_variables[static_cast<size_t>(i)].name =
+    task::task_variables.assign(task::TASK_VARIABLES, {});
+    for (int i = 0; i < task::TASK_VARIABLES; ++i) {
+        task::task_variables[static_cast<size_t>(i)].name =
             TASK_VARIABLE_TABLE[static_cast<size_t>(i)].name;
-        task_variables[static_cast<size_t>(i)].flags =
+        task::task_variables[static_cast<size_t>(i)].flags =
             TASK_VARIABLE_TABLE[static_cast<size_t>(i)].defined ? formula::VARIABLE_DEFINED : 0;
     }
-    set_v_c_letter(guide_letter);
+    task::set_v_c_letter(guide_letter);
     // the targets of the accepted control formulas have their values
     for (const ControlFormula& f : control_formulas)
-        if (!f.empty && f.code && f.code[0] >= 0 && f.code[0] < TASK_VARIABLES)
-            task_variables[static_cast<size_t>(f.code[0])].flags |= formula::VARIABLE_DEFINED;
-    task_values[SLOT_PI] = std::numbers::pi;
-    task_values[SLOT_DEGREE] = std::numbers::pi / 180;
+        if (!f.empty && f.code && f.code[0] >= 0 && f.code[0] < task::TASK_VARIABLES)
+            task::task_variables[static_cast<size_t>(f.code[0])].flags |= formula::VARIABLE_DEFINED;
+    task::task_values[task::SLOT_PI] = std::numbers::pi;
+    task::task_values[task::SLOT_DEGREE] = std::numbers::pi / 180;
 }
 
 } // namespace manipulator

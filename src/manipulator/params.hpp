@@ -7,12 +7,12 @@
 namespace manipulator {
 
 struct ManipulatorParams {
-    double& r1 = task_values[SLOT_R1];
-    double& r2 = task_values[SLOT_R2];
-    double& r3 = task_values[SLOT_R3];
-    double& phi1_0 = task_values[SLOT_PHI1];
-    double& phi2_0 = task_values[SLOT_PHI2];
-    double& phi3_0 = task_values[SLOT_PHI3];
+    double& r1 = task::task_values[task::SLOT_R1];
+    double& r2 = task::task_values[task::SLOT_R2];
+    double& r3 = task::task_values[task::SLOT_R3];
+    double& phi1_0 = task::task_values[task::SLOT_PHI1];
+    double& phi2_0 = task::task_values[task::SLOT_PHI2];
+    double& phi3_0 = task::task_values[task::SLOT_PHI3];
     double x_M0 = -1.113;
     double y_M0 = 0.8;
     double x_D0 = -0.748;

@@ -1,12 +1,13 @@
 #include "manipulator/params_form.hpp"
 
 #include "formula/value_entry.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/d_range.hpp"
 #include "manipulator/form_calculator.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
-#include "platform/graphics.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -105,7 +106,7 @@ constexpr std::array<int8_t, 14> NAV_DOWN = {2, 3, 13, 7, 8, 8, 9, 10, 11, 12, 1
 // Field 9 (x_D0) or 10 (y_D0) while a range of the varied coordinate is active: that
 // range's bounds instead of the table's.
 ui::FieldBounds bounds_of(int n) {
-    ui::FieldBounds b = PARAM_BOUNDS[static_cast<size_t>(n)];
+    ui::FieldBounds b = task::PARAM_BOUNDS[static_cast<size_t>(n)];
     if (d_range_active && n == varied_field()) {
         const DRange& r = varied_range();
         b.lower = r.lower_min;
@@ -127,7 +128,7 @@ void enter_param(ui::Panel& panel, int n) {
 } // namespace
 
 int params_form_x() {
-    return app::display.centre_x - 300;
+    return ui::display.centre_x - 300;
 }
 
 void build_params_panel(ui::Panel& panel) {
@@ -137,9 +138,9 @@ void build_params_panel(ui::Panel& panel) {
     ui::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =
-            ui::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
+            text::dup_text(FIELD_LABELS[static_cast<size_t>(n)]);
         panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
-            ui::dup_text(format_param_field(param_field(n)).c_str());
+            text::dup_text(format_param_field(param_field(n)).c_str());
         const auto k = static_cast<size_t>(n - 1);
         panel.nav_left[k] = NAV_LEFT[k];
         panel.nav_up[k] = NAV_UP[k];
@@ -159,7 +160,7 @@ void set_manipulator_param(ui::Panel& panel, int n, double value) {
     param_field(n) = value;
     if (n == 14) params.sample_step = params.tau / 100;
     panel.items[static_cast<size_t>(n + VALUE_ITEM_OFFSET)].text =
-        ui::dup_text(format_param_field(value).c_str());
+        text::dup_text(format_param_field(value).c_str());
     ui::redraw_panel_item(panel, n + VALUE_ITEM_OFFSET);
 }
 

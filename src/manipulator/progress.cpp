@@ -1,7 +1,7 @@
 #include "manipulator/progress.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "platform/trace.hpp"
 #include "text/boxes.hpp"
 #include "text/line_buffer.hpp"
@@ -38,20 +38,18 @@ struct Progress {
 Progress progress;
 
 int bar_left() {
-    return app::display.centre_x - 113;
+    return ui::display.centre_x - 113;
 }
 
 // The box with its text and the empty bar.
 void draw_box() {
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     text::EligiKampon(cx - 150, BOX_TOP, cx + 150, BOX_BOTTOM, cx - 114, TEXT_Y, WAIT_TEXT.c_str(),
                       2, 0, 15, 0);
     const int left = bar_left(), right = left + BAR_WIDTH - 1;
     video::draw_frame(left - 2, BAR_TOP, right + 2, BAR_BOTTOM, 1, 0);
-    const int previous = video::vs.draw_colour;
-    video::set_draw_colour(0);
+    const video::ScopedDrawColour ink(0);
     for (int y = BAR_TOP + 2; y < BAR_BOTTOM; y += 2) video::hline(left, right, y);
-    video::set_draw_colour(previous);
 }
 
 // ---- The box as last drawn ----
@@ -102,7 +100,7 @@ static_assert(sizeof(video::VideoState) == 90);
 // The bytes of the box's rows on the draw page, from the left byte of the box to its right:
 // f(first, count) for each row (of each plane on EGA).
 template <class F> void for_each_box_row(F&& f) {
-    const int cx = app::display.centre_x, page = video::vs.draw_page;
+    const int cx = ui::display.centre_x, page = video::vs.draw_page;
     const int left = cx - 150, right = cx + 150;
     const size_t count = static_cast<size_t>((right >> 3) - (left >> 3) + 1);
     for (int y = BOX_TOP; y <= BOX_BOTTOM; ++y) {
@@ -137,7 +135,7 @@ void put_band(std::vector<uint8_t>& out) {
 // as the pen position, the text colour of the card at hand and the glyph band, is left out).
 std::vector<uint8_t> state_bytes() {
     std::vector<uint8_t> out;
-    put(out, app::display.centre_x);
+    put(out, ui::display.centre_x);
     put_video_state(out, video::vs);
     const text::TextArea& a = text::text_area;
     for (const int16_t v : {a.left, a.top, a.right, a.bottom, a.y, a.line_step}) put(out, v);
@@ -223,7 +221,7 @@ void keep_drawing(std::vector<uint8_t> state_before, std::vector<uint8_t> bytes_
 
 void put_back_drawing() {
     const DrawnBox& d = drawn;
-    platform::trace_text(video::vs.draw_page, app::display.centre_x - 114, TEXT_Y, d.trace_colour,
+    platform::trace_text(video::vs.draw_page, ui::display.centre_x - 114, TEXT_Y, d.trace_colour,
                          WAIT_TEXT);
     const uint8_t* from = d.bytes_after.data();
     for_each_box_row([&from](uint8_t* p, size_t n) {

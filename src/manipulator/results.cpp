@@ -1,5 +1,6 @@
 #include "manipulator/results.hpp"
 
+#include "machine/graphics.hpp"
 #include "manipulator/animation.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/chart.hpp"
@@ -7,9 +8,9 @@
 #include "manipulator/simulation.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/results_file.hpp"
 #include "platform/scoped_value.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
@@ -82,7 +83,7 @@ void build_graph_menu(ui::Panel& p) {
     auto style = [](ui::PanelItem& item, int frame_style) {
         item.frame_style = static_cast<uint8_t>(frame_style);
         item.text_colour = 0;
-        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     };
     ui::set_panel_item(p, 0, 0, 0, GRAPH_MENU_W, GRAPH_MENU_H, 0, 0);
@@ -92,9 +93,9 @@ void build_graph_menu(ui::Panel& p) {
         ui::set_panel_item(p, k, 40, y, 360, y + 29, 60, y + 4); // one line centred
         ui::PanelItem& item = p.items[static_cast<size_t>(k)];
         style(item, 9);
-        item.text =
-            ui::dup_text(k < GRAPH_ENTRIES ? graph_strings[static_cast<size_t>(k - 1)].entry.c_str()
-                                           : FINISH_GRAPHS);
+        item.text = text::dup_text(k < GRAPH_ENTRIES
+                                       ? graph_strings[static_cast<size_t>(k - 1)].entry.c_str()
+                                       : FINISH_GRAPHS);
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
         p.nav_up[i] = static_cast<int8_t>(k == 1 ? GRAPH_ENTRIES : k - 1);
         p.nav_down[i] = static_cast<int8_t>(k == GRAPH_ENTRIES ? 1 : k + 1);
@@ -103,12 +104,12 @@ void build_graph_menu(ui::Panel& p) {
 }
 
 void draw_graph_menu(ui::Panel& p) {
-    const int cx = app::display.centre_x, cy = app::display.centre_y;
+    const int cx = ui::display.centre_x, cy = ui::display.centre_y;
     bgi::cleardevice();
     bgi::moveto(0, 0);
     video::restore_palette(); // the animation's overlay palette
-    video::fill_rect(cx - 195, cy - 117, cx + 196, cy + 117, app::display.panel_colour);
-    video::frame_light_colour = app::display.accent_colour;
+    video::fill_rect(cx - 195, cy - 117, cx + 196, cy + 117, ui::display.panel_colour);
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     ui::draw_panel(p, cx - GRAPH_MENU_W / 2, cy - GRAPH_MENU_H / 2);
     video::frame_light_colour = 15;
@@ -120,7 +121,7 @@ struct GraphColours {
     int text, grid, curve;
 };
 GraphColours graph_colours() {
-    if (app::display.is_hercules) return {15, 15, 15};
+    if (ui::display.is_hercules) return {15, 15, 15};
     return {15, 8, 14};
 }
 
@@ -248,7 +249,7 @@ std::array<int, TABLE_COLUMNS.size()> table_right_edges(const Cells& cells) {
             rights[i] = TABLE_COLUMNS[i].x - 4;
             if (i > 0) rights[i] = std::max(rights[i], rights[i - 1] + gap + glyphs[i]);
         }
-        rights[N - 1] = std::min(rights[N - 1], static_cast<int>(app::display.max_x));
+        rights[N - 1] = std::min(rights[N - 1], static_cast<int>(ui::display.max_x));
         for (size_t i = N - 1; i-- > 0;)
             rights[i] = std::min(rights[i], rights[i + 1] - gap - glyphs[i + 1]);
         if (rights[0] >= first || gap == 1) return rights;
@@ -301,8 +302,8 @@ void plot_result_graph(int k) {
     chart_enable_curve(0, colours.curve);
     for (int c = 0; c < chart.columns; ++c) chart_plot_column(c, {column_value(k, c)});
     video::set_draw_colour(colours.text);
-    text::print_rich_text(app::display.centre_x + 50 - texts.caption_half_width,
-                          app::display.max_y - 23, texts.caption.c_str());
+    text::print_rich_text(ui::display.centre_x + 50 - texts.caption_half_width,
+                          ui::display.max_y - 23, texts.caption.c_str());
     ui::read_key_with_help();
 }
 
@@ -329,8 +330,8 @@ void show_numeric_table() {
     bgi::moveto(0, 0);
     video::set_draw_colour(15);
     const std::string title = with_label("Численные результаты моделирования.^12"_cp);
-    text::print_rich_text(app::display.centre_x - text::text_width(title.c_str()) / 2,
-                          TABLE_TITLE_Y, title.c_str());
+    text::print_rich_text(ui::display.centre_x - text::text_width(title.c_str()) / 2, TABLE_TITLE_Y,
+                          title.c_str());
     std::array<std::array<std::string, TABLE_ROWS>, TABLE_COLUMNS.size()> cells;
     for (size_t i = 0; i < TABLE_COLUMNS.size(); ++i)
         for (int j = 0; j < TABLE_ROWS; ++j)
@@ -355,8 +356,8 @@ void show_numeric_table() {
 void show_simulation_results() {
     run_animation();
     if (catch_box_enabled) show_catch_box();
-    const bool herc = app::display.is_hercules;
-    const int bottom = app::animation_window.frame.bottom;
+    const bool herc = ui::display.is_hercules;
+    const int bottom = ui::animation_window.frame.y2;
     const int ink = herc ? 1 : 0, fill = herc ? 10 : 4;
     // Drawn while the plane mask and the overlay palette of the animation hold: on EGA the
     // fill shows in the palette's colour 4.

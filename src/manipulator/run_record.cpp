@@ -24,7 +24,7 @@ constexpr std::array<const char*, 14> PARAM_NAMES = {"r1",     "r2",   "r3",    
                                                      "v_Dx",   "v_Dy", "delta", "tau"};
 
 int variant_number() {
-    return app::current_variant == 0 ? DEMONSTRATION_NUMBER : app::current_variant;
+    return ui::current_variant == 0 ? DEMONSTRATION_NUMBER : ui::current_variant;
 }
 
 std::string cell(double v) {
@@ -41,11 +41,11 @@ void record_run(const RunInput& input) {
         params_fields.push_back({PARAM_NAMES[i], platform::json_number(input.params[i])});
     std::vector<platform::RecordField> fields = {
         {"variant", platform::json_integer(variant_number())},
-        {"demonstration", platform::json_bool(app::current_variant == 0)},
+        {"demonstration", platform::json_bool(ui::current_variant == 0)},
         {"params", platform::json_object(params_fields)},
     };
     // The demonstration's formulas are its own; a variant's as the student typed them.
-    if (app::current_variant != 0) {
+    if (ui::current_variant != 0) {
         std::vector<std::string> formulas;
         for (const ControlFormula& f : control_formulas)
             formulas.push_back(f.empty || !f.text

@@ -1,13 +1,13 @@
 #include "manipulator/simulation.hpp"
 
 #include "formula/fast_evaluator.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/progress.hpp"
 #include "manipulator/run_record.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "ui/settings.hpp"
 
@@ -75,18 +75,19 @@ struct State {
 double demonstration_results(formula::ValueTable& v, const std::array<double, 4>& c,
                              const std::array<double, 4>& s) {
     const double r1 = v[2], r2 = v[3], r3 = v[4];
-    const double phi1 = v[SLOT_PHI1], phi2 = v[SLOT_PHI1 + 1], phi3 = v[SLOT_PHI1 + 2];
-    const double v_Mx = v[SLOT_V_MX], v_My = v[SLOT_V_MY];
+    const double phi1 = v[task::SLOT_PHI1], phi2 = v[task::SLOT_PHI1 + 1],
+                 phi3 = v[task::SLOT_PHI1 + 2];
+    const double v_Mx = v[task::SLOT_V_MX], v_My = v[task::SLOT_V_MY];
     const double omega3 = v_My / ((2 * c[3] + s[3]) * r3);
     const double v_C = v_Mx - omega3 * r3 * (c[3] - 2 * s[3]);
     const double omega1 =
         (omega3 * r3 * std::cos(phi3 - phi2) + v_C * c[2]) / (r1 * std::sin(phi2 - phi1));
     const double omega2 =
         (omega3 * r3 * std::cos(phi3 - phi1) + v_C * c[1]) / (r2 * std::sin(phi1 - phi2));
-    v[SLOT_OMEGA1Z] = omega1;
-    v[SLOT_OMEGA2Z] = omega2;
-    v[SLOT_OMEGA3Z] = omega3;
-    v[SLOT_V_C] = v_C;
+    v[task::SLOT_OMEGA1Z] = omega1;
+    v[task::SLOT_OMEGA2Z] = omega2;
+    v[task::SLOT_OMEGA3Z] = omega3;
+    v[task::SLOT_V_C] = v_C;
     return -v_C / WHEEL_RADIUS;
 }
 
@@ -112,17 +113,17 @@ std::array<Vec, 5> joints_of(const std::array<double, 4>& c, const std::array<do
 void record_sample(int k, const State& st, const std::array<double, 4>& c,
                    const std::array<double, 4>& s, const std::array<double, 4>& lengths,
                    const Scale& scale) {
-    const formula::ValueTable& v = task_values;
+    const formula::ValueTable& v = task::task_values;
     Sample& out = simulation_record.samples[static_cast<size_t>(k)];
     for (int r = 0; r < RESULT_COUNT; ++r)
-        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(SLOT_OMEGA1Z + r)];
+        out.results[static_cast<size_t>(r)] = v[static_cast<size_t>(task::SLOT_OMEGA1Z + r)];
     if (k % SAMPLES_PER_ROW == 0)
         simulation_record.rows[static_cast<size_t>(k / SAMPLES_PER_ROW)] = {
-            st.clock.t,   st.x_M,    st.y_M,    v[SLOT_V_MX],
-            v[SLOT_V_MY], st.phi[0], st.phi[1], st.phi[2]};
+            st.clock.t,         st.x_M,    st.y_M,    v[task::SLOT_V_MX],
+            v[task::SLOT_V_MY], st.phi[0], st.phi[1], st.phi[2]};
     simulation_record.states[static_cast<size_t>(k)] = {
-        st.clock.t, st.x_M,    st.y_M,    v[SLOT_V_MX], v[SLOT_V_MY],
-        st.phi[0],  st.phi[1], st.phi[2], st.x_D,       st.y_D};
+        st.clock.t, st.x_M, st.y_M, v[task::SLOT_V_MX], v[task::SLOT_V_MY], st.phi[0], st.phi[1],
+        st.phi[2],  st.x_D, st.y_D};
 
     const std::array<Vec, 5> joint = joints_of(c, s, lengths);
     for (size_t j = 0; j < joint.size(); ++j) out.joints[j] = screen_point(joint[j], scale);
@@ -152,9 +153,9 @@ int16_t to_pixels(double v) {
 GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
     GuideGeometry g;
     if (!is_finite(c)) return g;
-    const app::Rect& rail = app::rail_limits;
+    const text::Box& rail = ui::rail_limits;
     auto horizontal = [&](int top, int surface_offset) {
-        const int y1 = std::clamp(top, int{rail.top}, rail.bottom - (STRIP_THICKNESS_H - 1));
+        const int y1 = std::clamp(top, int{rail.y1}, rail.y2 - (STRIP_THICKNESS_H - 1));
         g.strips[static_cast<size_t>(g.count++)] = {
             60,
             static_cast<int16_t>(y1),
@@ -164,7 +165,7 @@ GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
             true};
     };
     auto vertical = [&](int left, int surface_offset) {
-        const int x1 = std::clamp(left, int{rail.left}, rail.right - (STRIP_THICKNESS_V - 1));
+        const int x1 = std::clamp(left, int{rail.x1}, rail.x2 - (STRIP_THICKNESS_V - 1));
         g.strips[static_cast<size_t>(g.count++)] = {
             static_cast<int16_t>(x1),
             40,
@@ -212,19 +213,19 @@ namespace {
 // The 201 steps from the parameters p, in a state of their own; only the demonstration
 // changes p (its velocity of D). The record is filled.
 void run_steps(ManipulatorParams& p) {
-    formula::ValueTable& v = task_values;
+    formula::ValueTable& v = task::task_values;
     SimulationRecord& rec = simulation_record;
-    const bool demonstration = app::current_variant == 0;
+    const bool demonstration = ui::current_variant == 0;
     const int guide_kind = current_layout.guide_kind;
 
     // h = tau / 200; the y scale in 32-bit integers (87 on EGA, 78 on Hercules).
     const double h = p.sample_step / 2;
-    int x_aspect = app::display.aspect_x, y_aspect = app::display.aspect_y;
+    int x_aspect = ui::display.aspect_x, y_aspect = ui::display.aspect_y;
     if (y_aspect <= 0) bgi::getaspectratio(&x_aspect, &y_aspect);
     const Scale scale{SCALE_X, static_cast<int>(int32_t{SCALE_X} * x_aspect / y_aspect),
                       pivot_position};
     rec.guide_kind = guide_kind;
-    rec.wheel_height = app::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
+    rec.wheel_height = ui::display.is_hercules ? WHEEL_HEIGHT_HERCULES : WHEEL_HEIGHT_EGA;
     rec.scale_y = scale.sy;
     const double T = time_constant(p);
 
@@ -232,12 +233,13 @@ void run_steps(ManipulatorParams& p) {
     const std::array<double, 4> lengths = compute_link_lengths();
     catch_measure_start(p.r1 + p.r2 + p.r3, guide_kind);
     // The start angles come out as they went in: the formulas read the angles in their slots.
-    const platform::ScopedValue phi1_0(v[SLOT_PHI1]), phi2_0(v[SLOT_PHI2]), phi3_0(v[SLOT_PHI3]);
-    double* const phi = &v[SLOT_PHI1];
+    const platform::ScopedValue phi1_0(v[task::SLOT_PHI1]), phi2_0(v[task::SLOT_PHI2]),
+        phi3_0(v[task::SLOT_PHI3]);
+    double* const phi = &v[task::SLOT_PHI1];
     State st{p.x_M0, p.y_M0, p.x_D0, p.y_D0, phi, simulation_clock};
     double psi_dot = 0;
     // A result that no formula assigns carries nothing over from earlier work.
-    for (size_t slot = SLOT_OMEGA1Z; slot <= SLOT_V_C; ++slot) v[slot] = 0;
+    for (size_t slot = task::SLOT_OMEGA1Z; slot <= task::SLOT_V_C; ++slot) v[slot] = 0;
     // One program, 201 steps: prepared once for the evaluator's fast form.
     formula::FastProgram program;
     if (control_program.built)
@@ -254,24 +256,24 @@ void run_steps(ManipulatorParams& p) {
             p.v_Dx = -DEMO_ANGULAR_SPEED * st.y_D;
             p.v_Dy = DEMO_ANGULAR_SPEED * (st.x_D - DEMO_CIRCLE_X);
         }
-        v[SLOT_V_MX] = (st.x_D - st.x_M) / T + p.v_Dx;
-        v[SLOT_V_MY] = (st.y_D - st.y_M) / T + p.v_Dy;
+        v[task::SLOT_V_MX] = (st.x_D - st.x_M) / T + p.v_Dx;
+        v[task::SLOT_V_MY] = (st.y_D - st.y_M) / T + p.v_Dy;
         if (demonstration) {
             psi_dot = demonstration_results(v, c, s);
         } else if (control_program.built) {
             formula::run_fast_program(program, v.data());
-            if (is_wheel(guide_kind)) psi_dot = -v[SLOT_V_C] / WHEEL_RADIUS;
+            if (is_wheel(guide_kind)) psi_dot = -v[task::SLOT_V_C] / WHEEL_RADIUS;
         }
         if (i % 2 == 0) {
             record_sample(i / 2, st, c, s, lengths, scale);
             catch_measure_sample(st.clock.t, joints_of(c, s, lengths), {st.x_M, st.y_M});
         }
 
-        st.x_M += v[SLOT_V_MX] * h;
-        st.y_M += v[SLOT_V_MY] * h;
+        st.x_M += v[task::SLOT_V_MX] * h;
+        st.y_M += v[task::SLOT_V_MY] * h;
         st.x_D += p.v_Dx * h;
         st.y_D += p.v_Dy * h;
-        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(SLOT_OMEGA1Z + k)] * h;
+        for (int k = 0; k < 3; ++k) phi[k] += v[static_cast<size_t>(task::SLOT_OMEGA1Z + k)] * h;
         st.clock.psi += psi_dot * h;
         st.clock.t += h;
         while (i >= progress_threshold()) progress_step();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "formula/tables.hpp"
+#include "text/heap_text.hpp"
 #include "ui/panels.hpp"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace manipulator {
 
 // One of the four control formulas: its text, its compiled program and its constants.
 struct ControlFormula {
-    ui::HeapText text;
+    text::HeapText text;
     formula::CompiledCode code; // first word the assigned variable's slot, last word -1
     int code_length = 0;
     int value_count = 0; // 14 plus the number of constants

@@ -93,7 +93,9 @@ constexpr bool rows_valid() {
 static_assert(rows_valid());
 
 double angle_length(int angle_no) {
-    return task_values[angle_no == 1 ? SLOT_R1 : angle_no == 2 ? SLOT_R2 : SLOT_R3];
+    return task::task_values[angle_no == 1   ? task::SLOT_R1
+                             : angle_no == 2 ? task::SLOT_R2
+                                             : task::SLOT_R3];
 }
 
 } // namespace
@@ -113,20 +115,21 @@ ManipulatorVariant variant_row(int variant) {
 
 void use_layout(const ManipulatorVariant& layout) {
     current_layout = layout;
-    set_v_c_letter(guide_letter(layout));
-    pivot_position = {static_cast<int16_t>(app::display.centre_x + layout.pivot_dx),
-                      static_cast<int16_t>(app::display.centre_y + layout.pivot_dy)};
+    task::set_v_c_letter(guide_letter(layout));
+    pivot_position = {static_cast<int16_t>(ui::display.centre_x + layout.pivot_dx),
+                      static_cast<int16_t>(ui::display.centre_y + layout.pivot_dy)};
 }
 
 void load_variant_layout() {
-    const int v = app::current_variant;
+    const int v = ui::current_variant;
     use_layout(v >= 1 && v <= VARIANT_COUNT ? variant_row(v) : current_layout);
 }
 
 std::array<double, 4> compute_link_lengths() {
     const ManipulatorVariant& l = current_layout;
-    return {l.len_factor1 * task_values[SLOT_R1], l.len_factor2 * angle_length(l.angle_no2),
-            l.len_factor3 * angle_length(l.angle_no3), l.len_factor4 * angle_length(l.angle_no4)};
+    return {l.len_factor1 * task::task_values[task::SLOT_R1],
+            l.len_factor2 * angle_length(l.angle_no2), l.len_factor3 * angle_length(l.angle_no3),
+            l.len_factor4 * angle_length(l.angle_no4)};
 }
 
 } // namespace manipulator

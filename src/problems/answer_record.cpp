@@ -1,8 +1,8 @@
 #include "problems/answer_record.hpp"
 
+#include "machine/runtime.hpp"
 #include "platform/host.hpp"
 #include "platform/record.hpp"
-#include "platform/runtime.hpp"
 #include "text/readable_text.hpp"
 
 #include <algorithm>

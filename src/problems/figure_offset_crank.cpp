@@ -89,7 +89,7 @@ void build(int variant, int n) {
         t.set_y(A_Y, k, a * s);
         // B from A, within the rod's length, which a byte holds; measured from where A and
         // the axis stand on the screen, so that the rod keeps its length there
-        const double screen_drop = (run.axis - t.entry(A_Y, k)) / app::display.aspect_ratio;
+        const double screen_drop = (run.axis - t.entry(A_Y, k)) / ui::display.aspect_ratio;
         t.set_x(B_X, k, std::sqrt(std::max(0.0, b * b - screen_drop * screen_drop)));
         t.set_y(B_Y, k, -drop);
         t.set_x(CRANK_EX, k, -HALF_WIDTH * s);
@@ -191,7 +191,7 @@ void label_offset(const MechanismPoints& p) {
 }
 
 int degrees_of(int dx, int dy) {
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     const double d = std::atan2(-dy / ar, dx) / DEGREE;
     return static_cast<int>(std::lround(d < 0 ? d + 360 : d));
 }

@@ -1,7 +1,7 @@
 // The parts of the mechanism figures and their frame tables.
 #include "problems/figure_parts.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/settings.hpp"
@@ -63,7 +63,7 @@ int trunc_x(double x) {
 }
 
 int trunc_y(double y) {
-    return -static_cast<int>(std::trunc(y * app::display.aspect_ratio));
+    return -static_cast<int>(std::trunc(y * ui::display.aspect_ratio));
 }
 
 // ---- clipping to the drawing area --------------------------------------------------------
@@ -255,8 +255,7 @@ double distance_to(const Rect& box, Point p) {
 Point towards(Point p, double degrees, double distance) {
     const double t = degrees * 3.14159265358979 / 180.0;
     return {p.x + static_cast<int>(std::lround(distance * std::cos(t))),
-            p.y -
-                static_cast<int>(std::lround(distance * std::sin(t) * app::display.aspect_ratio))};
+            p.y - static_cast<int>(std::lround(distance * std::sin(t) * ui::display.aspect_ratio))};
 }
 
 } // namespace
@@ -358,17 +357,17 @@ void draw_arc(Point p, int start, int end, int radius, int colour) {
 }
 
 void draw_side(Point vertex, int degrees, int from, int to) {
-    draw_line(towards(vertex, degrees, from), towards(vertex, degrees, to), app::box_ink_colour, 1,
+    draw_line(towards(vertex, degrees, from), towards(vertex, degrees, to), ui::box_ink_colour, 1,
               true);
 }
 
 void draw_disc(Point p, int r, int colour, int outline) {
-    obstacles.ellipses.push_back({p, r, static_cast<int>(r * app::display.aspect_ratio)});
+    obstacles.ellipses.push_back({p, r, static_cast<int>(r * ui::display.aspect_ratio)});
     if (suppressed) return;
     const Viewport v;
     video::set_fill_style(bgi::SOLID_FILL, colour);
     video::use_colour(outline);
-    bgi::fillellipse(v.x(p.x), v.y(p.y), r, static_cast<int>(r * app::display.aspect_ratio));
+    bgi::fillellipse(v.x(p.x), v.y(p.y), r, static_cast<int>(r * ui::display.aspect_ratio));
 }
 
 void draw_strokes(Point p, Point q, Point stroke, int count) {
@@ -408,7 +407,7 @@ void draw_head(Point q, int dx, int dy) {
 // The head of a turn arrow at the end of its arc, along the tangent there.
 std::array<Point, 4> turn_head(Point p, int radius, int start, int end) {
     const double a = end * 3.14159265358979 / 180.0;
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     const Point q = towards(p, end, radius);
     const int sense = end > start ? 1 : -1;
     const int tx = static_cast<int>(std::lround(-std::sin(a) * 10 * sense));
@@ -436,14 +435,14 @@ void draw_turn_arrow(Point p, int radius, int start, int end) {
     const int index = static_cast<int>(record().arrows.size());
     record().arrows.push_back({p, p, true, radius, start, end});
     const NoteHidden note(Part::TURN, index, around(p, radius + 14));
-    draw_arc(p, std::min(start, end), std::max(start, end), radius, app::box_ink_colour);
-    fill_quad(turn_head(p, radius, start, end), app::box_ink_colour, app::box_ink_colour);
+    draw_arc(p, std::min(start, end), std::max(start, end), radius, ui::box_ink_colour);
+    fill_quad(turn_head(p, radius, start, end), ui::box_ink_colour, ui::box_ink_colour);
 }
 
 // ---- labels ------------------------------------------------------------------------------
 
 int box_ink() {
-    return app::box_ink_colour;
+    return ui::box_ink_colour;
 }
 
 namespace {
@@ -466,7 +465,7 @@ int put_label(int x, int y, const char* text, Point at, bool later = false) {
     const NoteHidden note(Part::LABEL, index,
                           {static_cast<int16_t>(box.x1 - 2), static_cast<int16_t>(box.y1 - 8),
                            static_cast<int16_t>(box.x2 + 2), static_cast<int16_t>(box.y2 + 2)});
-    video::use_colour(app::box_ink_colour);
+    video::use_colour(ui::box_ink_colour);
     text::print_rich_text(x, y, text);
     return index;
 }
@@ -480,14 +479,14 @@ void draw_label(int x, int y, const char* text, Point at) {
 void print_turn_labels() {
     const platform::ScopedValue<int> panel(obstacles.panel, 1);
     const auto& labels = panel_records[1].labels;
-    video::use_colour(app::box_ink_colour);
+    video::use_colour(ui::box_ink_colour);
     for (size_t i = 0; i < labels.size(); ++i)
         if (labels[i].printed_later && !hidden(Part::LABEL, static_cast<int>(i)))
             text::print_rich_text(labels[i].origin.x, labels[i].origin.y, labels[i].text.c_str());
 }
 
 int direction_of(Point p, Point q) {
-    const double d = std::atan2(-(q.y - p.y) / app::display.aspect_ratio, q.x - p.x);
+    const double d = std::atan2(-(q.y - p.y) / ui::display.aspect_ratio, q.x - p.x);
     const int degrees = static_cast<int>(std::lround(d * 180 / 3.14159265358979));
     return (degrees % 360 + 360) % 360;
 }
@@ -539,7 +538,7 @@ void draw_leader(Point p, const Rect& box, int index) {
                            static_cast<int16_t>(std::min(from.y, end.y) - 1),
                            static_cast<int16_t>(std::max(from.x, end.x) + 1),
                            static_cast<int16_t>(std::max(from.y, end.y) + 1)});
-    draw_line(from, end, app::box_ink_colour);
+    draw_line(from, end, ui::box_ink_colour);
 }
 
 // The first free place about p from prefer on, within the distances; false where none.
@@ -548,7 +547,7 @@ void draw_leader(Point p, const Rect& box, int index) {
 bool leader_clear(Point p, const Rect& box) {
     const Point end = edge_towards(box, p);
     const double len = std::hypot(end.x - p.x, end.y - p.y);
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     const auto near_segment = [](Point q, Point a, Point b) {
         const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
         const double t =
@@ -649,7 +648,7 @@ void mark_fixed_angle(Point vertex, int from, int to, int radius, int x, int y, 
     const int index = static_cast<int>(record().angles.size());
     {
         const NoteHidden note(Part::ARC, index, around(vertex, radius + 2));
-        draw_arc(vertex, from, to, radius, app::box_ink_colour);
+        draw_arc(vertex, from, to, radius, ui::box_ink_colour);
     }
     label_at(x, y, name, vertex, opening);
     const LabelRecord& l = record().labels.back();
@@ -799,7 +798,7 @@ void mark_angle(Point vertex, int side1, int side2, int radius, const char* name
     const int index = static_cast<int>(record().angles.size());
     {
         const NoteHidden note(Part::ARC, index, around(vertex, place.radius + 2));
-        draw_arc(vertex, a1, a2, place.radius, app::box_ink_colour);
+        draw_arc(vertex, a1, a2, place.radius, ui::box_ink_colour);
     }
     if (place.found) // nowhere room for its label: as near as it goes
         put_label(place.origin.x, place.origin.y, name, place.edge);

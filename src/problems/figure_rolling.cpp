@@ -4,7 +4,7 @@
 #include "problems/figure_drawings.hpp"
 #include "problems/figure_parts.hpp"
 
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "ui/settings.hpp"
 #include "video/raster.hpp"
 #include "video/shapes.hpp"
@@ -86,7 +86,7 @@ constexpr int ROLLING_TABLES = 4 * SPOKES; // 12
 
 // The vertical radius of a rim on the screen.
 int ry(int r) {
-    return static_cast<int>(r * app::display.aspect_ratio);
+    return static_cast<int>(r * ui::display.aspect_ratio);
 }
 
 template <Figure F> void build(int, int n) {
@@ -188,7 +188,7 @@ Point on_rim(Point o, double degrees, int beyond) {
     const double t = degrees * std::numbers::pi / 180;
     return {o.x + static_cast<int>(std::lround((OUTER + beyond) * std::cos(t))),
             o.y - static_cast<int>(
-                      std::lround((OUTER + beyond) * std::sin(t) * app::display.aspect_ratio))};
+                      std::lround((OUTER + beyond) * std::sin(t) * ui::display.aspect_ratio))};
 }
 
 // The direction of a place from the centre (true degrees).

@@ -116,7 +116,7 @@ Point screen(Vec p) {
 }
 Point floored(Vec p) {
     return {static_cast<int>(std::floor(p.x)),
-            static_cast<int>(std::floor(-p.y * app::display.aspect_ratio))};
+            static_cast<int>(std::floor(-p.y * ui::display.aspect_ratio))};
 }
 Point add(Point p, Point q) {
     return {p.x + q.x, p.y + q.y};
@@ -227,7 +227,7 @@ template <Figure F> void build(int variant, int n) {
     // the crossing placed so that the motion stands in the middle of the area (below the
     // question box, where the questions are asked at the top of the screen)
     const Rect area = area_of(F, false);
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     const int top = F == FIG_SQUARE_A && variant == QUESTIONS_AT_TOP ? BELOW_QUESTIONS : area.y1;
     r.crossing = {(area.x1 + area.x2) / 2 - trunc_x((x_min + x_max) / 2),
                   (top + area.y2) / 2 + static_cast<int>(std::trunc((y_min + y_max) / 2 * ar))};

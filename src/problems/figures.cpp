@@ -4,7 +4,7 @@
 
 #include "problems/figure_parts.hpp"
 
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -28,7 +28,7 @@ constexpr int PANEL_STYLE = 7;
 constexpr int STRIP_COLOUR = 6;
 
 int max_x() {
-    return app::display.max_x;
+    return ui::display.max_x;
 }
 
 Rect right_given_box(const FigureLayout& l) {
@@ -41,8 +41,8 @@ Rect right_given_box(const FigureLayout& l) {
 // The layout fills nothing on Hercules, so there every box is filled.
 struct PanelBoxColours {
     explicit PanelBoxColours(bool over_layout)
-        : sen_fona(text::SenFona, over_layout && !app::display.is_hercules),
-          light(video::frame_light_colour, app::display.accent_colour),
+        : sen_fona(text::SenFona, over_layout && !ui::display.is_hercules),
+          light(video::frame_light_colour, ui::display.accent_colour),
           dark(video::frame_dark_colour, int16_t{8}) {}
     platform::ScopedValue<bool> sen_fona;
     platform::ScopedValue<int16_t> light, dark;
@@ -54,7 +54,7 @@ void draw_area(const Rect& a) {
     video::set_draw_colour(0);
     video::hline(a.x1 - 1, a.x2 + 2, a.y1 - 1);
     video::vline(a.x1 - 1, a.y1 - 1, a.y2 + 1);
-    video::set_draw_colour(app::display.accent_colour);
+    video::set_draw_colour(ui::display.accent_colour);
     video::vline2(a.x2 + 1, a.y1, a.y2 + 1);
     video::hline(a.x1, a.x2 + 2, a.y2 + 1);
 }
@@ -65,7 +65,7 @@ void draw_given_panel(const FigureLayout& l, bool right, const char* given, cons
     {
         PanelBoxColours keep(!right);
         text::EligiKampon(b.x1, b.y1, b.x2, b.y2, tx, l.given_y, given, PANEL_STYLE, 0,
-                          app::display.panel_colour, 0);
+                          ui::display.panel_colour, 0);
     }
     if (extra) { // on the line after the given data
         int lines = 1;
@@ -94,7 +94,7 @@ void draw_statement(Figure figure, const FigureLayout& l) {
     const int x = PANEL_WIDTH + (max_x() - PANEL_WIDTH + 1 - widest) / 2;
     const int y = (l.y_layout - STATEMENT_STEP * (lines - 1) - 22) / 2;
     text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y, lines, t.statement.data(),
-                              STATEMENT_STEP, PANEL_STYLE, 0, app::display.panel_colour, 0);
+                              STATEMENT_STEP, PANEL_STYLE, 0, ui::display.panel_colour, 0);
 }
 
 void draw_position(Figure figure, int variant, int k, bool right) {
@@ -107,8 +107,8 @@ void draw_position(Figure figure, int variant, int k, bool right) {
 } // namespace
 
 void show_page_layout(int y) {
-    const int max_y = app::display.max_y;
-    if (app::display.is_hercules) {
+    const int max_y = ui::display.max_y;
+    if (ui::display.is_hercules) {
         video::fill_rect(0, 0, max_x(), max_y, 0);
         return;
     }
@@ -117,13 +117,13 @@ void show_page_layout(int y) {
     video::hline(0, max_x(), y);
     video::hline(0, max_x(), max_y);
     video::vline(319, 0, y + 1);
-    video::fill_rect(1, 1, max_x() - 1, y - 1, app::display.panel_colour);
-    video::fill_rect(1, y + 2, max_x() - 1, max_y - 1, app::display.panel_colour);
+    video::fill_rect(1, 1, max_x() - 1, y - 1, ui::display.panel_colour);
+    video::fill_rect(1, y + 2, max_x() - 1, max_y - 1, ui::display.panel_colour);
     // Not put back as they were: the layout leaves the dark edge colour 8 and the light 15.
     text::SenFona = true;
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::EligiKampon(0, y + 1, max_x(), max_y, 0, y + 1, "", 7, 0, app::display.panel_colour, 0);
+    text::EligiKampon(0, y + 1, max_x(), max_y, 0, y + 1, "", 7, 0, ui::display.panel_colour, 0);
     text::SenFona = false;
     video::frame_light_colour = 15;
 }
@@ -131,7 +131,7 @@ void show_page_layout(int y) {
 void draw_figure_layout(Figure figure) {
     const FigureLayout& l = figure->layout;
     show_page_layout(l.y_layout);
-    if (l.own_layout_line && !app::display.is_hercules) {
+    if (l.own_layout_line && !ui::display.is_hercules) {
         video::set_draw_colour(0);
         video::hline(0, max_x(), l.y_layout + 1);
     }

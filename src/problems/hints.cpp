@@ -1,7 +1,7 @@
 #include "problems/hints.hpp"
 
 #include "formula/fast_evaluator.hpp"
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "text/strings.hpp"
 
 #include <algorithm>

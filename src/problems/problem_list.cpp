@@ -1,7 +1,7 @@
 #include "problems/problem_list.hpp"
 
 #include "platform/notices.hpp"
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "problems/builtin_problems.hpp"
 
 #include <algorithm>

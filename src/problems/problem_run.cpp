@@ -1,8 +1,9 @@
 #include "problems/problem_run.hpp"
 
-#include "platform/graphics.hpp"
+#include "formula/kept_slots.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "platform/keys.hpp"
-#include "platform/runtime.hpp"
 #include "problems/answer_record.hpp"
 #include "problems/problem_list.hpp"
 #include "text/boxes.hpp"
@@ -46,7 +47,7 @@ constexpr int BOX_STYLE = 2;
 constexpr int LINE_STEP = 13;
 
 int centre_x() {
-    return app::display.centre_x;
+    return ui::display.centre_x;
 }
 
 void clear_device() {
@@ -57,8 +58,8 @@ void clear_device() {
 // The greeting and the farewell: catalogue colours, the area put back when removed.
 void show_catalogue_box(int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
                         ui::SavedArea& slot) {
-    ui::open_popup(x1, y1, x2, y2, tx, ty, text, BOX_STYLE, app::box_ink_colour,
-                   app::catalogue_fill_colour, app::box_ink_colour, slot);
+    ui::open_popup(x1, y1, x2, y2, tx, ty, text, BOX_STYLE, ui::box_ink_colour,
+                   ui::catalogue_fill_colour, ui::box_ink_colour, slot);
 }
 
 void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
@@ -69,7 +70,7 @@ void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
 } // namespace
 
 void show_press_any_key(int y) {
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     const int x1 = max_x / 2 - text::text_width(PRESS_ANY_KEY) / 2 - 20;
     ui::SavedArea slot;
     ui::open_popup(x1, y, max_x - x1, y + 33, x1 + 20, y + 6, PRESS_ANY_KEY, BOX_STYLE, 0, 15, 0,
@@ -82,7 +83,7 @@ int key_box_row(const ProblemEntry& e) {
     const FigureLayout& l = e.figure->layout;
     const int area_bottom = std::max(l.left_area.y2, l.right_area.y2) + 2; // with its border
     if (e.key_box_y > area_bottom) return e.key_box_y;
-    return l.y_layout + (app::display.max_y - l.y_layout - PRESS_ANY_KEY_HEIGHT) / 2;
+    return l.y_layout + (ui::display.max_y - l.y_layout - PRESS_ANY_KEY_HEIGHT) / 2;
 }
 
 void show_panel_notice(bool left) {
@@ -90,10 +91,10 @@ void show_panel_notice(bool left) {
     if (!left) lines[NOTICE_PANEL_LINE] = NOTICE_RIGHT_PANEL;
     const int cx = centre_x();
     ui::SavedArea slot;
-    ui::open_popup_lines(cx - 220, 225, cx + 210, 325, cx - 200, 240,
-                         static_cast<int>(lines.size()), lines.data(), LINE_STEP, BOX_STYLE,
-                         app::box_ink_colour, app::catalogue_fill_colour, app::box_ink_colour,
-                         slot);
+    ui::open_popup_lines(
+        {cx - 220, 225, cx + 210, 325}, {cx - 200, 240}, static_cast<int>(lines.size()),
+        lines.data(), LINE_STEP,
+        {BOX_STYLE, ui::box_ink_colour, ui::catalogue_fill_colour, ui::box_ink_colour}, slot);
     ui::wait_key();
     close_at(cx - 220, 225, cx + 210, 325, slot);
 }
@@ -131,29 +132,26 @@ void run_problem(int p) {
 }
 
 void run_textbook_problem() {
-    const int cx = centre_x(), max_x = app::display.max_x;
+    const int cx = centre_x(), max_x = ui::display.max_x;
     ui::SavedArea slot;
     show_catalogue_box(cx - 220, 155, cx + 210, 280, cx - 180, 170, GREETING, slot);
     ui::wait_key();
-    if (app::display.is_hercules)
-        video::fill_rect(0, 0, max_x, app::display.max_y, 0);
+    if (ui::display.is_hercules)
+        video::fill_rect(0, 0, max_x, ui::display.max_y, 0);
     else
         clear_device();
 
-    formula::ValueTable& values = question_values();
-    std::array<double, SAVED_LAST_SLOT - SAVED_FIRST_SLOT + 1> saved{};
-    for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
-        saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)] = values[static_cast<size_t>(i)];
-    skip_on_escape = false;
+    {
+        const formula::KeptSlots<SAVED_FIRST_SLOT, SAVED_LAST_SLOT> kept(question_values());
+        skip_on_escape = false;
 
-    const int p = draw_problem();
-    run_problem(p);
-    if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
+        const int p = draw_problem();
+        run_problem(p);
+        if (p == PROBLEM_WITH_EXTRA_KEY) ui::push_pending_key(0, platform::SCAN_RIGHT);
 
-    clear_device();
-    release_figure_tables(problem_entry(p).figure);
-    for (int i = SAVED_FIRST_SLOT; i <= SAVED_LAST_SLOT; ++i)
-        values[static_cast<size_t>(i)] = saved[static_cast<size_t>(i - SAVED_FIRST_SLOT)];
+        clear_device();
+        release_figure_tables(problem_entry(p).figure);
+    }
 
     const int x1 = cx - text::text_width(FAREWELL) / 2 - 20;
     show_catalogue_box(x1, 155, max_x - x1, 230, x1 + 20, 170, FAREWELL, slot);

@@ -3,13 +3,14 @@
 #include "formula/fast_evaluator.hpp"
 #include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
+#include "machine/runtime.hpp"
 #include "platform/keys.hpp"
-#include "platform/runtime.hpp"
 #include "problems/hints.hpp"
 #include "problems/messages.hpp"
 #include "problems/result_row.hpp"
 #include "task/values.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
@@ -35,7 +36,7 @@ bool skip_on_escape = false;
 formula::VariableTable question_variables;
 
 formula::ValueTable& question_values() {
-    return manipulator::task_values;
+    return task::task_values;
 }
 
 namespace {
@@ -83,10 +84,10 @@ void close_box(OpenBox& box) {
 }
 
 int centre_x() {
-    return app::display.centre_x;
+    return ui::display.centre_x;
 }
 int max_x() {
-    return app::display.max_x;
+    return ui::display.max_x;
 }
 
 // Help over the dialogue: the lit edges in white while it is shown.
@@ -109,13 +110,13 @@ struct Prompt {
 
 void open_prompt(const Prompt& p) {
     open_box(prompt_box, p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4, FIRST_PROMPT,
-             app::answer_ink_colour, app::answer_fill_colour, 0);
+             ui::answer_ink_colour, ui::answer_fill_colour, 0);
 }
 
 // The prompt's text drawn again in place, without saving the area once more.
 void redraw_prompt(const Prompt& p, const char* text) {
     text::EligiKampon(p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4, text, BOX_STYLE,
-                      app::answer_ink_colour, app::answer_fill_colour, 0);
+                      ui::answer_ink_colour, ui::answer_fill_colour, 0);
 }
 
 // The cursor mark of an empty field waiting for its first key: 8 x 2 pixels by
@@ -127,18 +128,18 @@ void draw_cursor_mark(const Prompt& p) {
 
 // A new confirmation question becomes the shared confirmation text, with its box.
 void choose_confirmation() {
-    app::confirm_text =
+    ui::confirm_text =
         CONFIRM_QUESTIONS[static_cast<size_t>(confirmation_index(platform::random_next()))];
-    app::confirm_left =
-        static_cast<int16_t>(centre_x() - text::text_width(app::confirm_text) / 2 - 20);
-    app::confirm_right = static_cast<int16_t>(max_x() - app::confirm_left);
+    ui::confirm_left =
+        static_cast<int16_t>(centre_x() - text::text_width(ui::confirm_text) / 2 - 20);
+    ui::confirm_right = static_cast<int16_t>(max_x() - ui::confirm_left);
 }
 
 bool confirm_answer() {
     choose_confirmation();
-    open_box(confirm_box, app::confirm_left, app::confirm_top, app::confirm_right, CONFIRM_BOTTOM,
-             app::confirm_left + 20, CONFIRM_TEXT_Y, app::confirm_text, app::box_ink_colour,
-             app::answer_fill_colour, app::box_ink_colour);
+    open_box(confirm_box, ui::confirm_left, ui::confirm_top, ui::confirm_right, CONFIRM_BOTTOM,
+             ui::confirm_left + 20, CONFIRM_TEXT_Y, ui::confirm_text, ui::box_ink_colour,
+             ui::answer_fill_colour, ui::box_ink_colour);
     platform::KeyEvent key = ui::read_key_event();
     while (key.character == 0 && key.scan == platform::SCAN_F1) {
         help_over_dialogue();
@@ -157,11 +158,11 @@ void show_message(const char* text, const char* hint = "") {
     int w = text::text_width(text);
     if (hinted) w = std::max({w, text::text_width(hint), text::text_width(HINT_KEY_LINE)});
     const int x1 = centre_x() - w / 2 - 20;
-    open_box(message_box, x1, app::message_top, max_x() - x1,
+    open_box(message_box, x1, ui::message_top, max_x() - x1,
              FEEDBACK_BOTTOM + (hinted ? 2 * HINT_LINE_STEP : 0), x1 + 20, FEEDBACK_TEXT_Y, text,
-             app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
+             ui::box_ink_colour, ui::box_fill_colour, ui::box_ink_colour);
     if (hinted) {
-        video::use_colour(app::box_ink_colour);
+        video::use_colour(ui::box_ink_colour);
         text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + HINT_LINE_STEP, hint);
         text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + 2 * HINT_LINE_STEP, HINT_KEY_LINE);
         ui::wait_key();
@@ -184,11 +185,10 @@ void draw_kept_answer(const Prompt& p, const char* text) {
                                           static_cast<int16_t>(p.field_x2()));
         const platform::ScopedValue bottom(text::text_area.bottom,
                                            static_cast<int16_t>(p.field_y2()));
-        const int colour_was = video::vs.draw_colour;
+        const video::ScopedUsedColour ink;
         video::set_draw_colour(15);
         int x = x0, y = yt;
         text::draw_rich_text(x, y, text, text::RICH_RECORD, &units);
-        video::use_colour(colour_was);
     }
     const size_t end = static_cast<size_t>(std::max<int16_t>(units.last, 0));
     const int cx = x0 + units.pen_x[end];
@@ -198,13 +198,13 @@ void draw_kept_answer(const Prompt& p, const char* text) {
 }
 
 int question_row(const QuestionSet& set) {
-    return set.question_top >= 0 ? set.question_top : app::display.centre_y + 13;
+    return set.question_top >= 0 ? set.question_top : ui::display.centre_y + 13;
 }
 
 // The result texts start dark on the panel colour; on Hercules lit on the dark strip,
 // or dark on the lit colour-6 strip.
 int result_colour(const QuestionSet& set) {
-    if (!app::display.is_hercules) return 0;
+    if (!ui::display.is_hercules) return 0;
     return set.result_strip ? 0 : 15;
 }
 
@@ -244,12 +244,12 @@ void show_question_box(int y, const char* text, PanelLabel panel) {
     if (panel == PanelLabel::None) {
         const int x1 = centre_x() - w / 2 - 20;
         open_box(question_box, x1, y, max_x() - x1, y + 37, x1 + 20, y + 7, text,
-                 app::box_ink_colour, app::box_fill_colour, app::box_ink_colour);
+                 ui::box_ink_colour, ui::box_fill_colour, ui::box_ink_colour);
         return;
     }
     const int x1 = centre_x() - w / 2 - 18;
     open_box(question_box, x1, y, max_x() - x1, y + 38, x1 + 18, y + 12, text, 0, QUESTION_FILL, 0);
-    const char* label = panel == PanelLabel::Left ? app::left_panel_title : app::right_panel_title;
+    const char* label = panel == PanelLabel::Left ? ui::left_panel_title : ui::right_panel_title;
     video::use_colour(LABEL_COLOUR);
     text::print_rich_text(centre_x() - text::text_width(label) / 2, y + 1, label);
 }
@@ -277,15 +277,15 @@ void show_refusal() {
 
 void show_input_error(int code, const char* name) {
     const std::string message = formula::parse_error_text(code, name, formula::EXPRESSION_NOUN);
-    open_box(error_box, ERROR_LEFT, app::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
-             ERROR_LEFT + 20, app::confirm_top + 7, message.c_str(), app::box_ink_colour,
-             app::box_fill_colour, app::box_ink_colour);
+    open_box(error_box, ERROR_LEFT, ui::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
+             ERROR_LEFT + 20, ui::confirm_top + 7, message.c_str(), ui::box_ink_colour,
+             ui::box_fill_colour, ui::box_ink_colour);
 }
 
 void show_completion(int y) {
     const int x1 = centre_x() - 204, x2 = centre_x() + 204;
     text::EligiKampon(x1, y, x2, y + 45, centre_x() - 178, y + 4, CLOSING_TEXT, BOX_STYLE,
-                      app::box_ink_colour, app::answer_fill_colour, 0);
+                      ui::box_ink_colour, ui::answer_fill_colour, 0);
     ui::wait_key();
     video::fill_rect(x1, y, x2, y + 45, 0);
 }
@@ -294,9 +294,9 @@ std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
     const int n = static_cast<int>(question_variables.size());
     Prompt p;
     p.margin = wide ? WIDE_MARGIN : NARROW_MARGIN;
-    p.y1 = app::answer_box_row;
+    p.y1 = ui::answer_box_row;
     // An attempt starts with an empty line, or with the answer kept after a wrong one.
-    ui::HeapText text = ui::dup_text(kept);
+    text::HeapText text = text::dup_text(kept);
     int prompt_index = 0;
     bool after_help = false;
     open_prompt(p);
@@ -312,7 +312,7 @@ std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
             ui::push_pending_key(key.character, key.scan); // the editor's first key
         }
         after_help = false;
-        ui::HeapText edited, error_name;
+        text::HeapText edited, error_name;
         formula::CompiledCode code;
         int code_length = 0, first_free = n;
         const int status = formula::parse_expression(
@@ -377,7 +377,7 @@ bool check_answer(const QuestionSet& set, int q, const CompiledAnswer& compiled)
 }
 
 void ask_questions(const QuestionSet& set) {
-    const int max_y = app::display.max_y;
+    const int max_y = ui::display.max_y;
     if (set.result_strip) video::fill_rect(10, max_y - 50, max_x() - 11, max_y - 11, 6);
     for (int q = 0; q < set.question_count; ++q) {
         const Question& question = set.questions[static_cast<size_t>(q)];

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-namespace manipulator {
+namespace task {
 
 namespace {
 constexpr std::size_t V_C_LETTER = 4; // the place of the letter in "v#<Cx#="
@@ -27,4 +27,4 @@ void set_v_c_letter(char letter) {
     if (task_variables.size() >= TASK_VARIABLES) task_variables[SLOT_V_C].name[V_C_LETTER] = letter;
 }
 
-} // namespace manipulator
+} // namespace task

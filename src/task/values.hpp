@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-namespace manipulator {
+namespace task {
 
 // The task's values: the fourteen formula variables in the slots below, then the constants
 // of the control formulas and the intermediate results.
@@ -62,4 +62,4 @@ inline constexpr std::array<ParamBounds, 15> PARAM_BOUNDS = {{
     {1.134, 1, 2},         // 14 tau
 }};
 
-} // namespace manipulator
+} // namespace task

@@ -1,6 +1,6 @@
 #include "text/boxes.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
@@ -124,11 +124,12 @@ void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y,
     for (int i = 0; i < count; ++i) print_rich_text(text_x, text_y + i * line_step, lines[i]);
 }
 
-void draw_plaque(int x1, int y1, int x2, int y2, int frame_style, int text_colour, int fill_colours,
+void draw_plaque(const Box& box, int frame_style, int text_colour, int fill_colours,
                  int frame_colour, int inset_x, int inset_y, int rim_colour, int shadow_colour) {
-    EligiKampon(x1, y1, x2, y2, x1, y1, "", frame_style, text_colour, fill_colours, frame_colour);
-    const int xs[2] = {x1 + inset_x, x2 - inset_x};
-    const int ys[2] = {y1 + inset_y, y2 - inset_y};
+    EligiKampon(box.x1, box.y1, box.x2, box.y2, box.x1, box.y1, "", frame_style, text_colour,
+                fill_colours, frame_colour);
+    const int xs[2] = {box.x1 + inset_x, box.x2 - inset_x};
+    const int ys[2] = {box.y1 + inset_y, box.y2 - inset_y};
     for (int y : ys)
         for (int x : xs) video::draw_screw(x, y, rim_colour, 0, shadow_colour, 11);
 }

@@ -46,13 +46,15 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
 void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
                          const char* const lines[], int line_step, int frame_style, int text_colour,
                          int fill_colours, int frame_colour);
-void draw_plaque(int x1, int y1, int x2, int y2, int frame_style, int text_colour, int fill_colours,
-                 int frame_colour, int inset_x, int inset_y, int rim_colour, int shadow_colour);
 
 // A box's corners on the screen, both included.
 struct Box {
     int x1, y1, x2, y2;
 };
+
+// A plaque: the box drawn without text, with a screw inset_x and inset_y in from each corner.
+void draw_plaque(const Box& box, int frame_style, int text_colour, int fill_colours,
+                 int frame_colour, int inset_x, int inset_y, int rim_colour, int shadow_colour);
 // Where a box's text starts.
 struct TextAt {
     int x, y;

@@ -1,6 +1,6 @@
 #include "text/line_buffer.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "text/font.hpp"
 #include "video/video_state.hpp"
 

@@ -1,6 +1,6 @@
 #include "text/markup.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/trace.hpp"
 #include "text/char_classes.hpp"
 #include "text/font.hpp"

@@ -1,8 +1,9 @@
 #include "ui/data_form.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/menu_loop.hpp"
@@ -23,13 +24,13 @@ constexpr int CHOICE_CTRL_F10 = -30;
 void set_item_rows(Panel& form, std::span<const ItemRow> rows) {
     for (const ItemRow& row : rows) {
         set_panel_item(form, row.index, row.x1, row.y1, row.x2, row.y2, row.text_x, row.text_y);
-        if (row.text) form.items[static_cast<size_t>(row.index)].text = dup_text(row.text);
+        if (row.text) form.items[static_cast<size_t>(row.index)].text = text::dup_text(row.text);
     }
 }
 
 void use_menu_highlight(Panel& panel) {
-    if (app::display.is_hercules) return;
-    const int scheme = app::display.panel_colour & 15, accent = app::display.accent_colour & 15;
+    if (ui::display.is_hercules) return;
+    const int scheme = ui::display.panel_colour & 15, accent = ui::display.accent_colour & 15;
     for (int c : {0, 1, 8}) panel.remap_table[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
     panel.remap_table[static_cast<size_t>(scheme)] = static_cast<uint8_t>(accent);
     panel.remap_table[static_cast<size_t>(accent)] = static_cast<uint8_t>(scheme);
@@ -44,7 +45,7 @@ Box panel_item_box(const Panel& panel, int index) {
 void place_f10_note(Panel& form, int f10_item, int y1, int y2, int text_y) {
     const int w = text::text_width(F10_NOTE);
     set_panel_item(form, f10_item, 280 - w / 2, y1, 319 + w / 2, y2, 300 - w / 2, text_y);
-    form.items[static_cast<size_t>(f10_item)].text = dup_text(F10_NOTE);
+    form.items[static_cast<size_t>(f10_item)].text = text::dup_text(F10_NOTE);
 }
 
 void style_form_items(Panel& form, int introduction_item, int f10_item) {
@@ -54,7 +55,7 @@ void style_form_items(Panel& form, int introduction_item, int f10_item) {
         const bool label = i >= 1 && i <= form.entry_count;
         item.frame_style = plaque ? 7 : label ? 8 : 0;
         item.text_colour = label ? 1 : 0;
-        item.fill_colours = static_cast<uint8_t>(app::display.panel_colour);
+        item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     }
 }
@@ -62,7 +63,7 @@ void style_form_items(Panel& form, int introduction_item, int f10_item) {
 void draw_form(Panel& form, int x, int y, int height) {
     bgi::cleardevice();
     draw_screen_plaque({x, y, x + 599, y + height});
-    video::frame_light_colour = app::display.accent_colour;
+    video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
     // the plaque shows through the boxes of its own colour
     const platform::ScopedValue see_through(text::SenFona, true);

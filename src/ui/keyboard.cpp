@@ -1,8 +1,8 @@
 #include "ui/keyboard.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "platform/keys.hpp"
-#include "platform/runtime.hpp"
 #include "ui/help.hpp"
 #include "video/shapes.hpp"
 #include "video/video_state.hpp"

@@ -10,7 +10,7 @@ namespace ui {
 void run_menu(Panel& panel, MenuLight light, const std::function<bool(int choice)>& act) {
     for (;;) {
         int choice = 0;
-        video::frame_light_colour = app::display.accent_colour;
+        video::frame_light_colour = ui::display.accent_colour;
         choose_entry(panel, choice);
         if (light == MenuLight::White) video::frame_light_colour = 15;
         if (choice == CHOICE_ESC) {

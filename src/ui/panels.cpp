@@ -1,8 +1,9 @@
 #include "ui/panels.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -14,7 +15,7 @@ namespace ui {
 
 using namespace text::literals;
 
-HeapText variant_label;
+text::HeapText variant_label;
 int variant_label_width = 0;
 
 namespace {
@@ -135,8 +136,7 @@ void draw_panel(Panel& panel, int x, int y) {
 }
 
 void draw_screen_plaque(const Box& box) {
-    text::draw_plaque(box.x1, box.y1, box.x2, box.y2, 7, 0, app::display.panel_colour, 0, 13, 9,
-                      app::display.accent_colour, 8);
+    text::draw_plaque(box, 7, 0, ui::display.panel_colour, 0, 13, 9, ui::display.accent_colour, 8);
 }
 
 void redraw_panel_item(Panel& panel, int index) {
@@ -150,11 +150,10 @@ void release_panel(Panel& panel) {
 }
 
 void set_variant_label(const char* name) {
-    HeapText label = dup_text("Вариант "_cp);
-    append_text(label, text::literal_markup(name).c_str()); // the number as typed
+    text::HeapText label = text::dup_text("Вариант "_cp);
+    text::append_text(label, text::literal_markup(name).c_str()); // the number as typed
     variant_label = std::move(label);
     variant_label_width = text::text_width(variant_label.get());
-    manipulator::d_range_active = false;
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // Panels: screens and forms made of boxed texts, some of them menu entries.
 #pragma once
 
+#include "text/heap_text.hpp"
 #include "ui/popups.hpp"
 
 #include <array>
@@ -13,7 +14,7 @@ struct PanelItem {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the box, relative to the panel's origin
     int16_t text_x = 0, text_y = 0;
     uint8_t line_step = 13;
-    HeapText text; // none until the builder stores one
+    text::HeapText text; // none until the builder stores one
     uint8_t frame_style = 0, text_colour = 0, fill_colours = 0, frame_colour = 0;
 };
 
@@ -49,7 +50,7 @@ void release_panel(Panel& panel);
 void draw_panel_item(const Panel& panel, int index, bool highlighted);
 
 // The label of the current variant on the result screens, and its width.
-extern HeapText variant_label;
+extern text::HeapText variant_label;
 extern int variant_label_width;
 void set_variant_label(const char* name);
 

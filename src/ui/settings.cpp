@@ -1,6 +1,6 @@
 #include "ui/settings.hpp"
 
-namespace app {
+namespace ui {
 
 DisplaySettings display;
 
@@ -17,8 +17,4 @@ bool task_aborted;
 
 AnimationWindow animation_window{};
 
-} // namespace app
-
-namespace manipulator {
-bool d_range_active = false;
-} // namespace manipulator
+} // namespace ui

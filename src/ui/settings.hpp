@@ -3,12 +3,13 @@
 // every reader; the start of the program and of the main loop (app/) fill them.
 #pragma once
 
+#include "text/boxes.hpp"
 #include "text/strings.hpp"
 
 #include <cstdint>
 #include <memory>
 
-namespace app {
+namespace ui {
 
 using namespace text::literals;
 
@@ -64,22 +65,13 @@ inline constexpr const char* left_panel_title = "\x04 Левая панель \x
 inline constexpr const char* right_panel_title = "\x04 Правая панель \x04"_cp;
 
 // The rails of the simulation and the animation window (set by the main loop's start).
-struct Rect {
-    int16_t left, top, right, bottom;
-};
-inline constexpr Rect rail_limits{40, 30, 600, 320};
+inline constexpr text::Box rail_limits{40, 30, 600, 320};
 struct AnimationWindow {
-    Rect frame;
-    Rect inner;
+    text::Box frame;
+    text::Box inner;
     int16_t centre_x, centre_y;
     int16_t colours[7];
 };
 extern AnimationWindow animation_window;
 
-} // namespace app
-
-namespace manipulator {
-// Set when the range of the varied coordinate of D was closed with lower < upper; cleared
-// whenever a variant is chosen (a new variant label).
-extern bool d_range_active;
-} // namespace manipulator
+} // namespace ui

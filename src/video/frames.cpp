@@ -1,7 +1,7 @@
 #include "video/frames.hpp"
 
-#include "platform/graphics.hpp"
-#include "platform/runtime.hpp"
+#include "machine/graphics.hpp"
+#include "machine/runtime.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
@@ -207,7 +207,7 @@ void run_steps(const Corners& k, std::span<const table::Step> steps, int main) {
 
 void draw_frame(int x1, int y1, int x2, int y2, int style, int colour) {
     if (style <= 0 || style > static_cast<int>(table::STYLES.size())) return;
-    const int previous = vs.draw_colour;
+    const ScopedUsedColour ink;
     const int main = vs.remap_on ? vs.remap_table[colour & 15] : colour;
     use_colour(main);
     const table::Style& st = table::STYLES[style - 1];
@@ -225,7 +225,6 @@ void draw_frame(int x1, int y1, int x2, int y2, int style, int colour) {
         }
         run_steps(k, st.inner, main);
     }
-    use_colour(previous);
 }
 
 } // namespace video

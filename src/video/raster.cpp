@@ -1,7 +1,7 @@
 #include "video/raster.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "video/video_state.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "video/shapes.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
@@ -68,12 +68,11 @@ double aspect() {
 } // namespace
 
 void draw_screw(int x, int y, int rim, int slot, int shadow, int highlight) {
-    const int previous = vs.draw_colour;
+    const ScopedDrawColour ink;
     draw_layer(x, y, SCREW_RIM, rim);
     draw_layer(x, y, SCREW_SLOT, slot);
     draw_layer(x, y, SCREW_SHADOW, shadow);
     draw_layer(x, y, SCREW_HIGHLIGHT, highlight);
-    set_draw_colour(previous);
 }
 
 void hatch_rect(int x1, int y1, int x2, int y2, int step) {

@@ -1,7 +1,7 @@
 #include "video/video_state.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 
 namespace video {
 

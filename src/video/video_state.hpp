@@ -45,6 +45,35 @@ void set_draw_colour(int colour);
 // go on to draw with both.
 void use_colour(int colour);
 
+// The drawing colour kept (and, given one, changed) for the time of one drawing and put back
+// with set_draw_colour when the scope ends, so that no way out of the drawing forgets it:
+//
+//     const ScopedDrawColour ink(0);
+class ScopedDrawColour {
+  public:
+    ScopedDrawColour() : kept_(vs.draw_colour) {}
+    explicit ScopedDrawColour(int colour) : kept_(vs.draw_colour) { set_draw_colour(colour); }
+    ~ScopedDrawColour() { set_draw_colour(kept_); }
+    ScopedDrawColour(const ScopedDrawColour&) = delete;
+    ScopedDrawColour& operator=(const ScopedDrawColour&) = delete;
+
+  private:
+    int kept_;
+};
+
+// The drawing colour kept for the time of one drawing and put back with use_colour when the
+// scope ends: the graphics library's colour follows it, for callers that draw with both.
+class ScopedUsedColour {
+  public:
+    ScopedUsedColour() : kept_(vs.draw_colour) {}
+    ~ScopedUsedColour() { use_colour(kept_); }
+    ScopedUsedColour(const ScopedUsedColour&) = delete;
+    ScopedUsedColour& operator=(const ScopedUsedColour&) = delete;
+
+  private:
+    int kept_;
+};
+
 // Lit bit of a logical colour on Hercules under the mono mask.
 constexpr int mono_bit(uint16_t mono_mask, int colour) {
     return (mono_mask >> (15 - (colour & 15))) & 1;

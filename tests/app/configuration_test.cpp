@@ -63,14 +63,14 @@ TEST_P(Configuration, ReadsColoursOrDefaults) {
         ("tavro_cfg_" + std::string(c.name) + "_" + std::to_string(::getpid()) + ".cfg");
     std::filesystem::remove(path);
     if (!c.missing) std::ofstream(path, std::ios::binary) << c.content;
-    app::display = app::DisplaySettings{};
-    app::display.is_hercules = c.hercules;
-    app::display.panel_colour = -1;
-    app::display.accent_colour = -1;
+    ui::display = ui::DisplaySettings{};
+    ui::display.is_hercules = c.hercules;
+    ui::display.panel_colour = -1;
+    ui::display.accent_colour = -1;
     app::read_configuration_file(path.c_str());
-    EXPECT_EQ(app::display.panel_colour, c.panel);
-    EXPECT_EQ(app::display.accent_colour, c.accent);
-    EXPECT_EQ(app::display.config_defaulted, c.defaulted);
+    EXPECT_EQ(ui::display.panel_colour, c.panel);
+    EXPECT_EQ(ui::display.accent_colour, c.accent);
+    EXPECT_EQ(ui::display.config_defaulted, c.defaulted);
     std::filesystem::remove(path);
 }
 
@@ -104,7 +104,7 @@ std::string fault_line(const std::string& content) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("tavro_cfg_fault_" + std::to_string(::getpid()) + ".cfg");
     std::ofstream(path, std::ios::binary) << content;
-    app::display = app::DisplaySettings{};
+    ui::display = ui::DisplaySettings{};
     app::ConfigFault fault;
     app::read_configuration_file(path.c_str(), &fault);
     std::filesystem::remove(path);
@@ -133,10 +133,10 @@ TEST(ConfigurationFault, OneLineNamesTheProblem) {
         const std::string line = fault_line(content);
         if (problem.empty()) {
             EXPECT_EQ(line, "") << content;
-            EXPECT_FALSE(app::display.config_defaulted);
+            EXPECT_FALSE(ui::display.config_defaulted);
             continue;
         }
-        EXPECT_TRUE(app::display.config_defaulted) << content;
+        EXPECT_TRUE(ui::display.config_defaulted) << content;
         EXPECT_EQ(line.rfind("tavro: the colour file x.cfg is not used, ", 0), 0u) << line;
         EXPECT_NE(line.find(problem), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
@@ -153,7 +153,7 @@ TEST(ConfigurationFault, AFileThatCannotBeOpenedIsNamed) {
     std::ofstream(dir / "file") << "x";
     app::read_configuration_file((dir / "file" / "tavro.cfg").c_str(), &fault);
     EXPECT_EQ(fault.kind, app::ConfigFault::Unreadable);
-    EXPECT_TRUE(app::display.config_defaulted);
+    EXPECT_TRUE(ui::display.config_defaulted);
     const std::string line = app::describe_config_fault("p", fault);
     EXPECT_EQ(line, "tavro: the colour file p is not used, cannot be read (Not a directory); the "
                     "built-in colours are used\n");
@@ -198,10 +198,10 @@ TEST(ConfigurationFile, FifoAndFolderGiveTheBuiltInColoursAtOnce) {
     std::filesystem::create_directory(folder);
     for (const auto& path : {fifo, folder}) {
         const int code = test_support::run_in_child_within(std::chrono::seconds(1), [&path] {
-            app::display = app::DisplaySettings{};
-            app::display.panel_colour = app::display.accent_colour = -1;
+            ui::display = ui::DisplaySettings{};
+            ui::display.panel_colour = ui::display.accent_colour = -1;
             app::read_configuration_file(path.c_str());
-            const auto& d = app::display;
+            const auto& d = ui::display;
             return d.panel_colour == 6 && d.accent_colour == 14 && d.config_defaulted ? 0 : 1;
         });
         EXPECT_EQ(code, 0) << path << ": -1 still waiting after a second, 1 other colours";
@@ -232,13 +232,13 @@ TEST(ConfigurationFile, TheDocumentedExampleGivesItsColours) {
         }
         ASSERT_FALSE(example.empty()) << document;
         std::ofstream(dir / "tavro.cfg") << example;
-        app::display.is_hercules = false;
+        ui::display.is_hercules = false;
         app::ConfigFault fault;
         app::read_configuration_file((dir / "tavro.cfg").c_str(), &fault);
         EXPECT_EQ(fault.kind, app::ConfigFault::None) << document;
-        EXPECT_FALSE(app::display.config_defaulted) << document;
-        EXPECT_EQ(app::display.panel_colour, 7) << document;
-        EXPECT_EQ(app::display.accent_colour, 12) << document;
+        EXPECT_FALSE(ui::display.config_defaulted) << document;
+        EXPECT_EQ(ui::display.panel_colour, 7) << document;
+        EXPECT_EQ(ui::display.accent_colour, 12) << document;
     }
     std::filesystem::remove_all(dir);
 }

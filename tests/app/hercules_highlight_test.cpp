@@ -40,11 +40,11 @@ class HerculesHighlight : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         test_support::start_test_ui(true);
-        app::display.is_hercules = true;
-        app::display.max_x = 719;
-        app::display.max_y = 347;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
+        ui::display.is_hercules = true;
+        ui::display.max_x = 719;
+        ui::display.max_y = 347;
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 14;
     }
 };
 
@@ -62,7 +62,7 @@ TEST_P(HerculesHighlight, EveryEntryReadableWhenHighlighted) {
     menu.build(p);
     for (int k = 1; k <= p.entry_count; ++k) {
         video::fill_rect(0, 0, 719, 347, menu.background);
-        video::frame_light_colour = app::display.accent_colour;
+        video::frame_light_colour = ui::display.accent_colour;
         video::frame_dark_colour = 8;
         p.current = static_cast<int8_t>(k);
         text::SenFona = true;

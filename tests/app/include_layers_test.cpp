@@ -1,7 +1,9 @@
-// The house of the sources: every include runs downward through the layers platform,
-// video, text, ui, formula, task, then the activities (problems and manipulator side by
-// side, assignment and datafiles above them), then the application. Inside a folder the
-// modules (a header with its source file) include each other without a circle.
+// The house of the sources: every include runs downward through the layers platform (the
+// services every floor may use), machine (the emulated PC), then the front ends (host) and
+// video side by side, text, ui, formula, task, then the activities (problems and
+// manipulator side by side, assignment and datafiles above them), then the application.
+// Inside a folder the modules (a header with its source file) include each other without a
+// circle.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +20,9 @@ namespace {
 // The floor of each folder. A file may include its own folder and the folders of lower
 // floors; folders on one floor stand side by side and include neither the other.
 const std::map<std::string, int> FLOORS = {
-    {"platform", 0},   {"video", 1},     {"text", 2},     {"ui", 3},
-    {"formula", 4},    {"task", 5},      {"problems", 6}, {"manipulator", 6},
-    {"assignment", 7}, {"datafiles", 7}, {"app", 8},
+    {"platform", 0},   {"machine", 1},   {"host", 2}, {"video", 2},    {"text", 3},
+    {"ui", 4},         {"formula", 5},   {"task", 6}, {"problems", 7}, {"manipulator", 7},
+    {"assignment", 8}, {"datafiles", 8}, {"app", 9},
 };
 
 // Inside a folder the modules (a header with its source file) include each other in one

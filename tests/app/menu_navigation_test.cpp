@@ -31,11 +31,11 @@ class MenuNavigation : public ::testing::TestWithParam<bool> {
     void SetUp() override {
         const bool herc = GetParam();
         test_support::start_test_ui(herc);
-        app::display.is_hercules = herc;
-        app::display.max_x = herc ? 719 : 639;
-        app::display.max_y = herc ? 347 : 349;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
+        ui::display.is_hercules = herc;
+        ui::display.max_x = herc ? 719 : 639;
+        ui::display.max_y = herc ? 347 : 349;
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 14;
     }
 };
 

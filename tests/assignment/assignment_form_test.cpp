@@ -51,7 +51,7 @@ class AssignmentForm : public ::testing::Test {
     }
     // An item's box on the screen: the form's origin is (centre x - 300, 20).
     static std::vector<int> item_area(int x1, int y1, int x2, int y2) {
-        const int x = app::display.centre_x - 300;
+        const int x = ui::display.centre_x - 300;
         return area(x + x1, 20 + y1, x + x2, 20 + y2);
     }
     ui::Panel form;
@@ -138,7 +138,7 @@ TEST_F(AssignmentForm, TheEntryBoxStandsOverTheEntryArea) {
     // and 11 from the bottom
     std::vector<int> before, during, after;
     int field_colour = -1, outside = -1;
-    const int x = app::display.centre_x - 300;
+    const int x = ui::display.centre_x - 300;
     at_key_waits({{1, [&] { before = item_area(330, 72, 506, 127); }},
                   {2,
                    [&] {
@@ -150,7 +150,7 @@ TEST_F(AssignmentForm, TheEntryBoxStandsOverTheEntryArea) {
     run("Enter \"5\" Enter F10");
     EXPECT_NE(during, before);
     EXPECT_EQ(field_colour, 0);
-    EXPECT_EQ(outside, app::box_fill_colour);
+    EXPECT_EQ(outside, ui::box_fill_colour);
     EXPECT_EQ(after, before);
 }
 

@@ -51,7 +51,7 @@ TEST(ComparisonPanel, BoxesAndPositions) {
         EXPECT_EQ(item.text_y, e.text_y) << i;
         EXPECT_EQ(item.frame_style, 7) << i;
         EXPECT_EQ(item.text_colour, 0) << i;
-        EXPECT_EQ(item.fill_colours, app::display.panel_colour) << i;
+        EXPECT_EQ(item.fill_colours, ui::display.panel_colour) << i;
     }
     EXPECT_STREQ(panel.items[3].text.get(), "Ответы^2:^42^b#w#<2#= =^120v#<D#= ="_cp);
     ui::release_panel(panel);
@@ -62,7 +62,7 @@ TEST(ComparisonPanel, TheScreenPrintsWhereThePanelSays) {
         start_task_screens(hercules);
         reset_assignment_data();
         const int w = text::text_width(COMPARISON_HEADER);
-        const int x = app::display.max_x / 2 - w / 2;
+        const int x = ui::display.max_x / 2 - w / 2;
         std::vector<std::string> lines;
         {
             DrawnTexts drawn;
@@ -78,7 +78,7 @@ TEST(ComparisonPanel, TheScreenPrintsWhereThePanelSays) {
         // the plaque spans the screen from y 102 to 297, black above and below
         EXPECT_EQ(pixel(x, 101), 0);
         EXPECT_EQ(pixel(x, 298), 0);
-        EXPECT_NE(pixel(app::display.max_x / 2, 102 + 65), 0); // inside the greeting's box
+        EXPECT_NE(pixel(ui::display.max_x / 2, 102 + 65), 0); // inside the greeting's box
     }
 }
 
@@ -152,7 +152,7 @@ TEST(ComparisonScreen, EveryValueStandsUnderItsHeadingApartFromItsNeighbours) {
             start_task_screens(hercules);
             data = c.d;
             show_comparison();
-            const int max_x = app::display.max_x, cx = max_x / 2;
+            const int max_x = ui::display.max_x, cx = max_x / 2;
             const int w = text::text_width(COMPARISON_HEADER);
             const int o = cx - w / 2 - 30;
             const int inside_left = o + 5, inside_right = max_x - o - 4; // the boxes' fill

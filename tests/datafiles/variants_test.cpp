@@ -1,6 +1,7 @@
 // The variant dialog and the save and load dialogs in the program's own process, on both
 // cards: what each asks and shows, the files they leave, and pictures for review.
 #include "datafiles/variants.hpp"
+#include "text/heap_text.hpp"
 
 #include "datafiles/data_file.hpp"
 #include "platform/cp866.hpp"
@@ -32,12 +33,12 @@ class VariantDialogs : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         start_task_screens(GetParam()); // variant 7, defaults, empty slots
-        app::variant_name = ui::dup_text("7");
+        ui::variant_name = text::dup_text("7");
         drawn.emplace();
     }
     void TearDown() override {
         drawn.reset();
-        app::variant_name.reset();
+        ui::variant_name.reset();
     }
     int count(const std::string& piece) { return drawn->count(piece); }
     std::string name(const char* what) const {
@@ -208,8 +209,8 @@ TEST_P(VariantDialogs, LoadReadsTheFileOrStopsAtStar) {
 }
 
 TEST_P(VariantDialogs, RefusedNumbersClearTheFieldSilently) {
-    app::current_variant = 0;
-    app::variant_name.reset();
+    ui::current_variant = 0;
+    ui::variant_name.reset();
     manipulator::current_layout.guide_kind = 5;
     manipulator::params.r1 = 1.3;
     ASSERT_TRUE(fill_formula_slot(1, "#w#<1z#==1"));
@@ -223,8 +224,8 @@ TEST_P(VariantDialogs, RefusedNumbersClearTheFieldSilently) {
     EXPECT_EQ(count("Вы уверены^3?"), 1);
     EXPECT_EQ(count("Вариант 31"), 1);
     EXPECT_EQ(count("Вы впервые"), 0);
-    EXPECT_EQ(app::current_variant, 0);
-    EXPECT_STREQ(app::variant_name.get(), "31");
+    EXPECT_EQ(ui::current_variant, 0);
+    EXPECT_STREQ(ui::variant_name.get(), "31");
     EXPECT_EQ(manipulator::current_layout.guide_kind, manipulator::DEMONSTRATION_LAYOUT.guide_kind);
     EXPECT_EQ(manipulator::params.r1, 0.953);
     EXPECT_TRUE(manipulator::control_formulas[0].empty);
@@ -238,8 +239,8 @@ TEST_P(VariantDialogs, TheSameVariantAgainKeepsItsDataButEndsTheRange) {
     datafiles::enter_variant(Y);
     EXPECT_TRUE(keys_to_type.empty()); // nothing else was asked
     EXPECT_EQ(count("Вариант 07"), 1);
-    EXPECT_STREQ(app::variant_name.get(), "07");
-    EXPECT_EQ(app::current_variant, 7);
+    EXPECT_STREQ(ui::variant_name.get(), "07");
+    EXPECT_EQ(ui::current_variant, 7);
     EXPECT_EQ(manipulator::params.r1, 1.3);
     EXPECT_FALSE(manipulator::d_range_active); // a choice of a variant ends the range
     EXPECT_FALSE(manipulator::control_formulas[0].empty);
@@ -256,13 +257,13 @@ TEST_P(VariantDialogs, AnotherVariantOffersToSaveTheOneBefore) {
     EXPECT_EQ(count("Хотите ли Вы сохранить данные варианта 7^3?"), 1);
     EXPECT_EQ(count("Вы впервые решаете эту задачу^3?"), 1);
     EXPECT_EQ(count("Успехов Вам!"), 1); // the problem's farewell
-    EXPECT_EQ(app::current_variant, 8);
+    EXPECT_EQ(ui::current_variant, 8);
     EXPECT_EQ(manipulator::params.r1, 0.953);
     EXPECT_FALSE(manipulator::d_range_active);
     EXPECT_TRUE(manipulator::control_formulas[0].empty);
     EXPECT_STREQ(manipulator::control_formulas[0].text.get(),
                  "#w#<1z#==1"); // kept for the next entry
-    EXPECT_EQ(manipulator::task_variables[10].flags & formula::VARIABLE_DEFINED, 0);
+    EXPECT_EQ(task::task_variables[10].flags & formula::VARIABLE_DEFINED, 0);
 }
 
 // The saved file's name in the confirmation: whole (on a second line where the message's
@@ -284,7 +285,7 @@ TEST_P(VariantDialogs, TheSavedNameStandsWholeOrShortenedInItsBox) {
         return w;
     };
     const std::string tail = "\"^D. Нажмите^5^b Enter";
-    const int max_x = app::display.max_x, cx = app::display.centre_x;
+    const int max_x = ui::display.max_x, cx = ui::display.centre_x;
     for (const size_t n : {1, 18, 21, 38, 251}) {
         std::string name;
         for (size_t i = 0; i < n; ++i) name += static_cast<char>('a' + i % 26);
@@ -387,7 +388,7 @@ TEST_P(VariantDialogs, TheQuestionAboutAnExistingFileShortensALongName) {
     EXPECT_EQ(file.substr(file.size() - (shown.size() - dots - 3)), shown.substr(dots + 3));
     const int w = text::text_width(platform::utf8_to_cp866(question->text).c_str());
     EXPECT_GE(question->x - 20, 20); // the box's left edge
-    EXPECT_LE(question->x + w, app::display.max_x - (question->x - 20) - 9);
+    EXPECT_LE(question->x + w, ui::display.max_x - (question->x - 20) - 9);
     EXPECT_NE(file_bytes(folder.dir() / file), (std::vector<uint8_t>{1, 2, 3})); // saved over
 }
 

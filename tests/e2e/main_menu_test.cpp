@@ -1,6 +1,6 @@
 // The main loop headless: the main menu, the sub-menu, help, and the colours of the
 // configuration.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/read_png.hpp"
 #include "support/run_program.hpp"
 

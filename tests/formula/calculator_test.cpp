@@ -3,8 +3,8 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "host/picture.hpp"
 #include "manipulator/params.hpp"
-#include "platform/picture.hpp"
 #include "platform/trace.hpp"
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"
@@ -30,11 +30,11 @@ class Calculator : public ::testing::Test {
   protected:
     void SetUp() override {
         test_support::start_test_ui(false);
-        app::display.is_hercules = false;
-        app::display.max_x = 639;
-        app::display.max_y = 349;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
+        ui::display.is_hercules = false;
+        ui::display.max_x = 639;
+        ui::display.max_y = 349;
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 14;
         app::init_dialog_settings();
         manipulator::init_formula_variables();
         manipulator::set_default_params();
@@ -54,8 +54,7 @@ class Calculator : public ::testing::Test {
     // Runs the calculator on the keys; returns the texts drawn, in UTF-8.
     std::vector<std::string> run(const char* keys) {
         type_keys(keys);
-        run_calculator(ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2, manipulator::task_variables,
-                       manipulator::task_values);
+        run_calculator(ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2, task::task_variables, task::task_values);
         EXPECT_TRUE(test_support::keys_to_type.empty()) << keys;
         platform::close_trace();
         std::vector<std::string> texts;
@@ -121,11 +120,11 @@ TEST_F(Calculator, KeysAndTheTextsTheyShow) {
             EXPECT_FALSE(has(texts, piece)) << c.keys << ": " << piece;
         TearDown();
     }
-    EXPECT_EQ(app::confirm_text, std::string("Вы уверены^2?"_cp)); // for the rest of the run
+    EXPECT_EQ(ui::confirm_text, std::string("Вы уверены^2?"_cp)); // for the rest of the run
 }
 
 TEST_F(Calculator, ResultSlotsArePutBack) {
-    auto& v = manipulator::task_values;
+    auto& v = task::task_values;
     for (int i = 10; i <= 13; ++i) v[static_cast<size_t>(i)] = 100.0 + i;
     run("Enter \"1+2+3\" Enter \"y\" Enter Right Enter");
     for (int i = 10; i <= 13; ++i) EXPECT_EQ(v[static_cast<size_t>(i)], 100.0 + i);

@@ -1,5 +1,6 @@
 // The formula line editor driven by keys: units, prefixes, levels, limits and the cursor.
 #include "formula/editor.hpp"
+#include "text/heap_text.hpp"
 
 #include "support/test_keys.hpp"
 #include "text/font.hpp"
@@ -28,7 +29,7 @@ class Editor : public ::testing::Test {
         return outcome;
     }
     std::string text() const { return result ? result.get() : "<none>"; }
-    ui::HeapText result;
+    text::HeapText result;
 };
 
 // The cursor's two rows at x: solid 0xFF or broken 0xE7 as lit pixels.
@@ -195,7 +196,7 @@ TEST(EditorHercules, TypesAndShowsTheCursor) {
         }
     };
     type_keys("\"a\" Enter");
-    ui::HeapText result;
+    text::HeapText result;
     EXPECT_EQ(edit_formula(X1, Y1, X2, Y2, "", result), EDIT_ENTER);
     EXPECT_STREQ(result.get(), "a");
     EXPECT_EQ(cursor_seen, 0xFF);

@@ -1,5 +1,6 @@
 // The parser: tokens, grammar, programs and result codes.
 #include "formula/parser.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/evaluator.hpp"
 #include "support/formula_check.hpp"
@@ -20,7 +21,7 @@ struct Compiler {
     int first_free = 10;
     CompiledCode code;
     int length = 0;
-    ui::HeapText error;
+    text::HeapText error;
     Compiler() {
         // slot: name, defined
         const std::pair<const char*, bool> table[] = {

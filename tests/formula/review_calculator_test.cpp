@@ -2,8 +2,8 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "formula/calculator.hpp"
+#include "host/picture.hpp"
 #include "manipulator/params.hpp"
-#include "platform/picture.hpp"
 #include "support/test_keys.hpp"
 #include "video/raster.hpp"
 
@@ -12,11 +12,11 @@
 
 TEST(ReviewCalculator, ResultBox) {
     test_support::start_test_ui(false);
-    app::display.is_hercules = false;
-    app::display.max_x = 639;
-    app::display.max_y = 349;
-    app::display.panel_colour = 6;
-    app::display.accent_colour = 14;
+    ui::display.is_hercules = false;
+    ui::display.max_x = 639;
+    ui::display.max_y = 349;
+    ui::display.panel_colour = 6;
+    ui::display.accent_colour = 14;
     app::init_dialog_settings();
     manipulator::init_formula_variables();
     manipulator::set_default_params();
@@ -31,8 +31,8 @@ TEST(ReviewCalculator, ResultBox) {
                                 platform::capture_page(false, 0));
     };
     test_support::type_keys("Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter");
-    formula::run_calculator(49, 16, 550, 65, manipulator::task_variables,
-                            manipulator::task_values); // item 15 of the parameter form
+    formula::run_calculator(49, 16, 550, 65, task::task_variables,
+                            task::task_values); // item 15 of the parameter form
     test_support::on_key_wait = nullptr;
     EXPECT_TRUE(std::filesystem::exists(dir / "calculator.png"));
 }

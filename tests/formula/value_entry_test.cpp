@@ -85,7 +85,7 @@ TEST_F(ValueEntryTest, MessageBoxesFittedOrFixed) {
         if (++waits == 3) measure(); // after "x" and Enter
     };
     enter("\"x\" Enter BS \"5\" Enter", NumberKind::Integer, 1, 18);
-    const int w = text::text_width(app::integer_error_text);
+    const int w = text::text_width(ui::integer_error_text);
     EXPECT_EQ(fill_left, 319 - w / 2 - 20);
     EXPECT_EQ(fill_right, 639 - (319 - w / 2 - 20));
 

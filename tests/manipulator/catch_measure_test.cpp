@@ -3,10 +3,10 @@
 // measure and the box's lines on samples made by hand.
 #include "manipulator/catch_measure.hpp"
 
+#include "host/picture.hpp"
 #include "manipulator/animation.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/picture.hpp"
 #include "support/simulation_run.hpp"
 #include "text/strings.hpp"
 #include "video/raster.hpp"

@@ -1,6 +1,7 @@
 // The formula menu driven by keys: entries refused with their messages, "no" to the
 // confirmation, corrections, the chooser, the finish, and the joined program evaluated.
 #include "manipulator/control_formulas.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/evaluator.hpp"
 #include "formula/parse_messages.hpp"
@@ -27,7 +28,7 @@ class ControlFormulas : public ::testing::Test {
         EXPECT_TRUE(keys_to_type.empty()) << keys;
     }
     static bool defined(int slot) {
-        return task_variables[static_cast<size_t>(slot)].flags & formula::VARIABLE_DEFINED;
+        return task::task_variables[static_cast<size_t>(slot)].flags & formula::VARIABLE_DEFINED;
     }
     static const ControlFormula& slot(int s) {
         return control_formulas[static_cast<size_t>(s - 1)];
@@ -43,10 +44,10 @@ class ControlFormulas : public ::testing::Test {
     static void evaluate() {
         ASSERT_TRUE(control_program.built);
         int16_t stack[formula::VALUE_SLOTS];
-        ASSERT_GE(formula::evaluate_expression(stack, control_program.code.data(),
-                                               static_cast<int>(control_program.code.size()),
-                                               task_values.data(), control_program.first_free_slot,
-                                               formula::VALUE_SLOTS),
+        ASSERT_GE(formula::evaluate_expression(
+                      stack, control_program.code.data(),
+                      static_cast<int>(control_program.code.size()), task::task_values.data(),
+                      control_program.first_free_slot, formula::VALUE_SLOTS),
                   0);
     }
     ui::Panel menu;
@@ -85,7 +86,7 @@ TEST_F(ControlFormulas, RefusedEntriesWithTheirMessages) {
         EXPECT_TRUE(slot(1).empty);
         EXPECT_EQ(text_of(1), c.typed); // kept for the next entry
         EXPECT_FALSE(defined(VARIABLE_OMEGA1));
-        EXPECT_TRUE(app::task_aborted);
+        EXPECT_TRUE(ui::task_aborted);
     }
 }
 
@@ -108,12 +109,12 @@ TEST_F(ControlFormulas, AcceptedFormulaOnItsLine) {
     EXPECT_TRUE(defined(VARIABLE_OMEGA1));
     EXPECT_EQ(slot(1).value_count, 15);
     EXPECT_EQ(slot(1).constants, std::vector<double>{2.5});
-    EXPECT_TRUE(app::task_aborted); // three slots are still empty
+    EXPECT_TRUE(ui::task_aborted); // three slots are still empty
     EXPECT_FALSE(control_program.built);
 }
 
 TEST_F(ControlFormulas, NextFormulaStartsFromTheSlotsText) {
-    control_formulas[0].text = ui::dup_text("#w#<1z#==");
+    control_formulas[0].text = text::dup_text("#w#<1z#==");
     DrawnTexts drawn;
     run("Enter \"7\" Enter \"y\" Down Down Enter");
     EXPECT_EQ(drawn.count("Исправьте формулу^2:"), 1); // a stored text: the correction prompt
@@ -142,9 +143,9 @@ TEST_F(ControlFormulas, CorrectingSlot2WhileSlots3And4AreFilled) {
     EXPECT_EQ(line3, "^b3. ^D#w#<3z#==3");
     EXPECT_EQ(line4, "^b4. ^Dv#<Cx#==4");
     EXPECT_EQ(text_of(2), "#w#<2z#==2+5");
-    EXPECT_FALSE(app::task_aborted);
+    EXPECT_FALSE(ui::task_aborted);
     evaluate();
-    EXPECT_EQ(task_values[VARIABLE_OMEGA2], 7.0);
+    EXPECT_EQ(task::task_values[VARIABLE_OMEGA2], 7.0);
 }
 
 TEST_F(ControlFormulas, LaterResultIsUndefinedDuringACorrection) {
@@ -153,7 +154,7 @@ TEST_F(ControlFormulas, LaterResultIsUndefinedDuringACorrection) {
     run("Down Enter Right Enter \"+#w#<3z#=\" Enter Esc Down Enter");
     EXPECT_EQ(drawn.count("Еще не определено значение переменной \"#w#<3z#=\""), 1);
     EXPECT_TRUE(slot(2).empty);
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
 }
 
 TEST_F(ControlFormulas, EscInACorrectionThenFinishAborts) {
@@ -164,7 +165,7 @@ TEST_F(ControlFormulas, EscInACorrectionThenFinishAborts) {
     EXPECT_EQ(line1, "^b1. ^D"); // emptied when the number was chosen
     EXPECT_TRUE(slot(1).empty);
     EXPECT_FALSE(defined(VARIABLE_OMEGA1));
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
     EXPECT_FALSE(control_program.built);
 }
 
@@ -174,11 +175,11 @@ TEST_F(ControlFormulas, Slot1RetargetedToTheVariableOfSlot3) {
     EXPECT_EQ(text_of(1), "#w#<3z#==7");
     EXPECT_FALSE(defined(VARIABLE_OMEGA1)); // assigned by no formula now
     EXPECT_TRUE(defined(VARIABLE_OMEGA3));
-    EXPECT_FALSE(app::task_aborted);
-    task_values[VARIABLE_OMEGA1] = -100;
+    EXPECT_FALSE(ui::task_aborted);
+    task::task_values[VARIABLE_OMEGA1] = -100;
     evaluate();
-    EXPECT_EQ(task_values[VARIABLE_OMEGA3], 3.0); // slot 3 assigns it after slot 1
-    EXPECT_EQ(task_values[VARIABLE_OMEGA1], -100.0);
+    EXPECT_EQ(task::task_values[VARIABLE_OMEGA3], 3.0); // slot 3 assigns it after slot 1
+    EXPECT_EQ(task::task_values[VARIABLE_OMEGA1], -100.0);
     EXPECT_EQ(control_program.code[0], VARIABLE_OMEGA3);
 }
 
@@ -188,7 +189,7 @@ TEST_F(ControlFormulas, ChooserGoesRoundAndKeepsEsc) {
     run("Down Enter Left Esc Up Enter Esc Down Enter");
     EXPECT_TRUE(slot(4).empty);
     EXPECT_FALSE(slot(1).empty);
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
 }
 
 TEST_F(ControlFormulas, ConstantsMoveBehindThoseOfEarlierFormulas) {
@@ -201,10 +202,10 @@ TEST_F(ControlFormulas, ConstantsMoveBehindThoseOfEarlierFormulas) {
                                            12, 10, -1, 13, 17, 11, -4, -1};
     EXPECT_EQ(control_program.code, expected);
     EXPECT_EQ(control_program.first_free_slot, 18);
-    EXPECT_EQ(task_values[14], 1.0);
-    EXPECT_EQ(task_values[15], 2.0);
-    EXPECT_EQ(task_values[16], 5.0);
-    EXPECT_EQ(task_values[17], 3.0);
+    EXPECT_EQ(task::task_values[14], 1.0);
+    EXPECT_EQ(task::task_values[15], 2.0);
+    EXPECT_EQ(task::task_values[16], 5.0);
+    EXPECT_EQ(task::task_values[17], 3.0);
 }
 
 TEST_F(ControlFormulas, AllFullMessage) {
@@ -221,15 +222,15 @@ TEST_F(ControlFormulas, FourTypedFormulasJoinedAndEvaluated) {
         "Enter \"#w#<3z#==sin#f#<3#=+0.5#w#<2z#=\" Enter \"y\" "
         "Enter \"v#<Cx#==#w#<1z#=#w#<2z#=-#w#<3z#=r#<3#=\" Enter \"y\" "
         "Down Down Enter");
-    EXPECT_FALSE(app::task_aborted);
-    task_values[8] = 0.4; // v_Mx; r2 0.847, phi3 2.87, r3 0.457 by default
+    EXPECT_FALSE(ui::task_aborted);
+    task::task_values[8] = 0.4; // v_Mx; r2 0.847, phi3 2.87, r3 0.457 by default
     evaluate();
     // w1 = 2 * 0.4 + 1; w2 = 1.8 / 0.847 - 3; w3 = sin 2.87 + w2 / 2 = 0.268266 + w2 / 2;
     // vC = w1 w2 - w3 * 0.457
-    EXPECT_DOUBLE_EQ(task_values[VARIABLE_OMEGA1], 1.8);
-    EXPECT_NEAR(task_values[VARIABLE_OMEGA2], -0.8748524203069659, 1e-12);
-    EXPECT_NEAR(task_values[VARIABLE_OMEGA3], -0.16916015922386501, 1e-12);
-    EXPECT_NEAR(task_values[VARIABLE_V_C], -1.4974281637872324, 1e-12);
+    EXPECT_DOUBLE_EQ(task::task_values[VARIABLE_OMEGA1], 1.8);
+    EXPECT_NEAR(task::task_values[VARIABLE_OMEGA2], -0.8748524203069659, 1e-12);
+    EXPECT_NEAR(task::task_values[VARIABLE_OMEGA3], -0.16916015922386501, 1e-12);
+    EXPECT_NEAR(task::task_values[VARIABLE_V_C], -1.4974281637872324, 1e-12);
 }
 
 TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
@@ -262,12 +263,12 @@ TEST_F(ControlFormulas, FinishRefusesWhatTheValueTableCannotHold) {
             run("Down Down Enter \"x\" Up Enter Enter Esc Down Enter");
             EXPECT_EQ(drawn.count(c.message), 1) << c.terms[3];
             EXPECT_FALSE(control_program.built);
-            EXPECT_TRUE(app::task_aborted);
+            EXPECT_TRUE(ui::task_aborted);
         } else {
             run("Down Down Enter");
             EXPECT_TRUE(control_program.built);
             evaluate();
-            EXPECT_NEAR(task_values[VARIABLE_V_C], 89 * params.r1, 1e-9);
+            EXPECT_NEAR(task::task_values[VARIABLE_V_C], 89 * params.r1, 1e-9);
         }
     }
 }

@@ -104,7 +104,7 @@ TEST_F(ParamsForm, ValuesAcceptedAndRefused) {
         EXPECT_EQ(drawn.count(RANGE), c.outcome == RANGE_ERROR ? 1 : 0) << c.typed;
         for (int n = 1; n <= 14; ++n)
             if (n != c.field) {
-                EXPECT_EQ(param_field(n), PARAM_BOUNDS[static_cast<size_t>(n)].default_value);
+                EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value);
             }
     }
 }
@@ -152,7 +152,7 @@ TEST_F(ParamsForm, AtMostOneMessageOnTheScreen) {
     EXPECT_EQ(after, before); // a valid number puts the screen back
     // The range message's box replaced the first one: outside its columns the row is as
     // before the entry.
-    const int w = text::text_width(app::range_error_text);
+    const int w = text::text_width(ui::range_error_text);
     const int left = 319 - w / 2 - 20, right = 639 - left;
     for (int y = 0; y <= 34; ++y)
         for (int x = 0; x < 640; ++x)
@@ -177,7 +177,7 @@ TEST_F(ParamsForm, EscGivesTheHighlightBack) {
 }
 
 TEST_F(ParamsForm, CalculatorLeavesItsItemAsItWas) {
-    const int x = app::display.centre_x - 300;
+    const int x = ui::display.centre_x - 300;
     std::vector<int> before, during, after;
     auto item15 = [&] { return area(x + 49, 16, x + 550, 65); };
     at_key_waits({{1, [&] { before = item15(); }},

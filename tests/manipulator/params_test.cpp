@@ -1,5 +1,6 @@
 // The manipulator's parameters and the variable table of its control formulas.
 #include "manipulator/params.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/parser.hpp"
 #include "manipulator/task.hpp"
@@ -18,15 +19,15 @@ TEST(ManipulatorParams, DefaultsAndSharedStorage) {
     EXPECT_DOUBLE_EQ(params.sample_step, 1.134 / 100);
     // r1 .. phi3_0 are slots 2 .. 7 of the task's values
     params.r2 = 1.1;
-    EXPECT_EQ(task_values[3], 1.1);
-    task_values[7] = 0.25;
+    EXPECT_EQ(task::task_values[3], 1.1);
+    task::task_values[7] = 0.25;
     EXPECT_EQ(params.phi3_0, 0.25);
     for (int n = 1; n <= 14; ++n) {
-        const auto& b = PARAM_BOUNDS[static_cast<size_t>(n)];
+        const auto& b = task::PARAM_BOUNDS[static_cast<size_t>(n)];
         EXPECT_LE(b.lower, b.default_value) << n;
         EXPECT_LE(b.default_value, b.upper) << n;
     }
-    EXPECT_EQ(&param_field(1), &task_values[2]);
+    EXPECT_EQ(&param_field(1), &task::task_values[2]);
     EXPECT_EQ(&param_field(14), &params.tau);
     set_default_params();
 }
@@ -34,32 +35,33 @@ TEST(ManipulatorParams, DefaultsAndSharedStorage) {
 TEST(ManipulatorParams, FormulaVariables) {
     init_control_formulas();
     init_formula_variables('y');
-    ASSERT_EQ(task_variables.size(), 14u);
-    EXPECT_EQ(task_variables[0].name, "#p");
-    EXPECT_EQ(task_variables[1].name, "^o");
-    EXPECT_EQ(task_variables[5].name, "#f#<1#=");
-    EXPECT_EQ(task_variables[13].name, "v#<Cy#=");
+    ASSERT_EQ(task::task_variables.size(), 14u);
+    EXPECT_EQ(task::task_variables[0].name, "#p");
+    EXPECT_EQ(task::task_variables[1].name, "^o");
+    EXPECT_EQ(task::task_variables[5].name, "#f#<1#=");
+    EXPECT_EQ(task::task_variables[13].name, "v#<Cy#=");
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ((task_variables[static_cast<size_t>(i)].flags & formula::VARIABLE_DEFINED) != 0,
-                  i < 10)
+        EXPECT_EQ(
+            (task::task_variables[static_cast<size_t>(i)].flags & formula::VARIABLE_DEFINED) != 0,
+            i < 10)
             << i;
-    EXPECT_DOUBLE_EQ(task_values[0], std::numbers::pi);
-    EXPECT_DOUBLE_EQ(task_values[1], std::numbers::pi / 180);
+    EXPECT_DOUBLE_EQ(task::task_values[0], std::numbers::pi);
+    EXPECT_DOUBLE_EQ(task::task_values[1], std::numbers::pi / 180);
 
     // a compiled control law: its target is defined the next time the table is filled
-    ui::HeapText error;
-    int first_free = TASK_VARIABLES, length = 0;
+    text::HeapText error;
+    int first_free = task::TASK_VARIABLES, length = 0;
     ControlFormula& f = control_formulas[0];
-    ASSERT_EQ(formula::parse_expression(0, 0, 0, 0, "#w#<1z#==2r#<1#=", nullptr,
-                                        task_variables.data(), 13, error, task_values.data(),
-                                        first_free, formula::VALUE_SLOTS, f.code, length),
+    ASSERT_EQ(formula::parse_expression(
+                  0, 0, 0, 0, "#w#<1z#==2r#<1#=", nullptr, task::task_variables.data(), 13, error,
+                  task::task_values.data(), first_free, formula::VALUE_SLOTS, f.code, length),
               formula::PARSE_OK);
     f.code_length = length;
     f.empty = false;
     init_formula_variables('x');
-    EXPECT_EQ(task_variables[13].name, "v#<Cx#=");
-    EXPECT_TRUE(task_variables[10].flags & formula::VARIABLE_DEFINED);
-    EXPECT_FALSE(task_variables[11].flags & formula::VARIABLE_DEFINED);
+    EXPECT_EQ(task::task_variables[13].name, "v#<Cx#=");
+    EXPECT_TRUE(task::task_variables[10].flags & formula::VARIABLE_DEFINED);
+    EXPECT_FALSE(task::task_variables[11].flags & formula::VARIABLE_DEFINED);
     init_control_formulas();
     init_formula_variables();
 }

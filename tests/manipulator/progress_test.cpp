@@ -3,8 +3,8 @@
 // trace exactly as drawing it leaves them; over other bytes it is drawn again.
 #include "manipulator/progress.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "platform/trace.hpp"
 #include "support/task_screens.hpp"
 #include "text/line_buffer.hpp"
@@ -82,7 +82,7 @@ std::string differs(const Machine& a, const Machine& b) {
 
 // A background under the box that its frame's corners would show: stripes of two colours.
 void stripes() {
-    for (int y = 150; y <= 215; ++y) video::fill_rect(0, y, app::display.max_x, y, y % 3 ? 6 : 9);
+    for (int y = 150; y <= 215; ++y) video::fill_rect(0, y, ui::display.max_x, y, y % 3 ? 6 : 9);
 }
 
 std::string read_text(const std::string& path) {
@@ -122,7 +122,7 @@ TEST_P(ProgressBox, OpenedAgainLeavesWhatDrawingLeaves) {
 
     // Another byte under the box: drawn again.
     restore(before);
-    video::fill_rect(app::display.centre_x - 150, 160, app::display.centre_x - 150, 160, 4);
+    video::fill_rect(ui::display.centre_x - 150, 160, ui::display.centre_x - 150, 160, 4);
     progress_open(201, 10);
     EXPECT_FALSE(progress_box_put_back());
     platform::close_trace();

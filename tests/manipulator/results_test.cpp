@@ -21,12 +21,12 @@ namespace {
 
 // The colours of one page inside the animation window, above the question box.
 std::vector<int> window_pixels(int page, bool skip_support) {
-    const app::Rect& in = app::animation_window.inner;
-    const int last_row = app::animation_window.frame.bottom - 23;
+    const text::Box& in = ui::animation_window.inner;
+    const int last_row = ui::animation_window.frame.y2 - 23;
     const int ox = pivot_position.x, oy = pivot_position.y;
     std::vector<int> out;
-    for (int y = in.top; y <= std::min<int>(in.bottom, last_row); ++y)
-        for (int x = in.left; x <= in.right; ++x) {
+    for (int y = in.y1; y <= std::min<int>(in.y2, last_row); ++y)
+        for (int x = in.x1; x <= in.x2; ++x) {
             const bool support = x >= ox - 11 && x <= ox + 11 && y >= oy && y <= oy + 15;
             if (skip_support && support) {
                 out.push_back(-1);
@@ -43,11 +43,11 @@ std::vector<int> window_pixels(int page, bool skip_support) {
 void erase_picture(int page, int j) {
     video::VideoState& vs = video::vs;
     const video::VideoState saved = vs;
-    const app::Rect& in = app::animation_window.inner;
-    vs.clip_left = in.left;
-    vs.clip_top = in.top;
-    vs.clip_right = in.right;
-    vs.clip_bottom = in.bottom;
+    const text::Box& in = ui::animation_window.inner;
+    vs.clip_left = static_cast<int16_t>(in.x1);
+    vs.clip_top = static_cast<int16_t>(in.y1);
+    vs.clip_right = static_cast<int16_t>(in.x2);
+    vs.clip_bottom = static_cast<int16_t>(in.y2);
     if (vs.is_hercules) vs.write_mode = video::WRITE_XOR;
     video::select_draw_page(page);
     draw_animation_pass(j, true);
@@ -138,8 +138,8 @@ TEST_P(Results, FrameZeroOfVariant7StaysInsideTheWindow) {
     // holds what page 1 (the scene alone) does, but for the key box under the window.
     ASSERT_TRUE(start_variant(herc(), 7, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
     simulate_motion();
-    const app::Rect& in = app::animation_window.inner;
-    const int box_top = app::animation_window.frame.bottom - 22;
+    const text::Box& in = ui::animation_window.inner;
+    const int box_top = ui::animation_window.frame.y2 - 22;
     int outside = -1, at_left_edge = 0;
     at_key_waits({{1, [&] {
                        const auto page_pixel = [&](int page, int x, int y) {
@@ -150,11 +150,11 @@ TEST_P(Results, FrameZeroOfVariant7StaysInsideTheWindow) {
                        for (int y = 0; y < box_top; ++y)
                            for (int x = 0; x <= video::vs.max_x; ++x) {
                                const bool inside =
-                                   x >= in.left && x <= in.right && y >= in.top && y <= in.bottom;
+                                   x >= in.x1 && x <= in.x2 && y >= in.y1 && y <= in.y2;
                                if (!inside && page_pixel(0, x, y) != page_pixel(1, x, y)) ++outside;
                            }
-                       for (int y = in.top; y <= in.bottom; ++y)
-                           at_left_edge += page_pixel(0, in.left, y) != page_pixel(1, in.left, y);
+                       for (int y = in.y1; y <= in.y2; ++y)
+                           at_left_edge += page_pixel(0, in.x1, y) != page_pixel(1, in.x1, y);
                        review_picture(std::string("variant7_frame0_") +
                                       (herc() ? "hercules" : "ega") + ".png");
                    }}});

@@ -57,7 +57,7 @@ TEST_P(ReviewTaskScreens, FormulaMenu) {
     ui::Panel menu;
     manipulator::edit_control_formulas(menu);
     EXPECT_TRUE(keys_to_type.empty());
-    EXPECT_TRUE(app::task_aborted);
+    EXPECT_TRUE(ui::task_aborted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ReviewTaskScreens, ::testing::Values(false, true),

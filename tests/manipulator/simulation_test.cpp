@@ -79,7 +79,7 @@ TEST(Simulation, ParametersComeOutUnchanged) {
     simulate_motion();
     for (int n = 1; n <= 14; ++n) {
         if (n == 11 || n == 12) continue; // the velocity of D
-        EXPECT_EQ(param_field(n), PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
+        EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
     }
     EXPECT_EQ(simulation_clock.psi, 0);
     EXPECT_EQ(simulation_clock.t, 0);
@@ -110,7 +110,7 @@ TEST(Simulation, TauOfOneSecond) {
 TEST(Simulation, ProgressBarFilledToTheEnd) {
     start_demonstration(false);
     simulate_motion();
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     for (int x = cx - 113; x <= cx + 116; ++x)
         for (int y = 185; y <= 195; ++y) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
     EXPECT_EQ(pixel(cx - 114, 190), 0); // the bar's frame, two pixels wide
@@ -151,26 +151,26 @@ TEST(Simulation, VariantTableRows) {
 TEST(Simulation, LoadedLayoutSetsLetterAndPivot) {
     start_task_screens(false);
     init_formula_variables('x');
-    app::current_variant = 3; // a slider between vertical guides
+    ui::current_variant = 3; // a slider between vertical guides
     load_variant_layout();
     EXPECT_EQ(current_layout.guide_kind, 5);
-    EXPECT_EQ(task_variables[13].name, "v#<Cy#=");
+    EXPECT_EQ(task::task_variables[13].name, "v#<Cy#=");
     EXPECT_EQ(pivot_position.x, 319);
     EXPECT_EQ(pivot_position.y, 174);
-    app::current_variant = 26;
+    ui::current_variant = 26;
     load_variant_layout();
     EXPECT_EQ(pivot_position.x, 319 + 100);
     EXPECT_EQ(pivot_position.y, 174 - 85);
     // the demonstration's layout brings the letter x back
-    app::current_variant = 0;
+    ui::current_variant = 0;
     reset_manipulator_params();
-    EXPECT_EQ(task_variables[13].name, "v#<Cx#=");
+    EXPECT_EQ(task::task_variables[13].name, "v#<Cx#=");
     EXPECT_EQ(pivot_position.x, 319);
 }
 
 TEST(Simulation, LinkLengthsFollowTheirAngles) {
     start_task_screens(false);
-    app::current_variant = 3; // link 2 twice r1, link 3 r3, link 4 r2
+    ui::current_variant = 3; // link 2 twice r1, link 3 r3, link 4 r2
     load_variant_layout();
     const auto l = compute_link_lengths();
     EXPECT_DOUBLE_EQ(l[0], 0.953);
@@ -257,11 +257,11 @@ TEST(Simulation, SliderKeepsTheWheelStill) {
 TEST(Simulation, UnassignedResultStartsAtZero) {
     ASSERT_TRUE(start_variant(false, 1, {"#w#<1z#==1", "#w#<2z#==2", "#w#<3z#==3", "v#<Cx#==4"}));
     // slot 1 corrected to assign the result of slot 3: omega1z is assigned by no formula
-    task_variables[10].flags = 0;
-    task_variables[12].flags = 0;
+    task::task_variables[10].flags = 0;
+    task::task_variables[12].flags = 0;
     ASSERT_TRUE(fill_formula_slot(1, "#w#<3z#==5"));
-    ASSERT_EQ(build_control_program(control_formulas, task_values, control_program), 0);
-    task_values[10] = 99; // left by earlier work
+    ASSERT_EQ(build_control_program(control_formulas, task::task_values, control_program), 0);
+    task::task_values[10] = 99; // left by earlier work
     simulate_motion();
     EXPECT_EQ(sample(0).results[OMEGA1], 0);
     EXPECT_EQ(sample(0).results[OMEGA3], 3);

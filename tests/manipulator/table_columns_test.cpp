@@ -90,7 +90,7 @@ std::array<int, 12> check_table(const char* what, int gap = GAP) {
             }
         }
         EXPECT_GE(cells[0].ink_left, 0);
-        EXPECT_LE(rights[11], app::display.max_x);
+        EXPECT_LE(rights[11], ui::display.max_x);
     }
     return rights;
 }

@@ -2,10 +2,10 @@
 // written whole (the results' CSV, a PNG picture, the window's place file, the writer itself)
 // under a write that fails midway leaves its final name absent or unchanged and no temporary
 // file; appended files refuse what is no regular file; names and bytes in messages are safe.
+#include "host/picture.hpp"
+#include "host/window_layout.hpp"
 #include "platform/files.hpp"
-#include "platform/picture.hpp"
 #include "platform/results_file.hpp"
-#include "platform/window_layout.hpp"
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>

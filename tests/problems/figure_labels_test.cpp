@@ -12,7 +12,7 @@
 //   picture cover nothing of the panels' figures.
 // - Each label is close to the point it names and nearer to it than to any other; velocity
 //   arrows point the way their points move.
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/figure_parts.hpp"
 #include "problems/problem_run.hpp"
@@ -79,7 +79,7 @@ Page draw(const ProblemEntry& e, int frame, HiddenPart hide, bool herc, Planted 
     if (frame == e.frames + 1) print_turn_labels();
     parts::hidden_part = {};
     if (planted.text && !planted_hidden) {
-        video::use_colour(app::box_ink_colour);
+        video::use_colour(ui::box_ink_colour);
         text::print_rich_text(planted.origin.x, planted.origin.y, planted.text);
     }
     Page page = capture(herc);
@@ -154,7 +154,7 @@ std::string what_is_at(const parts::PanelRecord& rec, int skip_label, const Page
         if (static_cast<int>(j) != skip_label && x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2)
             return "label \"" + rec.labels[j].text + "\"";
     }
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     const auto on_arc = [&](Point c, int r, int from, int to) {
         const double d = std::hypot(x - c.x, (y - c.y) / ar);
         if (std::abs(d - r) > 2) return false;
@@ -188,7 +188,7 @@ std::string what_is_at(const parts::PanelRecord& rec, int skip_label, const Page
 // How far a line from vertex in the direction (true degrees) is drawn: the last drawn
 // pixel along it before a gap wider than a dash's (four pixels of a steep line).
 int drawn_length(const Page& page, int plain, const Rect& area, Point vertex, int degrees) {
-    const double t = degrees * std::numbers::pi / 180, ar = app::display.aspect_ratio;
+    const double t = degrees * std::numbers::pi / 180, ar = ui::display.aspect_ratio;
     int last = 0, gap = 0;
     for (int d = 3; d < 400 && gap <= 9; ++d) {
         const int x = vertex.x + static_cast<int>(std::lround(d * std::cos(t)));
@@ -268,7 +268,7 @@ std::vector<std::string> check_parts(const Drawn& d) {
             }
         if (on_arrow) fault(name + ": its leader runs over a velocity arrow");
     }
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     for (size_t i = 0; i < d.rec.angles.size(); ++i) {
         const parts::AngleRecord& a = d.rec.angles[i];
         const std::string name =
@@ -357,7 +357,7 @@ std::vector<std::string> check_reading(const Drawn& d) {
                       std::to_string(q.y) + ") than to its point");
     }
     // the angles at their vertices, between their sides, labelled in the opening
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     for (const Angle& want : angles_of(e, p, final_picture)) {
         const parts::AngleRecord* got = nullptr;
         for (const parts::AngleRecord& a : rec.angles)
@@ -440,7 +440,7 @@ std::vector<std::string> check_box_over(const std::string& box_name, const Rect&
 
 Rect key_box_of(const ProblemEntry& e) {
     const int w = text::text_width("Нажмите какую-либо клавишу"_cp);
-    const int max_x = app::display.max_x;
+    const int max_x = ui::display.max_x;
     const int x1 = max_x / 2 - w / 2 - 20, y = key_box_row(e);
     return {static_cast<int16_t>(x1), static_cast<int16_t>(y), static_cast<int16_t>(max_x - x1),
             static_cast<int16_t>(y + PRESS_ANY_KEY_HEIGHT)};
@@ -449,13 +449,13 @@ Rect key_box_of(const ProblemEntry& e) {
 // The widest question box of the problem's set, with the panel's title above its text.
 Rect question_box_of(const ProblemEntry& e) {
     const QuestionSet set = make_question_set(e.set, e.type, e.version);
-    const int y = set.question_top >= 0 ? set.question_top : app::display.centre_y + 13;
+    const int y = set.question_top >= 0 ? set.question_top : ui::display.centre_y + 13;
     int widest = 0;
     for (int q = 0; q < set.question_count; ++q)
         widest = std::max(widest, text::text_width(set.questions[static_cast<size_t>(q)].text));
-    const int x1 = app::display.centre_x - widest / 2 - 20;
+    const int x1 = ui::display.centre_x - widest / 2 - 20;
     return {static_cast<int16_t>(x1), static_cast<int16_t>(y),
-            static_cast<int16_t>(app::display.max_x - x1), static_cast<int16_t>(y + 38)};
+            static_cast<int16_t>(ui::display.max_x - x1), static_cast<int16_t>(y + 38)};
 }
 
 // Every fault of a problem on a card for a seed, each line naming card, frame and panel.

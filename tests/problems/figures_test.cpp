@@ -2,8 +2,8 @@
 // the kinematics of every figure at every frame of its run, and what the frames keep.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "platform/graphics.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
 #include "support/problem_cards.hpp"
@@ -50,12 +50,12 @@ MechanismPoints points_of(const ProblemEntry& e, int k, bool right = true) {
 
 // A length on the screen in true pixels: y divided by the aspect ratio.
 double true_length(Point p, Point q) {
-    const double dy = (q.y - p.y) / app::display.aspect_ratio;
+    const double dy = (q.y - p.y) / ui::display.aspect_ratio;
     return std::hypot(q.x - p.x, dy);
 }
 
 double true_angle(Point from, Point to) {
-    return std::atan2(-(to.y - from.y) / app::display.aspect_ratio, to.x - from.x);
+    return std::atan2(-(to.y - from.y) / ui::display.aspect_ratio, to.x - from.x);
 }
 
 // The distance of p from the line through q and r, in screen pixels.
@@ -142,7 +142,7 @@ TEST_F(FiguresEga, CrankColoursAndHinges) {
 // The kinematics of every row at every frame: lengths kept, sliders on straight guides,
 // the right angle of the rigid rods, rolling without slipping.
 TEST_P(Figures, EveryRowMovesAsItsMechanism) {
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     for (int row = 1; row <= PROBLEM_COUNT; ++row) {
         const ProblemEntry& e = CATALOGUE[static_cast<size_t>(row - 1)];
         build_row(e);
@@ -205,7 +205,7 @@ struct Rolling {
 };
 
 TEST_P(Figures, RollingBodiesTurnAsTheyRoll) {
-    const double ar = app::display.aspect_ratio;
+    const double ar = ui::display.aspect_ratio;
     for (const Rolling& r : {Rolling{4, 28, 270}, Rolling{5, 28, 270}, Rolling{9, 14, 360},
                              Rolling{10, 14, 360}, Rolling{1, 28, 180}, Rolling{2, 14, 540}}) {
         const ProblemEntry& e = CATALOGUE[static_cast<size_t>(r.problem - 1)];

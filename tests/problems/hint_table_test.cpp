@@ -4,6 +4,7 @@
 #include "problems/catalogue.hpp"
 #include "problems/hints.hpp"
 #include "problems/questions.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/evaluator.hpp"
 #include "formula/parser.hpp"
@@ -391,7 +392,7 @@ struct Compiled {
 
 // Compiles text over the question's variable table, its constants from slot first on.
 bool compile_at(const char* text, int first, Compiled& out) {
-    ui::HeapText name;
+    text::HeapText name;
     int first_free = first;
     const int status = formula::parse_expression(
         0, 0, 0, 0, text, nullptr, question_variables.data(),

@@ -6,9 +6,9 @@
 
 #include "app/display_settings.hpp"
 #include "formula/parser.hpp"
+#include "host/picture.hpp"
+#include "machine/runtime.hpp"
 #include "platform/host.hpp"
-#include "platform/picture.hpp"
-#include "platform/runtime.hpp"
 #include "support/answer_compile.hpp"
 #include "support/problem_cards.hpp"
 #include "text/markup.hpp"
@@ -182,7 +182,7 @@ bool column_changed(const platform::Picture& a, const platform::Picture& b, int 
 TEST_P(FeedbackBox, TheHintAndKeyLinesMakeTheBoxTallerUntilAKeyAndItIsPutBack) {
     const bool herc = GetParam();
     const platform::Picture before = platform::capture_page(herc, 0);
-    const int cx = app::display.centre_x;
+    const int cx = ui::display.centre_x;
     const QuestionSet crank = make_question_set(QS_CRANK, 0, LEFT_VERSION);
     reset_variable_table(crank, 1);
     ASSERT_EQ(compile("u/(2 sin #a)"), 0);
@@ -221,7 +221,7 @@ TEST_P(FeedbackBox, EveryHintLineFitsInItsBoxOnTheScreen) {
         const std::string line = hint_text(offset, {static_cast<Finding>(f), S_OMEGA_OA});
         ASSERT_FALSE(line.empty()) << f;
         // The box reaches 20 pixels beyond the text on either side.
-        EXPECT_LE(text::text_width(line.c_str()) + 40, app::display.max_x + 1) << f;
+        EXPECT_LE(text::text_width(line.c_str()) + 40, ui::display.max_x + 1) << f;
     }
 }
 

@@ -1,7 +1,7 @@
 // Which problem a start puts: a class started within a minute, or in one second on many
 // machines, draws problems spread like independent uniform draws; a given seed keeps its
 // sequence.
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "platform/session_identity.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_list.hpp"

@@ -4,8 +4,8 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/params.hpp"
-#include "platform/graphics.hpp"
 #include "support/module_state.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/test_keys.hpp"
@@ -24,11 +24,11 @@ class ProblemRun : public ::testing::Test {
   protected:
     void SetUp() override {
         start_test_ui(false);
-        app::display.is_hercules = false;
-        app::display.max_x = 639;
-        app::display.max_y = 349;
-        app::display.panel_colour = 6;
-        app::display.accent_colour = 14;
+        ui::display.is_hercules = false;
+        ui::display.max_x = 639;
+        ui::display.max_y = 349;
+        ui::display.panel_colour = 6;
+        ui::display.accent_colour = 14;
         app::init_dialog_settings();
         manipulator::init_formula_variables();
         manipulator::set_default_params();
@@ -64,7 +64,7 @@ TEST(ProblemChoice, EveryProblemEquallyLikely) {
 }
 
 TEST_F(ProblemRun, KeepsTheManipulatorsSlots) {
-    auto& values = manipulator::task_values;
+    auto& values = task::task_values;
     for (int i = 2; i <= 10; ++i) values[static_cast<size_t>(i)] = 100 + i;
     // problem 17 draws into slots 2 to 10 at every trial of an answer
     type_keys("Enter Enter Enter Enter \"u cos \" F3 \"g\" Enter Enter C-F7 Esc Esc Enter Enter");

@@ -6,7 +6,7 @@
 #include "problems/questions.hpp"
 
 #include "formula/parser.hpp"
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "support/answer_compile.hpp"
 
 #include <algorithm>

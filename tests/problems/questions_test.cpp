@@ -2,10 +2,11 @@
 // the reference formulas of the question sets and the variable table of a question.
 #include "problems/catalogue.hpp"
 #include "problems/questions.hpp"
+#include "text/heap_text.hpp"
 
 #include "formula/parser.hpp"
+#include "machine/runtime.hpp"
 #include "manipulator/params.hpp"
-#include "platform/runtime.hpp"
 #include "support/answer_compile.hpp"
 #include "text/strings.hpp"
 
@@ -170,7 +171,7 @@ TEST_F(Answers, EquivalentFormsPassAndOthersFail) {
 TEST_F(Answers, NamesOfLaterQuestionsAndUnsetSlotsCannotBeRead) {
     const QuestionSet crank = make_question_set(QS_CRANK, 0, LEFT_VERSION);
     reset_variable_table(crank, 0);
-    ui::HeapText name;
+    text::HeapText name;
     EXPECT_EQ(compile("#w#<AB#=", &name), formula::PARSE_UNKNOWN_NAME); // asked at question 2
     EXPECT_EQ(compile("V#<A#=", &name), formula::PARSE_UNKNOWN_NAME);   // asked now
     EXPECT_EQ(compile("#b", &name), formula::PARSE_UNKNOWN_NAME);       // the right panel's angle

@@ -1,6 +1,6 @@
 // The row of result texts: every result of every problem stands clear of the one before
 // it, at its own x wherever it fits there, and inside its lit strip.
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/figures.hpp"
 #include "problems/result_row.hpp"
@@ -36,7 +36,7 @@ TEST(ResultRow, NoResultRunsIntoTheNext) {
             }
             moved += x != question.result_x;
             end = x + width;
-            EXPECT_LE(end, app::display.max_x - 11) << "past the strip";
+            EXPECT_LE(end, ui::display.max_x - 11) << "past the strip";
         }
     }
     // problem 24: "...b*b ," ran into "V_C = ..." at 267
@@ -86,7 +86,7 @@ Inked inked_by(int x, int y, const char* text) {
 TEST(ResultRow, EveryResultInsideItsStrip) {
     for (const bool herc : {false, true}) {
         test_support::start_problem_cards(herc);
-        const int max_x = app::display.max_x, max_y = app::display.max_y;
+        const int max_x = ui::display.max_x, max_y = ui::display.max_y;
         for (int p = 1; p <= PROBLEM_COUNT; ++p) {
             const ProblemEntry& e = CATALOGUE[static_cast<size_t>(p - 1)];
             const QuestionSet set = make_question_set(e.set, e.type, e.version);
@@ -98,7 +98,7 @@ TEST(ResultRow, EveryResultInsideItsStrip) {
                 video::fill_rect(10, max_y - 50, max_x - 11, max_y - 11, 6);
                 x1 = 11, y1 = max_y - 49, x2 = max_x - 12, y2 = max_y - 12;
             }
-            video::use_colour(app::display.is_hercules ? (set.result_strip ? 0 : 15) : 0);
+            video::use_colour(ui::display.is_hercules ? (set.result_strip ? 0 : 15) : 0);
             for (int q = 0; q < set.question_count; ++q) {
                 const Question& question = set.questions[static_cast<size_t>(q)];
                 const Inked in =

@@ -3,8 +3,8 @@
 // EGA, and the starting and the final picture on Hercules.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "platform/graphics.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
+#include "machine/graphics.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
 #include "problems/questions.hpp"
@@ -65,7 +65,7 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
         save_page(herc, 1, name + "_frame0");
         { // with the "press any key" box where the run shows it
             const char* prompt = "Нажмите какую-либо клавишу"_cp;
-            const int max_x = app::display.max_x;
+            const int max_x = ui::display.max_x;
             const int x1 = max_x / 2 - text::text_width(prompt) / 2 - 20, y = key_box_row(e);
             ui::SavedArea slot;
             video::select_draw_page(1);
@@ -89,7 +89,7 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
                     if (text::text_width(set.questions[static_cast<size_t>(q)].text) >
                         text::text_width(set.questions[static_cast<size_t>(widest)].text))
                         widest = q;
-                const int y = set.question_top >= 0 ? set.question_top : app::display.centre_y + 13;
+                const int y = set.question_top >= 0 ? set.question_top : ui::display.centre_y + 13;
                 show_question_box(y, set.questions[static_cast<size_t>(widest)].text, set.panel);
                 save_page(herc, page, name + "_final_question");
             }

@@ -3,10 +3,10 @@
 // and the box of the manipulator's measured catch after the animation, for the
 // demonstration (the links follow), for variant 1 with links that never move (they leave)
 // and for variant 3, whose link's end starts away from M (it never reaches it).
+#include "host/picture.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "manipulator/results.hpp"
 #include "manipulator/task.hpp"
-#include "platform/picture.hpp"
 #include "problems/hints.hpp"
 #include "problems/problem_run.hpp"
 #include "support/problem_cards.hpp"

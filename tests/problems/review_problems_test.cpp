@@ -5,9 +5,9 @@
 // name and a spool's answers written with the magnitude of R - r praised.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "host/picture.hpp"
+#include "machine/graphics.hpp"
 #include "manipulator/params.hpp"
-#include "platform/graphics.hpp"
-#include "platform/picture.hpp"
 #include "problems/problem_run.hpp"
 #include "support/problem_cards.hpp"
 #include "support/problem_seeds.hpp"

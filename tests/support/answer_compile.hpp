@@ -4,15 +4,16 @@
 
 #include "formula/parser.hpp"
 #include "problems/questions.hpp"
+#include "text/heap_text.hpp"
 
 namespace test_support {
 
 // The parser's code for text; a success is left in answer, and the name the parser
 // reports in error_name when one is asked for.
 inline int compile_answer(const char* text, problems::CompiledAnswer& answer,
-                          ui::HeapText* error_name = nullptr) {
+                          text::HeapText* error_name = nullptr) {
     using problems::question_variables;
-    ui::HeapText name;
+    text::HeapText name;
     formula::CompiledCode code;
     int length = 0, first_free = static_cast<int>(question_variables.size());
     const int status = formula::parse_expression(
@@ -33,7 +34,7 @@ inline problems::CompiledAnswer compiled_answer;
 
 // Compiles an answer as it stands over the variable table of the question into
 // compiled_answer; returns the parser's code.
-inline int compile(const char* text, ui::HeapText* error_name = nullptr) {
+inline int compile(const char* text, text::HeapText* error_name = nullptr) {
     return compile_answer(text, compiled_answer, error_name);
 }
 

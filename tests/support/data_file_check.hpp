@@ -61,8 +61,7 @@ struct FileSpec {
 inline std::array<double, 15> default_values() {
     std::array<double, 15> v{};
     for (int n = 1; n <= 14; ++n)
-        v[static_cast<size_t>(n - 1)] =
-            manipulator::PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
+        v[static_cast<size_t>(n - 1)] = task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
     v[14] = v[13] / 100;
     return v;
 }
@@ -102,7 +101,7 @@ inline bool run_loaded_formulas() {
     bool sound = true;
     for (const auto& f : manipulator::control_formulas) {
         if (f.empty) continue;
-        formula::ValueTable values = manipulator::task_values;
+        formula::ValueTable values = task::task_values;
         std::copy(f.constants.begin(), f.constants.end(), values.begin() + 14);
         const int slot =
             formula::evaluate_expression(stack.data(), f.code.get(), f.code_length, values.data(),
@@ -112,7 +111,7 @@ inline bool run_loaded_formulas() {
     for (const auto& f : manipulator::control_formulas)
         if (f.empty) return sound;
     manipulator::ControlProgram program;
-    formula::ValueTable values = manipulator::task_values;
+    formula::ValueTable values = task::task_values;
     if (manipulator::build_control_program(manipulator::control_formulas, values, program) == 0) {
         const int slot = formula::evaluate_expression(
             stack.data(), program.code.data(), static_cast<int>(program.code.size()), values.data(),

@@ -8,6 +8,7 @@
 #include "formula/fast_evaluator.hpp"
 #include "formula/parser.hpp"
 #include "formula/tables.hpp"
+#include "text/heap_text.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -153,7 +154,7 @@ inline std::string check_formula(const char* text, int first_free_slot,
     for (size_t i = 0; i < values.size(); ++i) values[i] = 0.75 + 0.125 * static_cast<double>(i);
     const std::vector<double> values_before = values;
 
-    ui::HeapText error_name = ui::dup_text("stale");
+    text::HeapText error_name = text::dup_text("stale");
     CompiledCode code = std::make_unique<int16_t[]>(1); // both must be reset by the call
     int code_length = -7;
     int first_free = first_free_slot;

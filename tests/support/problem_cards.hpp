@@ -4,19 +4,19 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "support/test_keys.hpp"
 
 namespace test_support {
 
 inline void start_problem_cards(bool herc) {
     start_test_ui(herc);
-    app::display.is_hercules = herc;
-    app::display.max_x = static_cast<int16_t>(bgi::getmaxx());
-    app::display.max_y = static_cast<int16_t>(bgi::getmaxy());
-    app::display.aspect_ratio = herc ? 0.6428 : 0.7142;
-    app::display.panel_colour = 6;
-    app::display.accent_colour = 14;
+    ui::display.is_hercules = herc;
+    ui::display.max_x = static_cast<int16_t>(bgi::getmaxx());
+    ui::display.max_y = static_cast<int16_t>(bgi::getmaxy());
+    ui::display.aspect_ratio = herc ? 0.6428 : 0.7142;
+    ui::display.panel_colour = 6;
+    ui::display.accent_colour = 14;
     app::init_dialog_settings();
 }
 

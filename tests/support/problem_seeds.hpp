@@ -1,7 +1,7 @@
 // Seeds for whole-program runs of the textbook problems.
 #pragma once
 
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 #include "problems/catalogue.hpp"
 
 namespace test_support {

@@ -1,7 +1,7 @@
 // Reads an 8-bit RGB PNG written by the program back into a picture.
 #pragma once
 
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 
 #include <cstdio>
 #include <memory>

@@ -15,7 +15,7 @@ namespace test_support {
 // The demonstration variant with its defaults, as the sub-menu's first entry leaves it.
 inline void start_demonstration(bool hercules) {
     start_task_screens(hercules);
-    app::current_variant = 0;
+    ui::current_variant = 0;
     ui::set_variant_label("31");
     manipulator::reset_manipulator_params();
 }
@@ -33,15 +33,14 @@ inline const std::array<const char*, 4> DEMONSTRATION_FORMULAS = {
 // false when a formula does not compile or the program cannot be joined.
 inline bool start_variant(bool hercules, int v, const std::array<const char*, 4>& formulas) {
     start_task_screens(hercules);
-    app::current_variant = static_cast<int16_t>(v);
+    ui::current_variant = static_cast<int16_t>(v);
     ui::set_variant_label(std::to_string(v).c_str());
     manipulator::reset_manipulator_params();
     manipulator::init_formula_variables('x');
     manipulator::load_variant_layout();
     for (int s = 1; s <= 4; ++s)
         if (!fill_formula_slot(s, formulas[static_cast<size_t>(s - 1)])) return false;
-    return manipulator::build_control_program(manipulator::control_formulas,
-                                              manipulator::task_values,
+    return manipulator::build_control_program(manipulator::control_formulas, task::task_values,
                                               manipulator::control_program) == 0;
 }
 

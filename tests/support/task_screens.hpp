@@ -5,15 +5,16 @@
 
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
+#include "host/picture.hpp"
 #include "manipulator/control_program.hpp"
 #include "manipulator/d_range.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/picture.hpp"
 #include "platform/trace.hpp"
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"
+#include "text/heap_text.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,13 +28,13 @@ namespace test_support {
 
 inline void start_task_screens(bool hercules) {
     start_test_ui(hercules);
-    app::display.is_hercules = hercules;
-    app::display.max_x = video::vs.max_x;
-    app::display.max_y = video::vs.max_y;
-    app::display.panel_colour = 6;
-    app::display.accent_colour = hercules ? 4 : 14;
+    ui::display.is_hercules = hercules;
+    ui::display.max_x = video::vs.max_x;
+    ui::display.max_y = video::vs.max_y;
+    ui::display.panel_colour = 6;
+    ui::display.accent_colour = hercules ? 4 : 14;
     app::init_dialog_settings();
-    app::current_variant = 7;
+    ui::current_variant = 7;
     manipulator::current_layout = manipulator::DEMONSTRATION_LAYOUT;
     manipulator::d_range_active = false;
     manipulator::d_ranges = {};
@@ -110,7 +111,7 @@ class DrawnTexts {
 inline void review_picture(const std::string& name) {
     const std::filesystem::path dir = TAVRO_REVIEW_DIR;
     std::filesystem::create_directories(dir);
-    platform::write_png((dir / name).string(), platform::capture_page(app::display.is_hercules, 0));
+    platform::write_png((dir / name).string(), platform::capture_page(ui::display.is_hercules, 0));
 }
 
 } // namespace test_support
@@ -124,18 +125,20 @@ namespace test_support {
 inline bool fill_formula_slot(int s, const char* text) {
     using namespace manipulator;
     ControlFormula& f = control_formulas[static_cast<size_t>(s - 1)];
-    ui::HeapText error;
-    int value_count = TASK_VARIABLES, length = 0;
+    text::HeapText error;
+    int value_count = task::TASK_VARIABLES, length = 0;
     formula::CompiledCode code;
-    if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task_variables.data(),
-                                  TASK_VARIABLES - 1, error, task_values.data(), value_count,
-                                  formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
+    if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task::task_variables.data(),
+                                  task::TASK_VARIABLES - 1, error, task::task_values.data(),
+                                  value_count, formula::VALUE_SLOTS, code,
+                                  length) != formula::PARSE_OK)
         return false;
-    f.text = ui::dup_text(text);
+    f.text = text::dup_text(text);
     f.code = std::move(code);
     f.code_length = length;
     f.value_count = value_count;
-    f.constants.assign(task_values.begin() + TASK_VARIABLES, task_values.begin() + value_count);
+    f.constants.assign(task::task_values.begin() + task::TASK_VARIABLES,
+                       task::task_values.begin() + value_count);
     f.empty = false;
     return true;
 }

@@ -2,8 +2,8 @@
 // running out of keys throws, so that the test fails instead of waiting.
 #pragma once
 
+#include "machine/runtime.hpp"
 #include "platform/keys.hpp"
-#include "platform/runtime.hpp"
 #include "support/test_text.hpp"
 #include "ui/keyboard.hpp"
 

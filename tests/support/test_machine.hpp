@@ -2,8 +2,8 @@
 // the chosen card, as the start of the program leaves them.
 #pragma once
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "platform/host.hpp"
 
 namespace test_support {

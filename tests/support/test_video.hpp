@@ -1,7 +1,7 @@
 // The video layer over a started test machine, and small helpers to read its pages.
 #pragma once
 
-#include "platform/cards.hpp"
+#include "machine/cards.hpp"
 #include "support/test_machine.hpp"
 #include "video/frames.hpp"
 #include "video/video_state.hpp"

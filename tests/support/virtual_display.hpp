@@ -3,7 +3,7 @@
 // keys and window sizes given through xdotool. Tests skip when Xvfb or xdotool is missing.
 #pragma once
 
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/run_program.hpp"
 
 #include <chrono>

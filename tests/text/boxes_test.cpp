@@ -101,7 +101,7 @@ TEST_F(Boxes, LinesBoxAndPlaque) {
     EXPECT_TRUE(glyph_at('c', 20, 240, 14));
     EXPECT_EQ(text_area.left, 0);
 
-    draw_plaque(300, 200, 400, 240, 6, 0, 0x06, 0, 8, 6, 14, 8);
+    draw_plaque({300, 200, 400, 240}, 6, 0, 0x06, 0, 8, 6, 14, 8);
     for (const auto& [x, y] : {std::pair{308, 206}, {392, 206}, {308, 234}, {392, 234}}) {
         EXPECT_EQ(pixel(x - 3, y - 3), 14) << x << "," << y; // the rim
         EXPECT_EQ(pixel(x + 2, y + 1), 11) << x << "," << y; // the highlight

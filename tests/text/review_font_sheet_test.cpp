@@ -1,8 +1,8 @@
 // Two font sheets for review, written to the review folder of the build: every glyph with
 // its code, magnified; and running text at 1:1 drawn through the line buffer on the
 // emulated EGA screen.
+#include "host/picture.hpp"
 #include "platform/cp866.hpp"
-#include "platform/picture.hpp"
 #include "support/test_video.hpp"
 #include "text/font.hpp"
 #include "text/line_buffer.hpp"

@@ -1,6 +1,6 @@
 // Pictures for review: texts of the system drawn in boxes through the markup interpreter,
 // written to the review folder of the build.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/test_text.hpp"
 #include "text/boxes.hpp"
 #include "text/strings.hpp"
@@ -38,7 +38,7 @@ TEST(ReviewText, HelpPagesFormulasAndAPlaque) {
     // lines 9 to 15 of topic 2: the formulas
     draw_text_lines_box(45, 178, 594, 290, 80, 184, 7, ui::HELP_TOPICS[1].lines.data() + 8, 13, 2,
                         1, 11, 1);
-    draw_plaque(45, 296, 594, 346, 6, 0, 0x06, 0, 8, 6, 14, 8);
+    draw_plaque({45, 296, 594, 346}, 6, 0, 0x06, 0, 8, 6, 14, 8);
     EligiKampon(60, 301, 580, 341, 200, 308,
                 "Результаты:^9^rV#<C#=^3=^4#w^2#V^2R*R^4+^4r*r^3#V^2,^D ^B#a^D = 30^o"_cp, 0, 15,
                 0x06, 0);
@@ -57,7 +57,7 @@ TEST(ReviewText, HelpPagesFormulasAndAPlaque) {
     EligiKampon(340, 172, 620, 207, 350, 182, "^BН^Dабор греческих букв"_cp, 8, 15, 0x06, 0);
     SenFona = false;
     EligiKampon(340, 218, 620, 253, 350, 228, "^BВ^Dыход из подсистемы"_cp, 9, 15, 0x0A, 0);
-    draw_plaque(20, 268, 620, 347, 3, 0, 0x3B, 4, 10, 8, 14, 8);
+    draw_plaque({20, 268, 620, 347}, 3, 0, 0x3B, 4, 10, 8, 14, 8);
     int x = 60, y = 278;
     video::set_draw_colour(1);
     draw_rich_text(x, y, "\t\t\t ^RУспехов Вам!^D\n\n\t\t\t\t Нажмите клавишу^12^BEnter"_cp,

@@ -1,4 +1,5 @@
 // Panels and menus: drawing, highlighting and the choice of an entry.
+#include "text/heap_text.hpp"
 #include "ui/menus.hpp"
 
 #include "support/test_keys.hpp"
@@ -26,7 +27,7 @@ void build_row_menu(Panel& p) {
         set_panel_item(p, i, 20 + (i - 1) * 200, 20, 180 + (i - 1) * 200, 60, 30 + (i - 1) * 200,
                        30);
         PanelItem& e = p.items[static_cast<size_t>(i)];
-        e.text = dup_text("Пункт"_cp);
+        e.text = text::dup_text("Пункт"_cp);
         e.frame_style = 8;
         e.text_colour = 0;
         e.fill_colours = 7;

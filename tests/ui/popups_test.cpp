@@ -1,4 +1,5 @@
 // Pop-up boxes, field boxes and the dialog strings.
+#include "text/heap_text.hpp"
 #include "ui/popups.hpp"
 
 #include "ui/panels.hpp"
@@ -67,19 +68,19 @@ TEST_P(Popups, OneSlotReusesItsBufferForTheSameSize) {
 TEST_P(Popups, LinesBoxWithNoLinesIsEmpty) {
     SavedArea slot;
     const char* lines[] = {"x"};
-    open_popup_lines(10, 10, 100, 60, 20, 20, 0, lines, 13, 2, 1, 0x0B, 1, slot);
+    open_popup_lines({10, 10, 100, 60}, {20, 20}, 0, lines, 13, {2, 1, 0x0B, 1}, slot);
     const int fill = GetParam() ? 1 : 11;
     for (int y = 16; y <= 54; ++y) // inside the inner frame of style 2
         for (int x = 20; x <= 90; ++x) ASSERT_EQ(pixel(x, y), fill) << x << "," << y;
-    open_popup_lines(10, 100, 100, 160, 20, 110, 1, lines, 13, 2, 1, 0x0B, 1, slot);
+    open_popup_lines({10, 100, 100, 160}, {20, 110}, 1, lines, 13, {2, 1, 0x0B, 1}, slot);
     EXPECT_TRUE(test_support::glyph_at('x', 20, 115, GetParam() ? 0 : 1));
 }
 
 TEST_P(Popups, FieldBoxAndItsEdge) {
     SavedArea slot;
     video::frame_light_colour = 15;
-    open_field_box(100, 100, 300, 140, 105, 110, "x^3=", 2, 1, 11, 1, 140, 112, 250, 126, true,
-                   slot);
+    open_field_box({100, 100, 300, 140}, {105, 110}, "x^3=", {2, 1, 11, 1}, {140, 112, 250, 126},
+                   true, slot);
     const int light = GetParam() ? 1 : 15;
     EXPECT_EQ(pixel(200, 120), 0);     // the field
     EXPECT_EQ(pixel(200, 127), light); // the line under it
@@ -95,23 +96,24 @@ TEST_P(Popups, AFieldWiderThanTheBoxIsClippedWithoutEdge) {
     video::frame_light_colour = 15;
     busy_screen();
     const int outside = pixel(301, 120);
-    open_field_box(100, 100, 300, 140, 105, 110, "", 2, 1, 11, 1, 140, 112, 400, 126, true, slot);
+    open_field_box({100, 100, 300, 140}, {105, 110}, "", {2, 1, 11, 1}, {140, 112, 400, 126}, true,
+                   slot);
     EXPECT_EQ(pixel(300, 120), 0); // the field reaches the box's edge
     EXPECT_EQ(pixel(301, 120), outside);
     EXPECT_EQ(pixel(200, 127), GetParam() ? 1 : 11); // no edge: the box's fill
 }
 
 TEST(DialogStrings, DupAndAppend) {
-    HeapText a = dup_text("Вариант "_cp);
+    text::HeapText a = text::dup_text("Вариант "_cp);
     EXPECT_STREQ(a.get(), "Вариант "_cp);
     const char* before = a.get();
-    append_text(a, "");
+    text::append_text(a, "");
     EXPECT_STREQ(a.get(), "Вариант "_cp);
     EXPECT_NE(a.get(), before); // a new buffer
-    append_text(a, "12");
+    text::append_text(a, "12");
     EXPECT_STREQ(a.get(), "Вариант 12"_cp);
-    HeapText none;
-    append_text(none, "x");
+    text::HeapText none;
+    text::append_text(none, "x");
     EXPECT_STREQ(none.get(), "x");
 }
 
@@ -124,7 +126,7 @@ TEST_P(Popups, APanelOverTheScreenIsPutBack) {
     set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
     p.items[0].fill_colours = 3;
     p.items[1].fill_colours = 9;
-    p.items[1].text = dup_text("ab");
+    p.items[1].text = text::dup_text("ab");
     SavedArea slot;
     open_panel(p, video::vs.max_x - 150, 30, slot); // partly off the right edge
     EXPECT_EQ(slot[0] | (slot[1] << 8), 150);       // saved as clamped: x from max_x - 150 to max_x
@@ -140,18 +142,18 @@ TEST_P(Popups, BoxesLeaveTheModuleSettingsAsFound) {
     const ModuleState before = ModuleState::now();
     SavedArea slot;
     const char* lines[] = {"a", "^Rb^D"};
-    open_popup_lines(10, 10, 200, 80, 20, 20, 2, lines, 13, 2, 1, 0x0B, 1, slot);
+    open_popup_lines({10, 10, 200, 80}, {20, 20}, 2, lines, 13, {2, 1, 0x0B, 1}, slot);
     test_support::expect_same_state(before, ModuleState::now(), false);
     close_popup(10, 10, slot);
-    open_field_box(100, 100, 300, 140, 105, 110, "x^3=", 2, 1, 11, 1, 140, 112, 250, 126, true,
-                   slot);
+    open_field_box({100, 100, 300, 140}, {105, 110}, "x^3=", {2, 1, 11, 1}, {140, 112, 250, 126},
+                   true, slot);
     test_support::expect_same_state(before, ModuleState::now(), false);
     close_popup(100, 100, slot);
     Panel p;
     create_panel(p, 1, 2);
     set_panel_item(p, 0, 0, 0, 200, 60, 10, 10);
     set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
-    p.items[1].text = dup_text("ab");
+    p.items[1].text = text::dup_text("ab");
     p.items[1].line_step = 20;
     p.mono_mask = 0x3333;
     open_panel(p, 50, 50, slot);

@@ -1,9 +1,10 @@
 // A picture for review: a menu panel with its highlighted entry, a question box over it and
 // an input field box with its edge, on both cards.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/test_keys.hpp"
 #include "support/test_menus.hpp"
 #include "text/boxes.hpp"
+#include "text/heap_text.hpp"
 #include "text/strings.hpp"
 #include "ui/menus.hpp"
 #include "video/frames.hpp"
@@ -30,7 +31,7 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
             set_panel_item(p, i, 15 + (i - 1) * 205, 290, 210 + (i - 1) * 205, 325,
                            25 + (i - 1) * 205, 299);
             PanelItem& e = p.items[static_cast<size_t>(i)];
-            e.text = dup_text(names[i - 1]);
+            e.text = text::dup_text(names[i - 1]);
             e.frame_style = 8;
             e.fill_colours = 7;
             e.text_colour = 0;
@@ -38,7 +39,7 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
         test_support::wrap_row_navigation(p);
         set_panel_item(p, 4, 40, 20, 600, 120, 60, 40);
         p.items[4].text =
-            dup_text("^BТ^Dеоретическая механика. ^BК^Dинематика плоского движения"_cp);
+            text::dup_text("^BТ^Dеоретическая механика. ^BК^Dинематика плоского движения"_cp);
         p.items[4].frame_style = 3;
         p.items[4].fill_colours = 0x3B;
         p.items[4].text_colour = 1;
@@ -54,8 +55,8 @@ TEST(ReviewUi, PanelPopupAndFieldBox) {
         open_popup(150, 140, 490, 180, 170, 152, "Хотите ли Вы сохранить свои данные^3?"_cp, 2, 1,
                    11, 1, question);
         video::frame_light_colour = 15;
-        open_field_box(100, 200, 540, 240, 115, 212, "Введите номер варианта^2:"_cp, 2, 1, 11, 1,
-                       330, 210, 420, 226, true, field);
+        open_field_box({100, 200, 540, 240}, {115, 212}, "Введите номер варианта^2:"_cp,
+                       {2, 1, 11, 1}, {330, 210, 420, 226}, true, field);
         const auto path = dir / (herc ? "ui_hercules.png" : "ui_ega.png");
         ASSERT_TRUE(platform::write_png(path.string(), platform::capture_page(herc, 0)));
     }

@@ -1,7 +1,7 @@
 // Frames, the screw, hatching, circles, saved rectangles.
 #include "video/frames.hpp"
 
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "support/test_video.hpp"
 #include "video/raster.hpp"
 #include "video/shapes.hpp"

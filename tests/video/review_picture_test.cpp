@@ -1,7 +1,7 @@
 // A picture for review: every frame style, the screw, hatching, circles and ellipses, a
 // sprite and the exit face, on both cards, written to the review folder of the build.
-#include "platform/graphics.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
+#include "machine/graphics.hpp"
 #include "support/test_video.hpp"
 #include "video/frames.hpp"
 #include "video/raster.hpp"

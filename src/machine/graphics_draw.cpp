@@ -1,6 +1,6 @@
 // Lines, arcs, circles, ellipses and filled shapes of the graphics library.
-#include "platform/graphics.hpp"
-#include "platform/graphics_state.hpp"
+#include "machine/graphics.hpp"
+#include "machine/graphics_state.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The geometry of the window: the 4:3 picture, the whole factors of the sharp scaling, the
 // first size of the window and its remembered place.
-#include "platform/window_layout.hpp"
+#include "host/window_layout.hpp"
 
 #include "support/run_program.hpp"
 

@@ -1,8 +1,8 @@
-#include "platform/headless.hpp"
+#include "host/headless.hpp"
 
+#include "host/picture.hpp"
 #include "platform/files.hpp"
 #include "platform/notices.hpp"
-#include "platform/picture.hpp"
 
 #include <chrono>
 #include <cstdio>

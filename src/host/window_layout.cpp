@@ -1,4 +1,4 @@
-#include "platform/window_layout.hpp"
+#include "host/window_layout.hpp"
 
 #include "platform/files.hpp"
 

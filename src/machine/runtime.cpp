@@ -1,4 +1,4 @@
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 
 #include "platform/host.hpp"
 #include "platform/notices.hpp"

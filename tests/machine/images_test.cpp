@@ -1,5 +1,5 @@
 // The image calls and the palette of the graphics library.
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 #include "support/test_machine.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The icon drawn from the emblem: a rounded orange plaque, a black rim, the emblem's ring.
-#include "platform/icon.hpp"
+#include "host/icon.hpp"
 
 #include "app/emblem.hpp"
 

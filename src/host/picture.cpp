@@ -1,7 +1,7 @@
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The picture as a PNG file (libpng); not part of the browser build, which has no files of
 // pictures to write.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/web_keys.hpp"
+#include "host/web_keys.hpp"
 
 #include "platform/cp866.hpp"
 #include "platform/keys.hpp"

@@ -3,7 +3,7 @@
 // the record's end written on the way. A record that is a FIFO holds nothing up; closing the
 // window with a variant's data changed since they were saved asks the end-of-work question
 // first.
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/run_program.hpp"
 #include "support/virtual_display.hpp"

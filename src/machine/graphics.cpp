@@ -1,9 +1,9 @@
 // Start and stop, the device's sizes, viewport, pages, palette, colours and styles, the
 // image calls, and single pixels.
-#include "platform/graphics.hpp"
+#include "machine/graphics.hpp"
 
-#include "platform/cards.hpp"
-#include "platform/graphics_state.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics_state.hpp"
 #include "platform/host.hpp"
 #include "platform/trace.hpp"
 

@@ -1,10 +1,10 @@
-#include "platform/web_host.hpp"
+#include "host/web_host.hpp"
 
+#include "host/picture.hpp"
+#include "host/web_keys.hpp"
+#include "host/window_layout.hpp"
 #include "platform/notices.hpp"
-#include "platform/picture.hpp"
 #include "platform/results_file.hpp"
-#include "platform/web_keys.hpp"
-#include "platform/window_layout.hpp"
 
 #include <emscripten.h>
 

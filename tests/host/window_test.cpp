@@ -1,5 +1,5 @@
 // The keyboard of the window front end: key presses and typed text as keys of the machine.
-#include "platform/window.hpp"
+#include "host/window.hpp"
 #include "support/local_time.hpp"
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 // The runtime: the random generator and the keyboard's extended keys.
-#include "platform/runtime.hpp"
+#include "machine/runtime.hpp"
 
 #include "support/test_keys.hpp"
 

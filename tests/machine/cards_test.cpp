@@ -1,5 +1,5 @@
 // The emulated cards: the EGA write combination, latches, map mask and the Hercules banks.
-#include "platform/cards.hpp"
+#include "machine/cards.hpp"
 
 #include <array>
 #include <cstddef>

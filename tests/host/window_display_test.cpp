@@ -1,7 +1,7 @@
 // The window on a real (virtual) X display without a window manager: the picture is sharp
 // at any size, full screen comes and goes, F12 saves the page, the size and place are
 // kept, and the alarm of the emergency exit leaves the window alive and the terminal quiet.
-#include "platform/window_layout.hpp"
+#include "host/window_layout.hpp"
 #include "support/read_png.hpp"
 #include "support/record_events.hpp"
 #include "support/run_program.hpp"

@@ -1,6 +1,6 @@
-#include "platform/icon.hpp"
+#include "host/icon.hpp"
 
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
 
 #include <algorithm>
 #include <cmath>

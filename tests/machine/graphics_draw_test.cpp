@@ -1,7 +1,7 @@
 // Lines, arcs, circles, ellipses and filled shapes of the graphics library, checked pixel by
 // pixel through getpixel on the emulated EGA and Hercules cards.
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
 #include "support/test_machine.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/cards.hpp"
+#include "machine/cards.hpp"
 
 #include <cstddef>
 

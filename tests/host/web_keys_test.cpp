@@ -1,6 +1,6 @@
 // The keyboard of the browser front end: keydown events (`key`, `code`, modifiers) as keys
 // of the machine, and which of them the browser keeps.
-#include "platform/web_keys.hpp"
+#include "host/web_keys.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // every pixel of the area (0 off the screen), putimage writes or exclusive-ors every pixel of
 // the image, clipped to the screen and (when clipping is on) to the viewport, on EGA only
 // into the planes of the map mask.
-#include "platform/cards.hpp"
-#include "platform/graphics.hpp"
-#include "platform/graphics_state.hpp"
-#include "platform/picture.hpp"
+#include "host/picture.hpp"
+#include "machine/cards.hpp"
+#include "machine/graphics.hpp"
+#include "machine/graphics_state.hpp"
 #include "support/test_machine.hpp"
 
 #include <gtest/gtest.h>

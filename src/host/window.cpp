@@ -1,14 +1,14 @@
-#include "platform/window.hpp"
+#include "host/window.hpp"
 
+#include "host/picture.hpp"
+#include "host/window_layout.hpp"
+#include "host/window_x11.hpp"
+#include "machine/runtime.hpp"
 #include "platform/cp866.hpp"
 #include "platform/notices.hpp"
-#include "platform/picture.hpp"
 #include "platform/record.hpp"
 #include "platform/results_file.hpp"
-#include "platform/runtime.hpp"
 #include "platform/stamped_names.hpp"
-#include "platform/window_layout.hpp"
-#include "platform/window_x11.hpp"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 // from the window's key and text events, the speaker as a square wave on the sound card.
 #pragma once
 
+#include "host/icon.hpp"
 #include "platform/host.hpp"
-#include "platform/icon.hpp"
 
 #include <cstdint>
 #include <ctime>

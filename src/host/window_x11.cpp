@@ -1,4 +1,4 @@
-#include "platform/window_x11.hpp"
+#include "host/window_x11.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,7 +1,8 @@
 // The page's side of the browser front end (src/platform/web_host.cpp): the canvas, the
 // key presses, the speaker, full screen, and the files of the program in the browser's
 // persistent storage with the bar that uploads and downloads them, the session record kept
-// there and downloaded from the bar, and the results of a simulation downloaded on F11;
+// there and downloaded from the bar, the site's problem files given to the program, and the
+// results of a simulation downloaded on F11;
 // on a touch screen a row of the program's keys and the device's own keyboard; and, when a
 // learning management system opens the page, its SCORM 1.2 reports.
 //

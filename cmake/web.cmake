@@ -3,7 +3,8 @@
 # tavro.wasm. Nothing is fetched: SDL2 and libpng are not used here.
 #
 # The site, and nothing else, goes to site/: the page (also as index.html), its script and
-# wasm, the manifest, the service worker and the icons. Beside it, tavro-web-VERSION.tar.gz
+# wasm, the manifest, the service worker and the icons, and with TAVRO_WEB_PROBLEMS the
+# teachers' problems in problems/. Beside it, tavro-web-VERSION.tar.gz
 # of the site for a web server and, with TAVRO_WEB_SCORM, tavro-scorm-VERSION.zip, the site
 # with its imsmanifest.xml for a learning management system.
 set(TAVRO_SITE ${CMAKE_BINARY_DIR}/site)
@@ -89,14 +90,37 @@ configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${TAVRO_SITE}/tavro.
 add_custom_command(OUTPUT ${TAVRO_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${TAVRO_SITE}/tavro.html ${TAVRO_SITE}/index.html
   DEPENDS tavro COMMENT "Copying the page to index.html" VERBATIM)
+# The teachers' problems of the site (scripts/web.sh --problems DIR): DIR's .toml files in
+# problems/ with their index, problems/index.json; without a folder the site has none.
+set(TAVRO_WEB_PROBLEMS "" CACHE PATH "A folder of problem files for the site's problems/")
+set(TAVRO_WEB_PROBLEM_FILES)
+if(TAVRO_WEB_PROBLEMS)
+  file(GLOB problem_names RELATIVE ${TAVRO_WEB_PROBLEMS} CONFIGURE_DEPENDS
+       ${TAVRO_WEB_PROBLEMS}/*.toml)
+  list(SORT problem_names)
+  list(TRANSFORM problem_names PREPEND problems/ OUTPUT_VARIABLE TAVRO_WEB_PROBLEM_FILES)
+  list(PREPEND TAVRO_WEB_PROBLEM_FILES problems/index.json)
+  list(TRANSFORM problem_names PREPEND ${TAVRO_WEB_PROBLEMS}/ OUTPUT_VARIABLE problem_sources)
+  list(TRANSFORM TAVRO_WEB_PROBLEM_FILES PREPEND ${TAVRO_SITE}/ OUTPUT_VARIABLE problem_outputs)
+  add_custom_command(OUTPUT ${problem_outputs}
+    COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${TAVRO_SITE} -DPROBLEMS_DIR=${TAVRO_WEB_PROBLEMS}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_problems.cmake
+    DEPENDS ${problem_sources} ${CMAKE_SOURCE_DIR}/cmake/web_problems.cmake
+    COMMENT "Copying the site's problems" VERBATIM)
+else()
+  file(REMOVE_RECURSE ${TAVRO_SITE}/problems)
+  set(problem_outputs)
+endif()
+
 # What the worker keeps, as the page asks for it.
 set(TAVRO_WEB_FILES tavro.html index.html tavro.js tavro.wasm tavro.webmanifest
-    ${TAVRO_WEB_ICONS})
+    ${TAVRO_WEB_ICONS} ${TAVRO_WEB_PROBLEM_FILES})
 list(JOIN TAVRO_WEB_FILES "," page_files)
 add_custom_command(OUTPUT ${TAVRO_SITE}/tavro_sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPAGE_DIR=${TAVRO_SITE}
           -DFILES=${page_files} -P ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
   DEPENDS tavro ${icon_outputs} ${TAVRO_SITE}/tavro.webmanifest ${TAVRO_SITE}/index.html
+          ${problem_outputs}
           ${CMAKE_SOURCE_DIR}/web/worker.js ${CMAKE_SOURCE_DIR}/src/platform/options.cpp
           ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
   COMMENT "Writing the page's service worker" VERBATIM)

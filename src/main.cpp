@@ -205,9 +205,10 @@ int main(int argc, char** argv) {
         platform::install_host(
             platform::window_host({options.verbose, window_icon(), options.fullscreen}));
     }
-    // The teachers' problems: the working folder's problems/ and the folder given.
-    problems::load_problem_files({"problems", options.problems_dir});
 #endif
+    // The teachers' problems: the working folder's problems/ and the folder given (in the
+    // browser, the page's folder of the site's problems).
+    problems::load_problem_files({"problems", options.problems_dir});
     if (!options.problems_only.empty()) {
         if (const std::string error = problems::choose_problems(options.problems_only);
             !error.empty()) {

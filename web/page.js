@@ -1,7 +1,8 @@
 // The page's side of the browser front end (src/host/web_host.cpp): the canvas, the
 // key presses, the speaker, full screen, and the files of the program in the browser's
 // persistent storage with the bar that uploads and downloads them, the session record kept
-// there and downloaded from the bar, and the results of a simulation downloaded on F11;
+// there and downloaded from the bar, the site's problem files given to the program, and the
+// results of a simulation downloaded on F11;
 // on a touch screen a row of the program's keys and the device's own keyboard; and, when a
 // learning management system opens the page, its SCORM 1.2 reports.
 //
@@ -849,11 +850,73 @@ var TavroPage = (function () {
       say('Браузер не сохранил программу: без сети страница не откроется.'));
   }
 
+  // ---- the site's problems ----
+  //
+  // A site may carry teachers' problem files: problems/index.json, a JSON list of the names
+  // of the files beside it (["disc.toml", ...]). The page fetches them before the program
+  // starts and writes them into a folder of the program's file system, PROBLEMS, which the
+  // program reads with --problems; the service worker keeps them with the page's files. A
+  // site without the index has no problems of its own; a name that is not a plain .toml
+  // file name, or a file that does not come, is left out and told in the status line.
+  const PROBLEMS = '/site-problems';
+  const PROBLEMS_INDEX = 'problems/index.json';
+  const PROBLEM_NAME = /^[A-Za-z0-9_][A-Za-z0-9_.-]*\.toml$/;
+  page.problems = []; // the names written into PROBLEMS (for the page's test)
+
+  async function fetchProblems() {
+    let response;
+    try {
+      response = await fetch(PROBLEMS_INDEX);
+    } catch (offline) {
+      return { files: [], missing: [] };
+    }
+    if (!response.ok) return { files: [], missing: [] };
+    let names;
+    try {
+      names = await response.json();
+    } catch (error) {
+      names = null;
+    }
+    if (!Array.isArray(names)) return { files: [], missing: ['index.json'] };
+    const files = [], missing = [];
+    for (const name of names) {
+      if (typeof name !== 'string' || !PROBLEM_NAME.test(name) ||
+          files.some((file) => file.name === name)) {
+        missing.push(String(name));
+        continue;
+      }
+      try {
+        const file = await fetch('problems/' + encodeURIComponent(name));
+        if (!file.ok) throw new Error(String(file.status));
+        files.push({ name, bytes: new Uint8Array(await file.arrayBuffer()) });
+      } catch (error) {
+        missing.push(name);
+      }
+    }
+    return { files, missing };
+  }
+  const problemsFetched = fetchProblems();
+
+  function writeProblems() {
+    FS.mkdir(PROBLEMS);
+    addRunDependency('tavro-problems');
+    problemsFetched.then(({ files, missing }) => {
+      for (const { name, bytes } of files) {
+        FS.writeFile(PROBLEMS + '/' + name, bytes);
+        page.problems.push(name);
+      }
+      if (missing.length)
+        notice = 'Не загружены задачи сайта: ' + missing.join(', ') + '.';
+      removeRunDependency('tavro-problems');
+    });
+  }
+
   // ---- start ----
 
   // The page's parameters become the program's options: ?hercules gives --hercules, ?hints
-  // gives --hints, ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it).
-  // The session record is always kept, in the browser's storage.
+  // gives --hints, ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it),
+  // ?problems-only=LIST gives --problems-only LIST. The session record is always kept, in
+  // the browser's storage, and the site's problems are always read.
   const SEED_MAX = '4294967295';
   let notice = ''; // what the status line says when the program has started
 
@@ -865,7 +928,7 @@ var TavroPage = (function () {
   }
 
   function programArguments() {
-    const args = ['--record', RECORD];
+    const args = ['--record', RECORD, '--problems', PROBLEMS];
     if (studentName()) args.push('--student', studentName());
     if (params.has('hercules')) args.push('--hercules');
     if (params.has('hints')) args.push('--hints');
@@ -874,6 +937,8 @@ var TavroPage = (function () {
       if (isSeed(seed)) args.push('--seed', seed);
       else notice = 'Параметр seed не принят: нужно целое число от 0 до 4294967295.';
     }
+    const only = params.get('problems-only');
+    if (only) args.push('--problems-only', only);
     return args;
   }
 
@@ -923,11 +988,25 @@ var TavroPage = (function () {
   watchSize();
   keepStorage();
   window.addEventListener('load', keepOffline);
-  Module['preRun'] = [mountStorage];
+  Module['preRun'] = [mountStorage, writeProblems];
   Module['onRuntimeInitialized'] = function () {
     page.state = 'running';
     say(notice);
     canvas.focus();
+  };
+  // The program's messages go to the console; the last is kept for a start it refuses (a
+  // list of problems it does not take: exit code 2 before it opens its screen).
+  let lastMessage = '';
+  Module['printErr'] = function (text) {
+    lastMessage = text;
+    console.error(text);
+  };
+  Module['onExit'] = function (code) {
+    if (page.state === 'ended') return;
+    page.end(code);
+    if (code === 2)
+      say('Программа не запущена: параметры страницы не приняты (' +
+          lastMessage.replace(/^tavro: /, '') + ').');
   };
   Module['onAbort'] = function () {
     page.state = 'ended';

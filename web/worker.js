@@ -20,9 +20,10 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The kept files come from the cache (the page's parameters, ?hercules, ?hints and ?seed=, do not
-// make another file; the site's folder itself is its index.html); anything else goes to the
-// network.
+// The kept files come from the cache (the page's parameters, ?hercules, ?hints, ?seed= and
+// ?problems-only=, do not make another file; the site's folder itself is its index.html);
+// anything else goes to the network. The site's problems, problems/index.json and the files
+// it names, are among the kept files when the site carries them.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);

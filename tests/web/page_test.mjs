@@ -7,7 +7,8 @@
 // and the session record it keeps across visits from the bar, is an installable
 // application, and after its first visit works without the server, until a new build
 // replaces what the browser keeps. The site's folder holds the site's files and no other,
-// and its tarball unpacks to them. On a tablet and a phone the program is played by touch
+// and its tarball unpacks to them. A site with a teacher's problem (problems/ with its
+// index) loads it at start, draws it alone with ?problems-only=27, and keeps it offline. On a tablet and a phone the program is played by touch
 // alone, its keys in a row and the device's keyboard typing, Cyrillic included; the name
 // of the student goes to the program and into the record's name, and the record is
 // cleared after a question. In a learning management system (scorm-again in a parent
@@ -79,11 +80,21 @@ function findChromium() {
 const chromium = findChromium();
 if (!chromium) skip('no Chromium (scripts/deps.sh web installs it)');
 // The page's files, as the page asks for them.
+// The index of a site's own problems, which a site may carry beside them.
+const PROBLEM_INDEX = 'problems/index.json';
 const PAGE_FILES = ['tavro.html', 'index.html', 'tavro.js', 'tavro.wasm', 'tavro.webmanifest',
                     'tavro_sw.js', 'icons/192x192/tavro.png', 'icons/512x512/tavro.png'];
 for (const file of PAGE_FILES) {
   if (!fs.existsSync(path.join(pageDir, file))) skip(`no ${file} in ${pageDir} (scripts/web.sh)`);
 }
+// The site's files: the page's, and its problems when it carries them (scripts/web.sh
+// --problems DIR: problems/index.json and the files it names), which the headless program
+// then reads as well, so that both draw from the same problems.
+const siteIndex = path.join(pageDir, PROBLEM_INDEX);
+const siteProblems = fs.existsSync(siteIndex) ? JSON.parse(fs.readFileSync(siteIndex, 'utf8')) : null;
+const SITE_FILES = siteProblems ? [...PAGE_FILES, PROBLEM_INDEX, ...siteProblems.map((n) => 'problems/' + n)]
+                                : PAGE_FILES;
+const SITE_PROBLEM_ARGS = siteProblems ? ['--problems', path.join(pageDir, 'problems')] : [];
 fs.mkdirSync(outDir, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tavro_web_'));
 
@@ -161,13 +172,13 @@ function ownConfigurationRoots(dir) {
 
 // The headless program's picture of the key wait after a key script (none: the first
 // wait), in a folder of its own (with a tavro.cfg when given).
-function headlessPicture(name, args, config = '', keys = '') {
+function headlessPicture(name, args, config = '', keys = '', problemArgs = SITE_PROBLEM_ARGS) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'keys.txt'), keys);
   if (config) fs.writeFileSync(path.join(dir, 'tavro.cfg'), config);
   const run = spawnSync(tavroBinary, ['--headless', '--keys', 'keys.txt', '--seed', SEED,
-                                      '--exit-snap', 'first.png', ...args],
+                                      '--exit-snap', 'first.png', ...problemArgs, ...args],
                         { cwd: dir, encoding: 'utf8', env: ownConfigurationRoots(dir) });
   if (run.status !== 3) throw new Error(`${tavroBinary} ended with ${run.status}: ${run.stderr}`);
   return readPng(path.join(dir, 'first.png'));
@@ -189,19 +200,24 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 const requests = [];
 const replaced = new Map(); // name -> the bytes served instead of the file (a "new build")
-const server = http.createServer((request, response) => {
-  // The site's folder is its index.html, as a web server answers for it.
-  const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1) ||
-               'index.html';
-  requests.push(name);
-  const file = path.join(pageDir, name);
-  if (!PAGE_FILES.includes(name) || !fs.existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)], 'Cache-Control': 'no-store' });
-  response.end(replaced.get(name) ?? fs.readFileSync(file));
-});
+// A server of a site's folder and the files it serves, every request remembered.
+function siteServer(siteDir, siteFiles, asked, instead = new Map()) {
+  return http.createServer((request, response) => {
+    // The site's folder is its index.html, as a web server answers for it.
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1) ||
+                 'index.html';
+    asked.push(name);
+    const file = path.join(siteDir, name);
+    if (!siteFiles.includes(name) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] ?? 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(instead.get(name) ?? fs.readFileSync(file));
+  });
+}
+const server = siteServer(pageDir, SITE_FILES, requests, replaced);
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const port = server.address().port;
 // This computer's own address: a secure context, where the browser allows a service worker.
@@ -578,7 +594,9 @@ try {
       problems.push('exception: ' + (m.params.exceptionDetails.exception?.description ??
                                      m.params.exceptionDetails.text));
     else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error' &&
-             !(serverStopped && m.params.entry.source === 'network'))
+             !(serverStopped && m.params.entry.source === 'network') &&
+             // a site without problems of its own answers the page's look for their index so
+             !(m.params.entry.source === 'network' && /\/problems\/index\.json$/.test(m.params.entry.url ?? '')))
       problems.push('log: ' + m.params.entry.text);
   });
   await send('Runtime.enable', {}, session);
@@ -591,7 +609,7 @@ try {
     .filter((e) => !e.isDirectory())
     .map((e) => path.relative(dir, path.join(e.parentPath ?? e.path, e.name))).sort();
   const siteFiles = listFiles(pageDir);
-  check(JSON.stringify(siteFiles) === JSON.stringify([...PAGE_FILES].sort()),
+  check(JSON.stringify(siteFiles) === JSON.stringify([...SITE_FILES].sort()),
         'the site folder holds exactly the site\'s files', JSON.stringify(siteFiles));
   check(fs.readFileSync(path.join(pageDir, 'index.html')).equals(fs.readFileSync(path.join(pageDir, 'tavro.html'))),
         'index.html is the page');
@@ -627,7 +645,7 @@ try {
     const files = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
     return { names, files };
   })()`), 20000).catch((error) => ({ error: String(error) }));
-  const expectedCached = PAGE_FILES.filter((f) => f !== 'tavro_sw.js').sort();
+  const expectedCached = SITE_FILES.filter((f) => f !== 'tavro_sw.js').sort();
   const worker = fs.readFileSync(path.join(pageDir, 'tavro_sw.js'), 'utf8');
   const version = spawnSync(tavroBinary, ['--version'], { encoding: 'utf8' }).stdout.trim().split(' ')[1];
   check(JSON.stringify(kept.files) === JSON.stringify(expectedCached),
@@ -1202,8 +1220,12 @@ try {
   check(differingPixels(await canvasPicture(), menu) === 0, 'the new build runs the program');
 
   check(problems.length === 0, 'no console error', problems.join('; '));
-  const others = requests.filter((r) => !PAGE_FILES.includes(r));
-  check(others.length === 0, 'the page asks the server for nothing but its own files', others.join(', '));
+  const others = requests.filter((r) => !SITE_FILES.includes(r) && r !== PROBLEM_INDEX);
+  check(others.length === 0, 'the page asks the server for nothing but its own files (and the index of the site\'s problems)',
+        others.join(', '));
+  check(requests.includes(PROBLEM_INDEX) &&
+          (await evaluate('TavroPage.problems.length')) === (siteProblems ? siteProblems.length : 0),
+        'the page looks for the index of the site\'s problems and loads what it names');
 
   // A record that cannot be opened (a folder in its place) is told in the status line, and
   // the program goes on. (The program also tells it on standard error, the console.)
@@ -1215,6 +1237,101 @@ try {
           differingPixels(await canvasPicture(), menu) === 0,
         'a record that cannot be opened is told in the status line, and the program goes on', told);
 
+
+  // ---- the site's problems ----
+  //
+  // A site built with a teacher's problem (as scripts/web.sh --problems DIR builds it: the
+  // build's own steps run on a copy of the site), served from a site of its own: the page
+  // loads the problem at start, ?problems-only=27 draws it as --problems-only 27 does, and
+  // after one visit it still loads without the server.
+  const problemSite = path.join(work, 'problem-site');
+  fs.cpSync(pageDir, problemSite, { recursive: true });
+  const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+  const teacherProblems = path.join(sourceDir, 'tests/e2e/problems');
+  const PROBLEM_FILES = [PROBLEM_INDEX, 'problems/disc.toml'];
+  const problemSiteFiles = [...PAGE_FILES, ...PROBLEM_FILES];
+  const steps = [
+    ['-DSITE_DIR=' + problemSite, '-DPROBLEMS_DIR=' + teacherProblems, '-P', path.join(sourceDir, 'cmake/web_problems.cmake')],
+    ['-DSOURCE_DIR=' + sourceDir, '-DPAGE_DIR=' + problemSite,
+     '-DFILES=' + problemSiteFiles.filter((f) => f !== 'tavro_sw.js').join(','), '-P', path.join(sourceDir, 'cmake/web_worker.cmake')],
+  ];
+  for (const step of steps) {
+    const made = spawnSync('cmake', step, { encoding: 'utf8' });
+    if (made.status !== 0) throw new Error('cmake ' + step.join(' ') + ': ' + made.stderr);
+  }
+  check(JSON.stringify(listFiles(problemSite)) === JSON.stringify([...problemSiteFiles].sort()) &&
+          JSON.stringify(JSON.parse(fs.readFileSync(path.join(problemSite, PROBLEM_INDEX), 'utf8'))) === '["disc.toml"]',
+        'a site with a teacher\'s problem holds problems/disc.toml and the index ["disc.toml"]',
+        JSON.stringify(listFiles(problemSite)));
+  const problemKeys = script(PROBLEM);
+  const teacherProblem = headlessPicture('teacher_problem', ['--problems', teacherProblems, '--problems-only', '27'],
+                                         '', problemKeys, []);
+  const firstProblem = headlessPicture('first_problem', [], '', problemKeys, []);
+  check(differingPixels(teacherProblem, firstProblem) > 0,
+        'headless, --problems-only 27 draws another problem than the textbook\'s first of the seed');
+  const problemRequests = [];
+  let problemServer = siteServer(problemSite, problemSiteFiles, problemRequests);
+  await new Promise((resolve) => problemServer.listen(0, '127.0.0.1', resolve));
+  const problemPort = problemServer.address().port;
+  const problemBase = `http://127.0.0.1:${problemPort}/tavro.html?seed=${SEED}&problems-only=27`;
+  try {
+    const problemsBefore = problems.length;
+    await open(problemBase);
+    const loaded = await evaluate(`[TavroPage.problems, Module.arguments,
+      Array.from(FS.readFile('/site-problems/disc.toml')).length,
+      document.getElementById('adapter-hercules').getAttribute('href')]`);
+    const only = loaded[1].indexOf('--problems-only');
+    check(JSON.stringify(loaded[0]) === '["disc.toml"]' && loaded[2] === fs.statSync(path.join(teacherProblems, 'disc.toml')).size &&
+            only >= 0 && loaded[1][only + 1] === '27' && /problems-only=27/.test(loaded[3]),
+          'the page loads the site\'s problem at start, passes ?problems-only=27 as --problems-only 27 and keeps it when the card is switched',
+          JSON.stringify(loaded));
+    for (const k of PROBLEM) await pressAndWait(k);
+    picture = await canvasPicture();
+    check(differingPixels(picture, teacherProblem) === 0,
+          'with ?problems-only=27 the teacher\'s problem is drawn, as headless with --problems and --problems-only 27',
+          `${differingPixels(picture, teacherProblem)} pixels differ`);
+    await screenshot('web_teacher_problem.png');
+    const keptProblems = await until('the service worker to keep the problems', () => evaluate(`(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (!registration.active || !navigator.serviceWorker.controller) return null;
+      const names = await caches.keys();
+      if (names.length !== 1) return null;
+      const files = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname.slice(1));
+      return files.includes('${PROBLEM_INDEX}') ? files.sort() : null;
+    })()`), 20000).catch((error) => ({ error: String(error) }));
+    check(JSON.stringify(keptProblems) === JSON.stringify(problemSiteFiles.filter((f) => f !== 'tavro_sw.js').sort()),
+          'the service worker keeps the site\'s problems with the page\'s files', JSON.stringify(keptProblems));
+    // Without the server.
+    problemServer.closeAllConnections();
+    await new Promise((resolve) => problemServer.close(resolve));
+    serverStopped = true;
+    const askedBefore = problemRequests.length;
+    await open(problemBase);
+    check(JSON.stringify(await evaluate('TavroPage.problems')) === '["disc.toml"]',
+          'without the server the page still loads the site\'s problem');
+    for (const k of PROBLEM) await pressAndWait(k);
+    picture = await canvasPicture();
+    check(differingPixels(picture, teacherProblem) === 0 && problemRequests.length === askedBefore,
+          'without the server the teacher\'s problem is drawn with ?problems-only=27',
+          `${differingPixels(picture, teacherProblem)} pixels differ, ${problemRequests.length - askedBefore} requests`);
+    await screenshot('web_teacher_problem_offline.png');
+    check(problems.length === problemsBefore, 'no console error on the site with problems',
+          problems.slice(problemsBefore).join('; '));
+    // A list the program does not take: it does not start, and the status line says why
+    // (the program's own message is on the console).
+    await send('Page.navigate', { url: problemBase.replace('problems-only=27', 'problems-only=99') }, session);
+    await until('the program to refuse the list', () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'ended'`));
+    const refused = await evaluate(`[TavroPage.exitCode, document.getElementById('status').textContent]`);
+    const messages = problems.splice(problemsBefore);
+    check(refused[0] === 2 && /^Программа не запущена: .*--problems-only: no problem 99/.test(refused[1]) &&
+            messages.length === 1 && /--problems-only: no problem 99/.test(messages[0]),
+          '?problems-only=99 on a site of 27 problems: the program does not start, and the status line says why',
+          JSON.stringify([refused, messages]));
+    serverStopped = false;
+  } finally {
+    problemServer.closeAllConnections();
+    problemServer.close();
+  }
 
   // ---- the SCORM package, and the page in a learning management system ----
   //
@@ -1229,8 +1346,8 @@ try {
   const unzip = spawnSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: packageDir, encoding: 'utf8' });
   check(unzip.status === 0, `tavro-scorm-${siteVersion}.zip unpacks (scripts/web.sh --scorm)`, unzip.stderr);
   const packageFiles = unzip.status === 0 ? listFiles(packageDir) : [];
-  check(JSON.stringify(packageFiles) === JSON.stringify([...PAGE_FILES, 'imsmanifest.xml'].sort()) &&
-          PAGE_FILES.every((f) => fs.readFileSync(path.join(packageDir, f)).equals(fs.readFileSync(path.join(pageDir, f)))),
+  check(JSON.stringify(packageFiles) === JSON.stringify([...SITE_FILES, 'imsmanifest.xml'].sort()) &&
+          SITE_FILES.every((f) => fs.readFileSync(path.join(packageDir, f)).equals(fs.readFileSync(path.join(pageDir, f)))),
         'the SCORM package holds imsmanifest.xml and the site\'s files', JSON.stringify(packageFiles));
   const manifestText = unzip.status === 0 ? fs.readFileSync(path.join(packageDir, 'imsmanifest.xml'), 'utf8') : '';
   // The manifest read back by the browser's XML parser, against the elements and attributes
@@ -1268,7 +1385,7 @@ try {
           sco.type === 'webcontent' && sco.scormtype === 'sco' && sco.href === 'tavro.html',
         'the manifest has SCORM 1.2\'s required elements: metadata 1.2, a default organization whose item is the page, a SCO resource',
         JSON.stringify(manifestFacts));
-  check(sco && JSON.stringify([...sco.files].sort()) === JSON.stringify([...PAGE_FILES].sort()) &&
+  check(sco && JSON.stringify([...sco.files].sort()) === JSON.stringify([...SITE_FILES].sort()) &&
           sco.files.every((f) => fs.existsSync(path.join(packageDir, f))),
         'the manifest names every file of the package, and each is in it', JSON.stringify(sco?.files));
 

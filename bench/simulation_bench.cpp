@@ -87,7 +87,7 @@ void start_variant(int variant) {
 void BM_SimulateDemonstration(benchmark::State& state) {
     start_variant(0);
     for (auto _ : state) {
-        simulate_motion();
+        simulate_motion(params, control_program);
         reset_manipulator_params(); // the demonstration overwrites the velocity of D
         benchmark::ClobberMemory();
     }
@@ -97,7 +97,7 @@ void BM_SimulateTypedFormulas(benchmark::State& state) {
     start_variant(1);
     if (!control_program.built) state.SkipWithError("the formulas did not compile");
     for (auto _ : state) {
-        simulate_motion();
+        simulate_motion(params, control_program);
         benchmark::ClobberMemory();
     }
 }

@@ -193,7 +193,7 @@ void run_main_loop() {
                 if (ui::task_aborted) continue;
                 clear_screen();
             }
-            manipulator::simulate_motion(manipulator::params);
+            manipulator::simulate_motion(manipulator::params, manipulator::control_program);
             manipulator::show_simulation_results();
         } else if (state == STATE_END) {
             break;

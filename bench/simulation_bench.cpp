@@ -37,6 +37,9 @@ namespace {
 
 using namespace manipulator;
 
+// The program the benchmarks' formulas are joined into.
+ControlProgram control_program;
+
 // The demonstration's law for the mechanism of variant 1.
 constexpr const char* FORMULAS[4] = {
     "#w#<3z#==v#<My#=/(2cos#f#<3#=+sin#f#<3#=)r#<3#=",

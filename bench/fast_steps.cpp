@@ -24,6 +24,8 @@
 
 namespace {
 
+manipulator::ControlProgram control_program;
+
 // The right answers as the problems' tests type them (internal form).
 constexpr const char* ANSWERS[] = {
     // the cranks

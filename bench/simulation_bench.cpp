@@ -37,6 +37,9 @@ namespace {
 
 using namespace manipulator;
 
+// The program the benchmarks' formulas are joined into.
+ControlProgram control_program;
+
 // The demonstration's law for the mechanism of variant 1.
 constexpr const char* FORMULAS[4] = {
     "#w#<3z#==v#<My#=/(2cos#f#<3#=+sin#f#<3#=)r#<3#=",
@@ -87,7 +90,7 @@ void start_variant(int variant) {
 void BM_SimulateDemonstration(benchmark::State& state) {
     start_variant(0);
     for (auto _ : state) {
-        simulate_motion();
+        simulate_motion(params, control_program);
         reset_manipulator_params(); // the demonstration overwrites the velocity of D
         benchmark::ClobberMemory();
     }
@@ -97,7 +100,7 @@ void BM_SimulateTypedFormulas(benchmark::State& state) {
     start_variant(1);
     if (!control_program.built) state.SkipWithError("the formulas did not compile");
     for (auto _ : state) {
-        simulate_motion();
+        simulate_motion(params, control_program);
         benchmark::ClobberMemory();
     }
 }

@@ -179,6 +179,8 @@ void run_main_loop() {
     }
 
     ui::Panel main_panel, task_panel, task_form;
+    // The program of the last finish of the formula menu with all four formulas in place.
+    manipulator::ControlProgram control_program;
     int16_t state = STATE_MAIN_MENU;
     for (;;) {
         main_menu(main_panel, task_panel, 0, 46, state);
@@ -189,11 +191,11 @@ void run_main_loop() {
                 ui::task_aborted = false;
                 manipulator::load_variant_layout();
                 manipulator::edit_manipulator_params(task_form);
-                manipulator::edit_control_formulas(task_form);
+                manipulator::edit_control_formulas(task_form, control_program);
                 if (ui::task_aborted) continue;
                 clear_screen();
             }
-            manipulator::simulate_motion(manipulator::params);
+            manipulator::simulate_motion(manipulator::params, control_program);
             manipulator::show_simulation_results();
         } else if (state == STATE_END) {
             break;

@@ -210,13 +210,13 @@ void correct_formula(ui::Panel& menu) {
 
 // The finish with all four formulas: the joined program, or a refusal shown until a key
 // when it would not fit the value table. True when the menu may close.
-bool finish_formulas() {
+bool finish_formulas(ControlProgram& program) {
     for (int s = 1; s <= SLOT_COUNT; ++s)
         if (slot_of(s).empty) {
             ui::task_aborted = true;
             return true;
         }
-    const int result = build_control_program(control_formulas, task::task_values, control_program);
+    const int result = build_control_program(control_formulas, task::task_values, program);
     if (result == formula::PARSE_OK) return true;
     ui::SavedArea under;
     show_formula_error(result, nullptr, under);
@@ -337,7 +337,7 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
     mark_later_targets(s, true);
 }
 
-void edit_control_formulas(ui::Panel& panel) {
+void edit_control_formulas(ui::Panel& panel, ControlProgram& program) {
     if (task::task_variables.size() < task::TASK_VARIABLES)
         init_formula_variables(guide_letter(current_layout));
     const int max_x = ui::display.max_x;
@@ -358,7 +358,7 @@ void edit_control_formulas(ui::Panel& panel) {
         } else if (choice == MENU_CORRECT) {
             correct_formula(panel);
         } else if (choice == MENU_FINISH) {
-            return finish_formulas();
+            return finish_formulas(program);
         }
         return false;
     });

@@ -5,8 +5,6 @@
 
 namespace manipulator {
 
-ControlProgram control_program;
-
 namespace {
 
 // Whether the evaluator, starting its intermediate results at first_free, finds a slot

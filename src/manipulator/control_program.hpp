@@ -15,9 +15,6 @@ struct ControlProgram {
     int first_free_slot = 0; // after the constants of all four formulas
     bool built = false;
 };
-// The program of the last finish of the formula menu with all four formulas in place.
-extern ControlProgram control_program;
-
 // Joins the four formulas in slot order: each formula's constants are copied into values
 // after those of the formulas before it, and its references to them (words of 14 and more)
 // move by the same offset. Returns 0, or without changing anything

@@ -210,9 +210,9 @@ std::array<WorldPoint, 5> link_joints(const double phi[3], const std::array<doub
 
 namespace {
 
-// The 201 steps from the parameters p, in a state of their own; only the demonstration
-// changes p (its velocity of D). The record is filled.
-void run_steps(ManipulatorParams& p) {
+// The 201 steps from the parameters p and the control program, in a state of their own;
+// only the demonstration changes p (its velocity of D). The record is filled.
+void run_steps(ManipulatorParams& p, const ControlProgram& control) {
     formula::ValueTable& v = task::task_values;
     SimulationRecord& rec = simulation_record;
     const bool demonstration = ui::current_variant == 0;
@@ -242,10 +242,10 @@ void run_steps(ManipulatorParams& p) {
     for (size_t slot = task::SLOT_OMEGA1Z; slot <= task::SLOT_V_C; ++slot) v[slot] = 0;
     // One program, 201 steps: prepared once for the evaluator's fast form.
     formula::FastProgram program;
-    if (control_program.built)
-        formula::prepare_fast_program(program, control_program.code.data(),
-                                      static_cast<int>(control_program.code.size()),
-                                      control_program.first_free_slot, formula::VALUE_SLOTS);
+    if (control.built)
+        formula::prepare_fast_program(program, control.code.data(),
+                                      static_cast<int>(control.code.size()),
+                                      control.first_free_slot, formula::VALUE_SLOTS);
 
     for (int i = 0; i < SIMULATION_STEPS; ++i) {
         const std::array<double, 4> c = {std::cos(st.clock.psi), std::cos(phi[0]), std::cos(phi[1]),
@@ -260,7 +260,7 @@ void run_steps(ManipulatorParams& p) {
         v[task::SLOT_V_MY] = (st.y_D - st.y_M) / T + p.v_Dy;
         if (demonstration) {
             psi_dot = demonstration_results(v, c, s);
-        } else if (control_program.built) {
+        } else if (control.built) {
             formula::run_fast_program(program, v.data());
             if (is_wheel(guide_kind)) psi_dot = -v[task::SLOT_V_C] / WHEEL_RADIUS;
         }
@@ -283,9 +283,9 @@ void run_steps(ManipulatorParams& p) {
 
 } // namespace
 
-void simulate_motion(ManipulatorParams& p) {
+void simulate_motion(ManipulatorParams& p, const ControlProgram& program) {
     const RunInput input = run_input();
-    run_steps(p);
+    run_steps(p, program);
     progress_finish();
     finish_run(input);
 }

@@ -4,6 +4,7 @@
 // samples recorded for the animation, the graphs and the table.
 #pragma once
 
+#include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 
 #include <array>
@@ -80,10 +81,12 @@ struct SimulationRecord {
 };
 extern SimulationRecord simulation_record;
 
-// The run from the parameters p: 201 steps whatever the values, the record filled. The
+// The run from the parameters p with the control program: 201 steps whatever the values,
+// the record filled; without a built program the four results stay zero (the demonstration
+// computes its own). The
 // moving state is the run's own: p and the start angles in the value table come out as
 // they went in, but for the demonstration, which leaves its last velocity of D in p.
-void simulate_motion(ManipulatorParams& p = params);
+void simulate_motion(ManipulatorParams& p, const ControlProgram& program);
 
 // The time constant of the steering law, T = -tau / ln delta: the gain 1/T brings the
 // relative distance from M to D down to delta in the time tau.

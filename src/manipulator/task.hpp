@@ -28,10 +28,13 @@ void empty_formula(ControlFormula& f);
 // Each slot: an empty text of its own, no code, no constants, empty.
 void init_control_formulas();
 
+struct ControlProgram;
+
 void reset_manipulator_params();
 void load_variant_layout();
 void edit_manipulator_params(ui::Panel& panel);
-void edit_control_formulas(ui::Panel& panel);
+// The formula menu; a finish with all four formulas in place joins them into program.
+void edit_control_formulas(ui::Panel& panel, ControlProgram& program);
 void show_simulation_results();
 
 } // namespace manipulator

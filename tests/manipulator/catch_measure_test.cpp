@@ -69,7 +69,7 @@ class CatchOnCards : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CatchOnCards, TheDemonstrationsDriftStaysWithinTheBound) {
     start_demonstration(GetParam());
-    simulate_motion();
+    simulate_motion(params, control_program);
     const CatchMeasure& c = catch_measure;
     EXPECT_EQ(c.samples, SAMPLE_COUNT);
     EXPECT_NEAR(c.bound, CATCH_BOUND_SHARE * reach(), 1e-12);
@@ -100,7 +100,7 @@ TEST_P(CatchOnCards, RightFormulasOfEachKindOfGuideFollow) {
         if (!std::isnan(run.phi1_0)) params.phi1_0 = run.phi1_0;
         if (!std::isnan(run.phi2_0)) params.phi2_0 = run.phi2_0;
         gripper_on_the_tip();
-        simulate_motion();
+        simulate_motion(params, control_program);
         EXPECT_TRUE(links_follow(catch_measure))
             << "variant " << run.variant << ": " << catch_measure.tip_gap << " "
             << catch_measure.guide_gap;
@@ -112,14 +112,14 @@ TEST_P(CatchOnCards, WrongFormulasLeave) {
     std::array<const char*, 4> sign = DEMONSTRATION_FORMULAS;
     sign[0] = "#w#<3z#==-v#<My#=/(2cos#f#<3#=+sin#f#<3#=)r#<3#=";
     ASSERT_TRUE(start_variant(GetParam(), 1, sign));
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_FALSE(links_follow(catch_measure));
     EXPECT_GT(catch_measure.tip_left_at, 0);
     EXPECT_GT(catch_measure.tip_gap, 10 * catch_measure.bound);
     // Links that never move: C stays on its guide, the tip stays behind.
     ASSERT_TRUE(
         start_variant(GetParam(), 1, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_GT(catch_measure.tip_left_at, 0);
     EXPECT_EQ(catch_measure.guide_left_at, NEVER_LEFT);
     EXPECT_EQ(catch_measure.guide_gap, 0);
@@ -130,7 +130,7 @@ TEST_P(CatchOnCards, WrongFormulasLeave) {
                "r#<1#=sin(#f#<2#=-#f#<1#=)";
     ASSERT_TRUE(start_variant(GetParam(), 9, guide));
     gripper_on_the_tip();
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_GT(catch_measure.guide_left_at, 0);
 }
 
@@ -212,7 +212,7 @@ TEST(CatchMeasure, ALinksEndThatNeverComesNearMDoesNotReachIt) {
 TEST_P(CatchOnCards, Variant3AtItsDefaultsStartsAwayFromMAndNeverReachesIt) {
     ASSERT_TRUE(
         start_variant(GetParam(), 3, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cy#==0"}));
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_GT(catch_measure.tip_gap, 1.2);
     EXPECT_FALSE(catch_measure.tip_reached);
     const std::vector<std::string> lines = catch_box_lines(catch_measure);
@@ -225,7 +225,7 @@ TEST_P(CatchOnCards, Variant3AtItsDefaultsStartsAwayFromMAndNeverReachesIt) {
 
 TEST_P(CatchOnCards, TheBoxStandsOverTheLastFrameAndPutsItBack) {
     start_demonstration(GetParam());
-    simulate_motion();
+    simulate_motion(params, control_program);
     type_keys("\"x\"");
     run_animation();
     const platform::Picture before = platform::capture_page(GetParam(), 0);

@@ -24,7 +24,7 @@ class ControlFormulas : public ::testing::Test {
     void SetUp() override { start_task_screens(false); }
     void run(const std::string& keys) {
         type_keys(keys);
-        edit_control_formulas(menu);
+        edit_control_formulas(menu, control_program);
         EXPECT_TRUE(keys_to_type.empty()) << keys;
     }
     static bool defined(int slot) {

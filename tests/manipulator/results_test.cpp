@@ -64,7 +64,7 @@ class Results : public ::testing::TestWithParam<bool> {
 
 TEST_P(Results, NoTrailAfterTheLastFrame) {
     start_demonstration(herc());
-    simulate_motion();
+    simulate_motion(params, control_program);
     std::vector<int> scene;
     bool checked = false;
     at_key_waits({{1, [&] { scene = window_pixels(1, !herc()); }}, // page 1: the scene alone
@@ -91,7 +91,7 @@ TEST_P(Results, NoTrailAfterTheLastFrame) {
 
 TEST_P(Results, PausesBetweenFramesOnEgaOnly) {
     start_demonstration(herc());
-    simulate_motion();
+    simulate_motion(params, control_program);
     type_keys("\"x\" \"n\" \"n\"");
     const int slept_before = slept_ms;
     show_simulation_results();
@@ -100,7 +100,7 @@ TEST_P(Results, PausesBetweenFramesOnEgaOnly) {
 
 TEST_P(Results, HelpIsOffDuringTheAnimation) {
     start_demonstration(herc());
-    simulate_motion();
+    simulate_motion(params, control_program);
     bool help_off = false;
     at_key_waits({{2, [&] { help_off = !ui::help_key_enabled; }}});
     type_keys("\"x\" F1 \"n\" \"n\""); // F1 at the question is ignored
@@ -111,7 +111,7 @@ TEST_P(Results, HelpIsOffDuringTheAnimation) {
 
 TEST_P(Results, QuestionsAndTheirBoxes) {
     start_demonstration(herc());
-    simulate_motion();
+    simulate_motion(params, control_program);
     DrawnTexts texts;
     type_keys("\"x\" \"n\" \"y\" \"x\""); // no graphs, yes numbers, the table, a key
     show_simulation_results();
@@ -124,7 +124,7 @@ TEST_P(Results, QuestionsAndTheirBoxes) {
 
 TEST_P(Results, NumbersWithoutNumbersLeavesTheResultsAtOnce) {
     start_demonstration(herc());
-    simulate_motion();
+    simulate_motion(params, control_program);
     DrawnTexts texts;
     type_keys("\"x\" \"n\" \"n\"");
     show_simulation_results();
@@ -137,7 +137,7 @@ TEST_P(Results, FrameZeroOfVariant7StaysInsideTheWindow) {
     // on EGA, and is cut there; outside the inner rectangle page 0 (frame 0 over the scene)
     // holds what page 1 (the scene alone) does, but for the key box under the window.
     ASSERT_TRUE(start_variant(herc(), 7, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
-    simulate_motion();
+    simulate_motion(params, control_program);
     const text::Box& in = ui::animation_window.inner;
     const int box_top = ui::animation_window.frame.y2 - 22;
     int outside = -1, at_left_edge = 0;
@@ -196,7 +196,7 @@ TEST(ResultsTexts, GraphMenuEntriesReadAsOneSentence) {
 
 TEST(ResultsGraphs, MenuPlotsEachGraphAndMovesOn) {
     start_demonstration(false);
-    simulate_motion();
+    simulate_motion(params, control_program);
     DrawnTexts texts;
     // entry 1, then Enter on the entry that follows each graph; Esc and Right in between
     type_keys("Enter \"x\" Enter \"x\" Esc Right Enter \"x\" Enter \"x\" Enter");
@@ -211,7 +211,7 @@ TEST(ResultsGraphs, MenuPlotsEachGraphAndMovesOn) {
 
 TEST(ResultsGraphs, TimeAxisAndValueRange) {
     start_demonstration(false);
-    simulate_motion();
+    simulate_motion(params, control_program);
     type_keys("\"x\"");
     plot_result_graph(2); // omega3z: from 8.14 down to about -2.2
     EXPECT_EQ(chart.columns, 469);
@@ -231,7 +231,7 @@ TEST(ResultsNotFinite, ThroughAnimationGraphsAndTable) {
         ASSERT_TRUE(start_variant(
             herc, 1,
             {"#w#<1z#==v#<Mx#=/0", "#w#<2z#==sqrt(-1)", "#w#<3z#==ln0", "v#<Cx#==#w#<1z#="}));
-        simulate_motion();
+        simulate_motion(params, control_program);
         DrawnTexts texts;
         type_keys("\"x\" \"y\" Enter \"x\" Enter \"x\" Enter \"x\" Enter \"x\" Enter \"y\" \"x\"");
         show_simulation_results();

@@ -41,7 +41,7 @@ class ReviewResults : public ::testing::TestWithParam<bool> {
 
 TEST_P(ReviewResults, DemonstrationRun) {
     start_demonstration(GetParam());
-    simulate_motion();
+    simulate_motion(params, control_program);
     review_picture(name("run_progress"));
     install_page_watch();
     int changes = 0;
@@ -71,7 +71,7 @@ TEST_P(ReviewResults, GuideKinds) {
             start_variant(GetParam(), v,
                           {"#w#<1z#==0.3", "#w#<2z#==-0.4", "#w#<3z#==0.5",
                            guided_along_y(variant_row(v).guide_kind) ? "v#<Cy#==2" : "v#<Cx#==2"}));
-        simulate_motion();
+        simulate_motion(params, control_program);
         const std::string variant = "run_variant" + std::to_string(v);
         at_key_waits({{1, [&] { review_picture(name(variant + "_frame0")); }},
                       {2, [&] { review_picture(name(variant + "_frame100")); }}});

@@ -55,7 +55,7 @@ TEST_P(ReviewTaskScreens, FormulaMenu) {
               "BS Enter \"y\" "   // corrected and confirmed
               "Down Enter");      // finish with two empty slots
     ui::Panel menu;
-    manipulator::edit_control_formulas(menu);
+    manipulator::edit_control_formulas(menu, control_program);
     EXPECT_TRUE(keys_to_type.empty());
     EXPECT_TRUE(ui::task_aborted);
 }

@@ -33,7 +33,7 @@ std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
 
 TEST(RunRecord, EverySampleInFullPrecision) {
     start_demonstration(false);
-    simulate_motion();
+    simulate_motion(params, control_program);
     const auto rows = csv_rows(results_csv());
     ASSERT_EQ(rows.size(), 102u);
     for (const auto& row : rows) ASSERT_EQ(row.size(), 14u);
@@ -61,7 +61,7 @@ TEST(RunRecord, EverySampleInFullPrecision) {
 TEST(RunRecord, ValuesThatAreNotNumbersAreEmptyCells) {
     ASSERT_TRUE(start_variant(
         false, 16, {"#w#<1z#==v#<Mx#=/0", "#w#<2z#==sqrt(-1)", "#w#<3z#==0", "v#<Cy#==0"}));
-    simulate_motion();
+    simulate_motion(params, control_program);
     const auto rows = csv_rows(results_csv());
     ASSERT_EQ(rows.size(), 102u);
     EXPECT_EQ(rows[0][11], "v_Cy"); // variant 16 rolls on a vertical guide

@@ -33,7 +33,7 @@ void expect_point(ScreenPoint p, int x, int y) {
 TEST(Simulation, DemonstrationStartsWhereTheStepRuleSays) {
     start_demonstration(false);
     EXPECT_NEAR(time_constant(), 0.297114, EPS);
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_NEAR(row(0).v_Mx, 3.228483, EPS);
     EXPECT_NEAR(row(0).v_My, -6.167420, EPS);
     EXPECT_NEAR(sample(0).results[OMEGA1], -8.961361, EPS);
@@ -56,7 +56,7 @@ TEST(Simulation, DemonstrationStartsWhereTheStepRuleSays) {
 
 TEST(Simulation, DemonstrationMiddleAndEnd) {
     start_demonstration(false);
-    simulate_motion();
+    simulate_motion(params, control_program);
     // step 100 is sample 50, table row 5
     EXPECT_NEAR(row(5).t, 100 * 1.134 / 200, 1e-12);
     EXPECT_NEAR(row(5).x_M, 0.335289, EPS);
@@ -76,7 +76,7 @@ TEST(Simulation, DemonstrationMiddleAndEnd) {
 
 TEST(Simulation, ParametersComeOutUnchanged) {
     start_demonstration(false);
-    simulate_motion();
+    simulate_motion(params, control_program);
     for (int n = 1; n <= 14; ++n) {
         if (n == 11 || n == 12) continue; // the velocity of D
         EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
@@ -85,13 +85,13 @@ TEST(Simulation, ParametersComeOutUnchanged) {
     EXPECT_EQ(simulation_clock.t, 0);
     // a second run starts from the same state and records the same motion
     const Sample first = sample(100);
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_EQ(sample(100).results, first.results);
 }
 
 TEST(Simulation, HerculesScale) {
     start_demonstration(true);
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_EQ(simulation_record.scale_y, 78);
     EXPECT_EQ(simulation_record.wheel_height, 12);
     // O at the centre of 720 x 348; J3 at (-0.355205, 0.114479)
@@ -103,13 +103,13 @@ TEST(Simulation, TauOfOneSecond) {
     start_demonstration(false);
     param_field(14) = 1;
     params.sample_step = 0.01;
-    simulate_motion();
+    simulate_motion(params, control_program);
     for (int j = 0; j < TABLE_ROWS; ++j) EXPECT_NEAR(row(j).t, 0.1 * j, 1e-12);
 }
 
 TEST(Simulation, ProgressBarFilledToTheEnd) {
     start_demonstration(false);
-    simulate_motion();
+    simulate_motion(params, control_program);
     const int cx = ui::display.centre_x;
     for (int x = cx - 113; x <= cx + 116; ++x)
         for (int y = 185; y <= 195; ++y) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
@@ -221,7 +221,7 @@ TEST(Simulation, ScreenPixelsSaturate) {
 
 TEST(Simulation, TypedFormulasOfTheDemonstrationsLaw) {
     ASSERT_TRUE(start_variant(false, 1, DEMONSTRATION_FORMULAS));
-    simulate_motion();
+    simulate_motion(params, control_program);
     // D moves at its constant velocity: the closed formulas with v_M of step 0
     const double T = time_constant();
     const double vmx = (-0.748 + 1.113) / T + 0.232, vmy = (-0.5 - 0.8) / T - 0.154;
@@ -247,7 +247,7 @@ TEST(Simulation, TypedFormulasOfTheDemonstrationsLaw) {
 TEST(Simulation, SliderKeepsTheWheelStill) {
     ASSERT_TRUE(
         start_variant(false, 2, {"#w#<1z#==1", "#w#<2z#==-1", "#w#<3z#==0.5", "v#<Cx#==3"}));
-    simulate_motion();
+    simulate_motion(params, control_program);
     for (int k = 0; k < SAMPLE_COUNT; ++k) ASSERT_EQ(sample(k).spokes, sample(0).spokes) << k;
     EXPECT_EQ(sample(0).spokes, (std::array<int16_t, 4>{0, -10, -14, 0}));
     EXPECT_NEAR(row(10).phi1, 0.9 + 1.134, 1e-9); // omega1z = 1 for the time tau
@@ -262,7 +262,7 @@ TEST(Simulation, UnassignedResultStartsAtZero) {
     ASSERT_TRUE(fill_formula_slot(1, "#w#<3z#==5"));
     ASSERT_EQ(build_control_program(control_formulas, task::task_values, control_program), 0);
     task::task_values[10] = 99; // left by earlier work
-    simulate_motion();
+    simulate_motion(params, control_program);
     EXPECT_EQ(sample(0).results[OMEGA1], 0);
     EXPECT_EQ(sample(0).results[OMEGA3], 3);
     EXPECT_EQ(row(10).phi1, 0.9);
@@ -271,7 +271,7 @@ TEST(Simulation, UnassignedResultStartsAtZero) {
 TEST(Simulation, ResultsThatAreNotNumbers) {
     ASSERT_TRUE(start_variant(
         false, 1, {"#w#<1z#==v#<Mx#=/0", "#w#<2z#==sqrt(-1)", "#w#<3z#==ln0", "v#<Cx#==#w#<1z#="}));
-    simulate_motion(); // all 201 steps
+    simulate_motion(params, control_program); // all 201 steps
     EXPECT_TRUE(std::isinf(sample(0).results[OMEGA1]));
     EXPECT_TRUE(std::isnan(sample(0).results[OMEGA2]));
     EXPECT_FALSE(is_finite(sample(1).joints[1])); // the angles are no numbers any more

@@ -101,7 +101,7 @@ class TableColumns : public ::testing::TestWithParam<bool> {};
 
 TEST_P(TableColumns, DemonstrationRun) {
     start_demonstration(GetParam());
-    simulate_motion();
+    simulate_motion(params, control_program);
     const std::array<int, 12> rights = check_table("demonstration");
     // the columns that fit at their own places stay there: the time and the positions
     EXPECT_EQ(rights[0], OWN_RIGHT[0]);
@@ -110,7 +110,7 @@ TEST_P(TableColumns, DemonstrationRun) {
 
 TEST_P(TableColumns, NegativeValuesInEveryColumn) {
     start_demonstration(GetParam());
-    simulate_motion();
+    simulate_motion(params, control_program);
     // a sign and one digit before the point in every column but the time's: 11 values of 47
     // pixels after the time's 38 leave 639 - 38 - 11 * 47 = 84 pixels of the EGA screen for
     // 11 gaps, so 7 each; the Hercules screen has room for 8
@@ -122,7 +122,7 @@ TEST_P(TableColumns, NegativeValuesInEveryColumn) {
 
 TEST_P(TableColumns, PositiveValuesKeepTheirPlaces) {
     start_demonstration(GetParam());
-    simulate_motion();
+    simulate_motion(params, control_program);
     for (TableRow& r : simulation_record.rows) r = {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
     for (Sample& s : simulation_record.samples) s.results = {0.5, 0.5, 0.5, 0.5};
     const std::array<int, 12> rights = check_table("positive values");

@@ -88,7 +88,7 @@ TEST_P(ReviewHints, FeedbackWithHints) {
 
 TEST_P(ReviewHints, CatchBoxes) {
     start_demonstration(GetParam());
-    manipulator::simulate_motion();
+    manipulator::simulate_motion(manipulator::params, control_program);
     at_key_waits({{2, [] { save_visible("catch_demonstration"); }}});
     type_keys("\"x\" \"x\" \"n\" \"n\"");
     manipulator::show_simulation_results();
@@ -96,7 +96,7 @@ TEST_P(ReviewHints, CatchBoxes) {
 
     ASSERT_TRUE(
         start_variant(GetParam(), 1, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
-    manipulator::simulate_motion();
+    manipulator::simulate_motion(manipulator::params, control_program);
     at_key_waits({{2, [] { save_visible("catch_variant1_still"); }}});
     type_keys("\"x\" \"x\" \"n\" \"n\"");
     manipulator::show_simulation_results();
@@ -105,7 +105,7 @@ TEST_P(ReviewHints, CatchBoxes) {
     // Variant 3 at its defaults: the link's end starts away from M and never reaches it.
     ASSERT_TRUE(
         start_variant(GetParam(), 3, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cy#==0"}));
-    manipulator::simulate_motion();
+    manipulator::simulate_motion(manipulator::params, control_program);
     at_key_waits({{2, [] { save_visible("catch_variant3_away"); }}});
     type_keys("\"x\" \"x\" \"n\" \"n\"");
     manipulator::show_simulation_results();

@@ -41,7 +41,7 @@ inline bool start_variant(bool hercules, int v, const std::array<const char*, 4>
     for (int s = 1; s <= 4; ++s)
         if (!fill_formula_slot(s, formulas[static_cast<size_t>(s - 1)])) return false;
     return manipulator::build_control_program(manipulator::control_formulas, task::task_values,
-                                              manipulator::control_program) == 0;
+                                              control_program) == 0;
 }
 
 } // namespace test_support

@@ -26,6 +26,10 @@
 
 namespace test_support {
 
+// The program the formula menu and the tests' typed formulas are joined into, handed to
+// the simulation as the main loop hands its own.
+inline manipulator::ControlProgram control_program;
+
 inline void start_task_screens(bool hercules) {
     start_test_ui(hercules);
     ui::display.is_hercules = hercules;
@@ -41,7 +45,7 @@ inline void start_task_screens(bool hercules) {
     manipulator::init_control_formulas();
     manipulator::init_formula_variables('x');
     manipulator::reset_manipulator_params();
-    manipulator::control_program = {};
+    control_program = {};
 }
 
 // The texts drawn while the trace was open (draw_rich_text calls, markup kept, UTF-8).

@@ -44,9 +44,8 @@ enum class At : uint8_t {
     CONTACT, // where the body touches the rail
 };
 
-// One row of the family: the figure and the body it draws.
+// One row of the family: the body its figure draws.
 struct RollingBody {
-    Figure figure;
     bool on_inner; // rolls on its inner rim
     At b, a, c, d;
     int pulley_x; // left panel; 0: the thread ends free
@@ -59,13 +58,13 @@ struct RollingBody {
 
 // clang-format off
 constexpr std::array<RollingBody, ROLLING_BODIES> BODIES = {{
-    // figure, rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
-    {FIG_SPOOL_1, false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 210, 125, 60},  // spool 1
-    {FIG_SPOOL_2, true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
-    {FIG_SPOOL_3, true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},  // spool 3
-    {FIG_SPOOL_4, false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200}, // spool 4
-    {FIG_BLOCK_1, false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 128, true,  145, 330, 120, 60},  // block 1
-    {FIG_BLOCK_2, true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 128, true,  120, 40,  150, 90},  // block 2
+    // rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 210, 125, 60},  // spool 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},  // spool 3
+    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200}, // spool 4
+    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 128, true,  145, 330, 120, 60},  // block 1
+    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 128, true,  120, 40,  150, 90},  // block 2
 }};
 // clang-format on
 
@@ -82,11 +81,11 @@ int ry(int r) {
     return static_cast<int>(r * ui::display.aspect_ratio);
 }
 
-template <size_t I> void build(int, int n) {
+template <size_t I> void build(Figure figure, int, int n) {
     constexpr const RollingBody& rb = BODIES[I];
     // the colour first: a seeded run draws its values in the same order
     body_colour = BODY_COLOURS[static_cast<size_t>(body_colour_index(platform::random_next()))];
-    FrameTables& t = tables_of(rb.figure);
+    FrameTables& t = tables_of(figure);
     const double rho = rolling_radius(rb);
     for (int k = 0; k <= n; ++k) {
         // clockwise: the rolled distance over the rolling rim's radius
@@ -136,15 +135,15 @@ int contact_y(const RollingBody& rb) {
     return rb.centre_y + ry(rolling_radius(rb));
 }
 
-template <size_t I> MechanismPoints points(int, int k, bool right) {
+template <size_t I> MechanismPoints points(Figure, int, int k, bool right) {
     constexpr const RollingBody& rb = BODIES[I];
     const Point o = centre(rb, k, right);
     return {o, {}, place(o, rb.b), {}};
 }
 
-template <size_t I> void draw_fixed(int, bool right) {
+template <size_t I> void draw_fixed(Figure figure, int, bool right) {
     constexpr const RollingBody& rb = BODIES[I];
-    const Rect a = area_of(rb.figure, right);
+    const Rect a = area_of(figure, right);
     const int y = contact_y(rb);
     video::fill_rect(a.x1 + RAIL_IN, y + 1, a.x2, y + 3, OUTLINE_COLOUR);
     video::use_colour(OUTLINE_COLOUR);
@@ -158,10 +157,10 @@ template <size_t I> void draw_fixed(int, bool right) {
     draw_hinge(px, py);
 }
 
-template <size_t I> void draw_mechanism(int, int k, bool right) {
+template <size_t I> void draw_mechanism(Figure figure, int, int k, bool right) {
     constexpr const RollingBody& rb = BODIES[I];
-    const Clip clip(area_of(rb.figure, right));
-    const FrameTables& t = tables_of(rb.figure);
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
     const Point o = centre(rb, k, right);
     draw_disc(o, OUTER, body_colour, OUTLINE_COLOUR);
     draw_disc(o, INNER, body_colour, OUTLINE_COLOUR);
@@ -212,9 +211,9 @@ bool on_outer_rim(At at) {
            at == At::OUTER_RIGHT;
 }
 
-template <size_t I> void draw_annotations(int k, bool right) {
+template <size_t I> void draw_annotations(Figure figure, int k, bool right) {
     constexpr const RollingBody& rb = BODIES[I];
-    const Clip clip(area_of(rb.figure, right));
+    const Clip clip(area_of(figure, right));
     const Point o = centre(rb, k, right);
     const Point b = place(o, rb.b);
     draw_arrow_x(b.x + 3, b.x + 30, b.y);
@@ -266,12 +265,12 @@ template <size_t I> void draw_annotations(int k, bool right) {
     label_leader(o, on_rim(o, rb.o_dir, 3), "O", rb.o_dir);
 }
 
-template <size_t I> void draw_start(int, bool right) {
-    draw_annotations<I>(0, right);
+template <size_t I> void draw_start(Figure figure, int, bool right) {
+    draw_annotations<I>(figure, 0, right);
 }
 
-template <size_t I> void draw_final(int, int n) {
-    draw_annotations<I>(n, true);
+template <size_t I> void draw_final(Figure figure, int, int n) {
+    draw_annotations<I>(figure, n, true);
 }
 
 template <size_t I> constexpr FigureDrawing rolling() {

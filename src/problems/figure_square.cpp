@@ -68,17 +68,16 @@ constexpr std::array<SquareVariant, 6> SQUARE_B_VARIANTS = {{
 }};
 // clang-format on
 
-// One row of the family: the figure, which slider's velocity it gives (A's or B's), its
+// One row of the family: which slider's velocity its figure gives (A's or B's), its
 // variants and how its tables are held.
 struct SquareRod {
-    Figure figure;
     bool given_a;
     std::span<const SquareVariant> variants;
     TableShape::Blocks blocks;
 };
 constexpr std::array<SquareRod, 2> SQUARES = {{
-    {FIG_SQUARE_A, true, SQUARE_A_VARIANTS, TableShape::OWN},
-    {FIG_SQUARE_B, false, SQUARE_B_VARIANTS, TableShape::SHARED},
+    {true, SQUARE_A_VARIANTS, TableShape::OWN},
+    {false, SQUARE_B_VARIANTS, TableShape::SHARED},
 }};
 
 template <size_t I> const SquareVariant& variant_of(int v) {
@@ -173,7 +172,7 @@ GuideParts guide_parts(Vec g, double s_min, double s_max) {
     return gp;
 }
 
-template <size_t I> void build(int variant, int n) {
+template <size_t I> void build(Figure figure, int variant, int n) {
     const SquareVariant& v = variant_of<I>(variant);
     const double end = v.start + n * v.step;
     Vec ga = unit(v.guide_a * DEGREE), gb = unit(v.guide_b * DEGREE);
@@ -199,7 +198,7 @@ template <size_t I> void build(int variant, int n) {
     ga = norm(ga);
     gb = norm(gb);
 
-    FrameTables& t = tables_of(SQUARES[I].figure);
+    FrameTables& t = tables_of(figure);
     double a_min = 1e9, a_max = -1e9, b_min = 1e9, b_max = -1e9;
     double x_min = 1e9, x_max = -1e9, y_min = 1e9, y_max = -1e9;
     for (int k = 0; k <= n; ++k) {
@@ -235,7 +234,7 @@ template <size_t I> void build(int variant, int n) {
     r.guide_b = guide_parts(gb, b_min, b_max);
     // the crossing placed so that the motion stands in the middle of the area (below the
     // question box, where the questions are asked at the top of the screen)
-    const Rect area = area_of(SQUARES[I].figure, false);
+    const Rect area = area_of(figure, false);
     const double ar = ui::display.aspect_ratio;
     const int top = SQUARES[I].given_a && variant == QUESTIONS_AT_TOP ? BELOW_QUESTIONS : area.y1;
     r.crossing = {(area.x1 + area.x2) / 2 - trunc_x((x_min + x_max) / 2),
@@ -260,8 +259,8 @@ template <size_t I> Point crossing(bool right) {
     return {o.x + (right ? PANEL_SHIFT : 0), o.y};
 }
 
-template <size_t I> MechanismPoints points(int, int k, bool right) {
-    const FrameTables& t = tables_of(SQUARES[I].figure);
+template <size_t I> MechanismPoints points(Figure figure, int, int k, bool right) {
+    const FrameTables& t = tables_of(figure);
     const Point o = crossing<I>(right);
     const Point c = add(o, {t.entry(C_X, k), t.entry(C_Y, k)});
     return {o, add(c, {t.entry(A_X, k), t.entry(A_Y, k)}),
@@ -275,8 +274,8 @@ void draw_guide(Point o, const GuideParts& g) {
     draw_strokes(add(o, g.face2[0]), add(o, g.face2[1]), g.stroke2, g.strokes);
 }
 
-template <size_t I> void draw_fixed(int, bool right) {
-    const Clip clip(area_of(SQUARES[I].figure, right));
+template <size_t I> void draw_fixed(Figure figure, int, bool right) {
+    const Clip clip(area_of(figure, right));
     const SquareRun& r = runs[I];
     draw_guide(crossing<I>(right), r.guide_a);
     draw_guide(crossing<I>(right), r.guide_b);
@@ -288,11 +287,11 @@ void draw_slider_at(Point p, const GuideParts& g) {
         OUTLINE_COLOUR);
 }
 
-template <size_t I> void draw_mechanism(int variant, int k, bool right) {
-    const Clip clip(area_of(SQUARES[I].figure, right));
-    const FrameTables& t = tables_of(SQUARES[I].figure);
+template <size_t I> void draw_mechanism(Figure figure, int variant, int k, bool right) {
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
     const SquareRun& r = runs[I];
-    const MechanismPoints p = points<I>(variant, k, right);
+    const MechanismPoints p = points<I>(figure, variant, k, right);
     draw_slider_at(p.a, r.guide_a);
     draw_slider_at(p.b, r.guide_b);
     const Point ea{t.entry(CA_EX, k), t.entry(CA_EY, k)}, eb{t.entry(CB_EX, k), t.entry(CB_EY, k)};
@@ -309,9 +308,10 @@ template <size_t I> void draw_mechanism(int variant, int k, bool right) {
     draw_hinge(p.b.x, p.b.y);
 }
 
-template <size_t I> void draw_annotations(int variant, int k, bool right, const Point (&arrow)[2]) {
-    const Clip clip(area_of(SQUARES[I].figure, right));
-    const MechanismPoints p = points<I>(variant, k, right);
+template <size_t I>
+void draw_annotations(Figure figure, int variant, int k, bool right, const Point (&arrow)[2]) {
+    const Clip clip(area_of(figure, right));
+    const MechanismPoints p = points<I>(figure, variant, k, right);
     const bool given_a = SQUARES[I].given_a;
     const Point s = given_a ? p.a : p.b;
     const Point q = add(s, arrow[1]);
@@ -329,12 +329,12 @@ template <size_t I> void draw_annotations(int variant, int k, bool right, const 
     label_point(q, given_a ? "V#<A" : "V#<B", direction_of(s, q));
 }
 
-template <size_t I> void draw_start(int variant, bool right) {
-    draw_annotations<I>(variant, 0, right, runs[I].arrow_start);
+template <size_t I> void draw_start(Figure figure, int variant, bool right) {
+    draw_annotations<I>(figure, variant, 0, right, runs[I].arrow_start);
 }
 
-template <size_t I> void draw_final(int variant, int n) {
-    draw_annotations<I>(variant, n, true, runs[I].arrow_final);
+template <size_t I> void draw_final(Figure figure, int variant, int n) {
+    draw_annotations<I>(figure, variant, n, true, runs[I].arrow_final);
 }
 
 template <size_t I> constexpr FigureDrawing square() {

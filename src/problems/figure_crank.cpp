@@ -46,17 +46,13 @@ constexpr int ARC_RADIUS = 23;
 
 int run_frames = 0; // n of the run: it sets the bar colour
 
-FrameTables& tables() {
-    return tables_of(FIG_CRANK);
-}
-
 int bar_colour() {
     return run_frames == 60 ? 2 : run_frames == 140 ? 3 : 6;
 }
 
-void build(Figure, int, int n) {
+void build(Figure figure, int, int n) {
     run_frames = n;
-    FrameTables& t = tables();
+    FrameTables& t = tables_of(figure);
     for (int i = 0; i <= n; ++i) {
         const double th = START_ANGLE + i * STEP, c = std::cos(th), s = std::sin(th);
         const double L = CRANK_LENGTH, w = HALF_WIDTH;
@@ -79,8 +75,8 @@ Point pivot(bool right) {
     return right ? Point{473, GUIDE_Y} : Point{148, GUIDE_Y};
 }
 
-MechanismPoints points(Figure, int, int k, bool right) {
-    const FrameTables& t = tables();
+MechanismPoints points(Figure figure, int, int k, bool right) {
+    const FrameTables& t = tables_of(figure);
     const Point o = pivot(right);
     const int dx = t.entry(TIP_DX, k), dy = t.entry(TIP_DY, k);
     const Point a{o.x + dx, o.y + dy};
@@ -101,8 +97,8 @@ void draw_fixed(Figure, int, bool right) {
 }
 
 void draw_mechanism(Figure figure, int variant, int k, bool right) {
-    const Clip clip(area_of(FIG_CRANK, right));
-    const FrameTables& t = tables();
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
     const MechanismPoints p = points(figure, variant, k, right);
     draw_slider(p.b.x - 12, 99, p.b.x + 12, 105, 7);
     draw_bar(p.o, p.a, {t.entry(CRANK_EX, k), t.entry(CRANK_EY, k)}, bar_colour());
@@ -127,7 +123,7 @@ void draw_common_labels(const MechanismPoints& p, const CrankLabels& at) {
 }
 
 void draw_start(Figure figure, int variant, bool right) {
-    const Clip clip(area_of(FIG_CRANK, right));
+    const Clip clip(area_of(figure, right));
     const MechanismPoints p = points(figure, variant, 0, right);
     draw_arrow_x(p.b.x + 2, p.b.x + 25, GUIDE_Y);
     draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
@@ -137,7 +133,7 @@ void draw_start(Figure figure, int variant, bool right) {
 }
 
 void draw_final(Figure figure, int variant, int n) {
-    const Clip clip(area_of(FIG_CRANK, true));
+    const Clip clip(area_of(figure, true));
     const MechanismPoints p = points(figure, variant, n, true);
     if (n == 180) {
         draw_arrow_x(p.b.x + 1, p.b.x + 35, GUIDE_Y);

@@ -46,17 +46,13 @@ constexpr int ARC_RADIUS = 23;
 
 int run_frames = 0; // n of the run: it sets the bar colour
 
-FrameTables& tables() {
-    return tables_of(FIG_CRANK);
-}
-
 int bar_colour() {
     return run_frames == 60 ? 2 : run_frames == 140 ? 3 : 6;
 }
 
-void build(int, int n) {
+void build(Figure figure, int, int n) {
     run_frames = n;
-    FrameTables& t = tables();
+    FrameTables& t = tables_of(figure);
     for (int i = 0; i <= n; ++i) {
         const double th = START_ANGLE + i * STEP, c = std::cos(th), s = std::sin(th);
         const double L = CRANK_LENGTH, w = HALF_WIDTH;
@@ -79,8 +75,8 @@ Point pivot(bool right) {
     return right ? Point{473, GUIDE_Y} : Point{148, GUIDE_Y};
 }
 
-MechanismPoints points(int, int k, bool right) {
-    const FrameTables& t = tables();
+MechanismPoints points(Figure figure, int, int k, bool right) {
+    const FrameTables& t = tables_of(figure);
     const Point o = pivot(right);
     const int dx = t.entry(TIP_DX, k), dy = t.entry(TIP_DY, k);
     const Point a{o.x + dx, o.y + dy};
@@ -90,7 +86,7 @@ MechanismPoints points(int, int k, bool right) {
     return {o, a, b, c};
 }
 
-void draw_fixed(int, bool right) {
+void draw_fixed(Figure, int, bool right) {
     const int x1 = right ? 332 : 12, x2 = right ? 627 : 307;
     video::set_draw_colour(OUTLINE_COLOUR);
     video::hline(x1, x2, GUIDE_TOP);
@@ -100,10 +96,10 @@ void draw_fixed(int, bool right) {
     video::hatch_rect(x1, GUIDE_BOTTOM, x2, GUIDE_BOTTOM + HATCH, HATCH_STEP);
 }
 
-void draw_mechanism(int variant, int k, bool right) {
-    const Clip clip(area_of(FIG_CRANK, right));
-    const FrameTables& t = tables();
-    const MechanismPoints p = points(variant, k, right);
+void draw_mechanism(Figure figure, int variant, int k, bool right) {
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
+    const MechanismPoints p = points(figure, variant, k, right);
     draw_slider(p.b.x - 12, 99, p.b.x + 12, 105, 7);
     draw_bar(p.o, p.a, {t.entry(CRANK_EX, k), t.entry(CRANK_EY, k)}, bar_colour());
     draw_bar({p.a.x + 6, p.a.y}, p.b, {t.entry(ROD_EX, k), t.entry(ROD_EY, k)}, bar_colour());
@@ -126,9 +122,9 @@ void draw_common_labels(const MechanismPoints& p, const CrankLabels& at) {
     label_at(at.v_label.x, at.v_label.y, "V#<B", {p.b.x + 19, GUIDE_Y});
 }
 
-void draw_start(int variant, bool right) {
-    const Clip clip(area_of(FIG_CRANK, right));
-    const MechanismPoints p = points(variant, 0, right);
+void draw_start(Figure figure, int variant, bool right) {
+    const Clip clip(area_of(figure, right));
+    const MechanismPoints p = points(figure, variant, 0, right);
     draw_arrow_x(p.b.x + 2, p.b.x + 25, GUIDE_Y);
     draw_line({p.a.x - 2, p.a.y}, {p.a.x - 50, p.a.y}, box_ink(), 1, true);
     mark_fixed_angle(p.a, right ? 125 : 130, 180, ARC_RADIUS, p.a.x - 34, p.a.y - 17, "#a",
@@ -136,9 +132,9 @@ void draw_start(int variant, bool right) {
     draw_common_labels(p, {{p.a.x, p.a.y - 4}, {p.b.x + 19, 73}, {p.c.x + 8, p.c.y - 7}});
 }
 
-void draw_final(int variant, int n) {
-    const Clip clip(area_of(FIG_CRANK, true));
-    const MechanismPoints p = points(variant, n, true);
+void draw_final(Figure figure, int variant, int n) {
+    const Clip clip(area_of(figure, true));
+    const MechanismPoints p = points(figure, variant, n, true);
     if (n == 180) {
         draw_arrow_x(p.b.x + 1, p.b.x + 35, GUIDE_Y);
         draw_line({p.a.x + 2, p.a.y}, {p.a.x + 50, p.a.y}, box_ink(), 1, true);

@@ -9,8 +9,10 @@
 namespace problems {
 
 extern const FigureDrawing CRANK_DRAWING;
-// The rolling bodies from FIG_SPOOL_1 to FIG_BLOCK_2, in the order of the figures.
-extern const std::array<FigureDrawing, 6> ROLLING_DRAWINGS;
+// The rolling bodies from FIG_SPOOL_1 to FIG_BLOCK_2, one row of the family's table each,
+// in the order of the figures; each row's drawing draws the body of its row.
+inline constexpr size_t ROLLING_BODIES = 6;
+extern const std::array<FigureDrawing, ROLLING_BODIES> ROLLING_DRAWINGS;
 extern const FigureDrawing SQUARE_A_DRAWING;
 extern const FigureDrawing SQUARE_B_DRAWING;
 extern const FigureDrawing SLIDER_ROD_1_DRAWING;

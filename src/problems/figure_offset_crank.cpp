@@ -69,7 +69,7 @@ double crank_angle(const OffsetCrank& v, int k) {
     return v.start * DEGREE + k * v.step;
 }
 
-void build(int variant, int n) {
+void build(Figure figure, int variant, int n) {
     const OffsetCrank& v = variant_of(variant);
     const double a = v.crank, b = v.rod;
     if (v.offset == Offset::ROD_SQUARE_TO_CRANK_AT_END) {
@@ -80,7 +80,7 @@ void build(int variant, int n) {
     }
     run.axis = -trunc_y(run.h);
     run.n = n;
-    FrameTables& t = tables_of(FIG_OFFSET_CRANK);
+    FrameTables& t = tables_of(figure);
     for (int k = 0; k <= n; ++k) {
         const double th = crank_angle(v, k), c = std::cos(th), s = std::sin(th);
         const double drop = a * s + run.h; // A above the axis
@@ -104,8 +104,8 @@ Point pivot(int variant, bool right) {
     return {o.x - (right ? 0 : PANEL_SHIFT), o.y};
 }
 
-MechanismPoints points(int variant, int k, bool right) {
-    const FrameTables& t = tables_of(FIG_OFFSET_CRANK);
+MechanismPoints points(Figure figure, int variant, int k, bool right) {
+    const FrameTables& t = tables_of(figure);
     const Point o = pivot(variant, right);
     const Point a{o.x + t.entry(A_X, k), o.y + t.entry(A_Y, k)};
     // B keeps to the axis: its y is the axis', whatever the truncation of A's
@@ -113,8 +113,8 @@ MechanismPoints points(int variant, int k, bool right) {
     return {o, a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
 }
 
-void draw_fixed(int variant, bool right) {
-    const Rect area = area_of(FIG_OFFSET_CRANK, right);
+void draw_fixed(Figure figure, int variant, bool right) {
+    const Rect area = area_of(figure, right);
     const Point o = pivot(variant, right);
     const int y = o.y + run.axis;
     const int x1 = o.x + 20, x2 = area.x2 - 6;
@@ -133,11 +133,11 @@ void draw_fixed(int variant, bool right) {
     video::hatch_rect(o.x - 13, o.y + 12, o.x + 13, o.y + 16, 6);
 }
 
-void draw_mechanism(int variant, int k, bool right) {
-    const Clip clip(area_of(FIG_OFFSET_CRANK, right));
-    const FrameTables& t = tables_of(FIG_OFFSET_CRANK);
+void draw_mechanism(Figure figure, int variant, int k, bool right) {
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
     const OffsetCrank& v = variant_of(variant);
-    const MechanismPoints p = points(variant, k, right);
+    const MechanismPoints p = points(figure, variant, k, right);
     draw_slider(p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3, v.slider_colour);
     draw_bar(p.o, p.a, {t.entry(CRANK_EX, k), t.entry(CRANK_EY, k)}, v.crank_colour);
     draw_bar(p.a, p.b, {t.entry(ROD_EX, k), t.entry(ROD_EY, k)}, v.rod_colour);
@@ -148,7 +148,7 @@ void draw_mechanism(int variant, int k, bool right) {
 
 // Whether B moves right over the frame that leads into frame k (out of it at the start):
 // B's distance along the axis, a cos th + sqrt(b^2 - (a sin th + h)^2), grows.
-bool moves_right(int variant, int k) {
+bool moves_right(Figure figure, int variant, int k) {
     const OffsetCrank& v = variant_of(variant);
     const auto along = [&](double th) {
         const double drop = v.crank * std::sin(th) + run.h;
@@ -156,7 +156,8 @@ bool moves_right(int variant, int k) {
     };
     // as drawn, or where the drawing does not tell, as the mechanism moves
     const int k0 = k == 0 ? 0 : k - 1;
-    const int drawn = points(variant, k0 + 1, true).b.x - points(variant, k0, true).b.x;
+    const int drawn =
+        points(figure, variant, k0 + 1, true).b.x - points(figure, variant, k0, true).b.x;
     if (drawn != 0) return drawn > 0;
     return along(crank_angle(v, k0 + 1)) > along(crank_angle(v, k0));
 }
@@ -219,10 +220,10 @@ void draw_axis_side(const MechanismPoints& p, bool right_way) {
         draw_side(p.b, 180, 49, 90);
 }
 
-void draw_start(int variant, bool right) {
-    const Clip clip(area_of(FIG_OFFSET_CRANK, right));
-    const MechanismPoints p = points(variant, 0, right);
-    const bool right_way = moves_right(variant, 0);
+void draw_start(Figure figure, int variant, bool right) {
+    const Clip clip(area_of(figure, right));
+    const MechanismPoints p = points(figure, variant, 0, right);
+    const bool right_way = moves_right(figure, variant, 0);
     draw_velocity(p, right_way);
     draw_offset(p);
     draw_mark(p.c.x, p.c.y);
@@ -245,11 +246,12 @@ void draw_start(int variant, bool right) {
     label_points(p);
 }
 
-void draw_final(int variant, int n) {
-    const Clip clip(area_of(FIG_OFFSET_CRANK, true));
+void draw_final(Figure figure, int variant, int n) {
+    const Clip clip(area_of(figure, true));
     const OffsetCrank& v = variant_of(variant);
-    const MechanismPoints p = points(variant, n, true), before = points(variant, n - 1, true);
-    const bool right_way = moves_right(variant, n);
+    const MechanismPoints p = points(figure, variant, n, true),
+                          before = points(figure, variant, n - 1, true);
+    const bool right_way = moves_right(figure, variant, n);
     draw_velocity(p, right_way);
     draw_offset(p);
     draw_mark(p.c.x, p.c.y);

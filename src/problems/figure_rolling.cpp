@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace problems {
 
@@ -43,6 +44,7 @@ enum class At : uint8_t {
     CONTACT, // where the body touches the rail
 };
 
+// One row of the family: the body its figure draws.
 struct RollingBody {
     bool on_inner; // rolls on its inner rim
     At b, a, c, d;
@@ -55,7 +57,7 @@ struct RollingBody {
 };
 
 // clang-format off
-constexpr std::array<RollingBody, 6> BODIES = {{
+constexpr std::array<RollingBody, ROLLING_BODIES> BODIES = {{
     // rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
     {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 210, 125, 60},  // spool 1
     {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
@@ -66,18 +68,8 @@ constexpr std::array<RollingBody, 6> BODIES = {{
 }};
 // clang-format on
 
-constexpr std::array<Figure, 6> ROLLING_FIGURES = {FIG_SPOOL_1, FIG_SPOOL_2, FIG_SPOOL_3,
-                                                   FIG_SPOOL_4, FIG_BLOCK_1, FIG_BLOCK_2};
-static_assert(BODIES.size() == ROLLING_FIGURES.size());
-
-const RollingBody& body(Figure f) {
-    size_t i = 0;
-    while (ROLLING_FIGURES[i] != f) ++i;
-    return BODIES[i];
-}
-
-int rolling_radius(Figure f) {
-    return body(f).on_inner ? INNER : OUTER;
+int rolling_radius(const RollingBody& rb) {
+    return rb.on_inner ? INNER : OUTER;
 }
 
 // The tables, one block: the ends of the inner disc's radius lines, then the marks.
@@ -89,11 +81,12 @@ int ry(int r) {
     return static_cast<int>(r * ui::display.aspect_ratio);
 }
 
-template <Figure F> void build(int, int n) {
+template <size_t I> void build(Figure figure, int, int n) {
+    constexpr const RollingBody& rb = BODIES[I];
     // the colour first: a seeded run draws its values in the same order
     body_colour = BODY_COLOURS[static_cast<size_t>(body_colour_index(platform::random_next()))];
-    FrameTables& t = tables_of(F);
-    const double rho = rolling_radius(F);
+    FrameTables& t = tables_of(figure);
+    const double rho = rolling_radius(rb);
     for (int k = 0; k <= n; ++k) {
         // clockwise: the rolled distance over the rolling rim's radius
         const double turn = std::numbers::pi / 2 - ADVANCE * k / rho;
@@ -108,8 +101,8 @@ template <Figure F> void build(int, int n) {
     }
 }
 
-Point centre(Figure f, int k, bool right) {
-    return {(right ? RIGHT_CENTRE_X : LEFT_CENTRE_X) + ADVANCE * k, body(f).centre_y};
+Point centre(const RollingBody& rb, int k, bool right) {
+    return {(right ? RIGHT_CENTRE_X : LEFT_CENTRE_X) + ADVANCE * k, rb.centre_y};
 }
 
 // The point of the body at a place, from its centre.
@@ -138,36 +131,37 @@ Point place(Point o, At at) {
     return o;
 }
 
-int contact_y(Figure f) {
-    return body(f).centre_y + ry(rolling_radius(f));
+int contact_y(const RollingBody& rb) {
+    return rb.centre_y + ry(rolling_radius(rb));
 }
 
-template <Figure F> MechanismPoints points(int, int k, bool right) {
-    const Point o = centre(F, k, right);
-    return {o, {}, place(o, body(F).b), {}};
+template <size_t I> MechanismPoints points(Figure, int, int k, bool right) {
+    constexpr const RollingBody& rb = BODIES[I];
+    const Point o = centre(rb, k, right);
+    return {o, {}, place(o, rb.b), {}};
 }
 
-template <Figure F> void draw_fixed(int, bool right) {
-    const Rect a = area_of(F, right);
-    const int y = contact_y(F);
+template <size_t I> void draw_fixed(Figure figure, int, bool right) {
+    constexpr const RollingBody& rb = BODIES[I];
+    const Rect a = area_of(figure, right);
+    const int y = contact_y(rb);
     video::fill_rect(a.x1 + RAIL_IN, y + 1, a.x2, y + 3, OUTLINE_COLOUR);
     video::use_colour(OUTLINE_COLOUR);
     video::hatch_rect(a.x1 + RAIL_IN, y + 4, a.x2, y + 10, 8);
-    const RollingBody& rb = body(F);
     if (!rb.pulley_x) return;
     const Clip clip(a);
     const int px = rb.pulley_x + (right ? PANEL_SHIFT : 0);
-    const int py = place(centre(F, 0, right), rb.b).y + ry(PULLEY);
+    const int py = place(centre(rb, 0, right), rb.b).y + ry(PULLEY);
     fill_quad({{{px, py}, {px + 12, y}, {px - 12, y}, {px, py}}}, 7, OUTLINE_COLOUR);
     draw_disc({px, py}, PULLEY, 7, OUTLINE_COLOUR);
     draw_hinge(px, py);
 }
 
-template <Figure F> void draw_mechanism(int, int k, bool right) {
-    const Clip clip(area_of(F, right));
-    const FrameTables& t = tables_of(F);
-    const RollingBody& rb = body(F);
-    const Point o = centre(F, k, right);
+template <size_t I> void draw_mechanism(Figure figure, int, int k, bool right) {
+    constexpr const RollingBody& rb = BODIES[I];
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
+    const Point o = centre(rb, k, right);
     draw_disc(o, OUTER, body_colour, OUTLINE_COLOUR);
     draw_disc(o, INNER, body_colour, OUTLINE_COLOUR);
     for (int j = 0; j < SPOKES; ++j) {
@@ -217,10 +211,10 @@ bool on_outer_rim(At at) {
            at == At::OUTER_RIGHT;
 }
 
-template <Figure F> void draw_annotations(int k, bool right) {
-    const Clip clip(area_of(F, right));
-    const RollingBody& rb = body(F);
-    const Point o = centre(F, k, right);
+template <size_t I> void draw_annotations(Figure figure, int k, bool right) {
+    constexpr const RollingBody& rb = BODIES[I];
+    const Clip clip(area_of(figure, right));
+    const Point o = centre(rb, k, right);
     const Point b = place(o, rb.b);
     draw_arrow_x(b.x + 3, b.x + 30, b.y);
     struct Named {
@@ -243,7 +237,7 @@ template <Figure F> void draw_annotations(int k, bool right) {
     for (const Named& n : named) {
         if (n.at == At::NONE) continue;
         draw_hinge(n.at == At::CONTACT ? o.x : place(o, n.at).x,
-                   n.at == At::CONTACT ? contact_y(F) : place(o, n.at).y);
+                   n.at == At::CONTACT ? contact_y(rb) : place(o, n.at).y);
     }
     draw_hinge(o.x, o.y);
     label_point(r_end, "r", rb.r_dir);
@@ -253,7 +247,7 @@ template <Figure F> void draw_annotations(int k, bool right) {
     // the points: on the outer rim beside it, inside it by a leader out of the body
     for (const Named& n : named) {
         if (n.at == At::NONE) continue;
-        const Point p = n.at == At::CONTACT ? Point{o.x, contact_y(F)} : place(o, n.at);
+        const Point p = n.at == At::CONTACT ? Point{o.x, contact_y(rb)} : place(o, n.at);
         const int d = direction(n.at);
         if (on_outer_rim(n.at) || (n.at == At::CONTACT && !rb.on_inner)) {
             label_point(p, n.name, n.at == At::CONTACT ? 320 : d);
@@ -271,29 +265,34 @@ template <Figure F> void draw_annotations(int k, bool right) {
     label_leader(o, on_rim(o, rb.o_dir, 3), "O", rb.o_dir);
 }
 
-template <Figure F> void draw_start(int, bool right) {
-    draw_annotations<F>(0, right);
+template <size_t I> void draw_start(Figure figure, int, bool right) {
+    draw_annotations<I>(figure, 0, right);
 }
 
-template <Figure F> void draw_final(int, int n) {
-    draw_annotations<F>(n, true);
+template <size_t I> void draw_final(Figure figure, int, int n) {
+    draw_annotations<I>(figure, n, true);
 }
 
-template <Figure F> constexpr FigureDrawing rolling() {
+template <size_t I> constexpr FigureDrawing rolling() {
     return {{ROLLING_TABLES, TableShape::SHARED},
-            build<F>,
+            build<I>,
             nullptr,
-            draw_fixed<F>,
-            draw_mechanism<F>,
-            draw_start<F>,
-            draw_final<F>,
-            points<F>};
+            draw_fixed<I>,
+            draw_mechanism<I>,
+            draw_start<I>,
+            draw_final<I>,
+            points<I>};
+}
+
+// The drawing of every row, in the rows' order.
+template <size_t... I>
+constexpr std::array<FigureDrawing, sizeof...(I)> drawings(std::index_sequence<I...>) {
+    return {rolling<I>()...};
 }
 
 } // namespace
 
-constinit const std::array<FigureDrawing, 6> ROLLING_DRAWINGS = {
-    rolling<FIG_SPOOL_1>(), rolling<FIG_SPOOL_2>(), rolling<FIG_SPOOL_3>(),
-    rolling<FIG_SPOOL_4>(), rolling<FIG_BLOCK_1>(), rolling<FIG_BLOCK_2>()};
+constinit const std::array<FigureDrawing, ROLLING_BODIES> ROLLING_DRAWINGS =
+    drawings(std::make_index_sequence<ROLLING_BODIES>());
 
 } // namespace problems

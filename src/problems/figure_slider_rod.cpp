@@ -26,27 +26,25 @@ constexpr int ROD_COLOUR = 3, SLIDER_COLOUR = 15;
 constexpr int FACE = 6, HATCH = 5; // a guide's faces from its middle line, its hatching
 constexpr int ARC_RADIUS = 30, FAR_ARC_RADIUS = 56;
 
+// One row of the family: the rod its figure draws.
 struct SliderRod {
+    bool a_right;         // A's guide right of B's
     double start, step;   // degrees
     int guide_x, guide_y; // A's vertical guide and B's horizontal one, left panel
     const char* given_angle_start;
     const char* given_angle_final;
 };
 constexpr std::array<SliderRod, 2> RODS = {{
-    {60, -1.5, 200, 136, "#a", "#b"},
-    {120, 1.5, 100, 125, "#a", "#b"},
+    {true, 60, -1.5, 200, 136, "#a", "#b"},
+    {false, 120, 1.5, 100, 125, "#a", "#b"},
 }};
-
-const SliderRod& rod(Figure f) {
-    return RODS[f == FIG_SLIDER_ROD_2];
-}
 
 enum RodTable { A_DX, A_DY, EDGE_X, EDGE_Y, ROD_TABLES };
 
-template <Figure F> void build(int, int n) {
-    FrameTables& t = tables_of(F);
+template <size_t I> void build(Figure figure, int, int n) {
+    FrameTables& t = tables_of(figure);
     for (int k = 0; k <= n; ++k) {
-        const double th = (rod(F).start + k * rod(F).step) * DEGREE;
+        const double th = (RODS[I].start + k * RODS[I].step) * DEGREE;
         t.set_x(A_DX, k, ROD * std::cos(th)); // A from B
         t.set_y(A_DY, k, ROD * std::sin(th));
         t.set_x(EDGE_X, k, -HALF_WIDTH * std::sin(th));
@@ -54,18 +52,18 @@ template <Figure F> void build(int, int n) {
     }
 }
 
-template <Figure F> MechanismPoints points(int, int k, bool right) {
-    const FrameTables& t = tables_of(F);
-    const int gx = rod(F).guide_x + (right ? PANEL_SHIFT : 0), gy = rod(F).guide_y;
+template <size_t I> MechanismPoints points(Figure figure, int, int k, bool right) {
+    const FrameTables& t = tables_of(figure);
+    const int gx = RODS[I].guide_x + (right ? PANEL_SHIFT : 0), gy = RODS[I].guide_y;
     const Point a{gx, gy + t.entry(A_DY, k)};
     const Point b{gx - t.entry(A_DX, k), gy};
     return {{gx, gy}, a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
 }
 
-template <Figure F> void draw_fixed(int, bool right) {
-    const Rect area = area_of(F, right);
-    const int gx = rod(F).guide_x + (right ? PANEL_SHIFT : 0), gy = rod(F).guide_y;
-    const bool a_right = F == FIG_SLIDER_ROD_1; // A's guide right of B's
+template <size_t I> void draw_fixed(Figure figure, int, bool right) {
+    const Rect area = area_of(figure, right);
+    const int gx = RODS[I].guide_x + (right ? PANEL_SHIFT : 0), gy = RODS[I].guide_y;
+    const bool a_right = RODS[I].a_right;
     video::set_draw_colour(OUTLINE_COLOUR);
     video::use_colour(OUTLINE_COLOUR);
     // B's guide runs from the area's far side up to A's guide
@@ -76,7 +74,7 @@ template <Figure F> void draw_fixed(int, bool right) {
     video::hatch_rect(x1, gy + FACE, x2, gy + FACE + HATCH, 8);
     // A's guide, open where B's meets it, down to a little below A's lowest place (the
     // question boxes stand under the figure)
-    const FrameTables& t = tables_of(F);
+    const FrameTables& t = tables_of(figure);
     int lowest = 0;
     for (int k = 0; k < t.frames; ++k) lowest = std::max(lowest, t.entry(A_DY, k));
     const int y1 = area.y1 + 4, y2 = std::min<int>(area.y2 - 4, gy + lowest + 14);
@@ -91,10 +89,10 @@ template <Figure F> void draw_fixed(int, bool right) {
     video::hatch_rect(nx1, gy + FACE + HATCH, nx2, y2, 8);
 }
 
-template <Figure F> void draw_mechanism(int variant, int k, bool right) {
-    const Clip clip(area_of(F, right));
-    const FrameTables& t = tables_of(F);
-    const MechanismPoints p = points<F>(variant, k, right);
+template <size_t I> void draw_mechanism(Figure figure, int variant, int k, bool right) {
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
+    const MechanismPoints p = points<I>(figure, variant, k, right);
     draw_slider(p.a.x - 3, p.a.y - 12, p.a.x + 3, p.a.y + 12, SLIDER_COLOUR);
     draw_slider(p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3, SLIDER_COLOUR);
     draw_bar(p.b, p.a, {t.entry(EDGE_X, k), t.entry(EDGE_Y, k)}, ROD_COLOUR);
@@ -102,12 +100,13 @@ template <Figure F> void draw_mechanism(int variant, int k, bool right) {
     draw_hinge(p.b.x, p.b.y);
 }
 
-template <Figure F> void draw_annotations(int variant, int k, bool right, const char* angle) {
-    const Clip clip(area_of(F, right));
-    const MechanismPoints p = points<F>(variant, k, right);
-    const double th = (rod(F).start + k * rod(F).step) * DEGREE;
+template <size_t I>
+void draw_annotations(Figure figure, int variant, int k, bool right, const char* angle) {
+    const Clip clip(area_of(figure, right));
+    const MechanismPoints p = points<I>(figure, variant, k, right);
+    const double th = (RODS[I].start + k * RODS[I].step) * DEGREE;
     // the velocity of B the way B moves in this position: B = guide - ROD cos th
-    const bool moves_right = std::sin(th) * rod(F).step > 0;
+    const bool moves_right = std::sin(th) * RODS[I].step > 0;
     if (moves_right)
         draw_arrow_x(p.b.x + 16, p.b.x + 38, p.b.y);
     else
@@ -145,28 +144,28 @@ template <Figure F> void draw_annotations(int variant, int k, bool right, const 
     label_point({(p.c.x + p.a.x) / 2, (p.c.y + p.a.y) / 2}, "b", along_rod - 90);
 }
 
-template <Figure F> void draw_start(int variant, bool right) {
-    draw_annotations<F>(variant, 0, right, rod(F).given_angle_start);
+template <size_t I> void draw_start(Figure figure, int variant, bool right) {
+    draw_annotations<I>(figure, variant, 0, right, RODS[I].given_angle_start);
 }
 
-template <Figure F> void draw_final(int variant, int n) {
-    draw_annotations<F>(variant, n, true, rod(F).given_angle_final);
+template <size_t I> void draw_final(Figure figure, int variant, int n) {
+    draw_annotations<I>(figure, variant, n, true, RODS[I].given_angle_final);
 }
 
-template <Figure F> constexpr FigureDrawing slider_rod() {
+template <size_t I> constexpr FigureDrawing slider_rod() {
     return {{ROD_TABLES, TableShape::SHARED},
-            build<F>,
+            build<I>,
             nullptr,
-            draw_fixed<F>,
-            draw_mechanism<F>,
-            draw_start<F>,
-            draw_final<F>,
-            points<F>};
+            draw_fixed<I>,
+            draw_mechanism<I>,
+            draw_start<I>,
+            draw_final<I>,
+            points<I>};
 }
 
 } // namespace
 
-constinit const FigureDrawing SLIDER_ROD_1_DRAWING = slider_rod<FIG_SLIDER_ROD_1>();
-constinit const FigureDrawing SLIDER_ROD_2_DRAWING = slider_rod<FIG_SLIDER_ROD_2>();
+constinit const FigureDrawing SLIDER_ROD_1_DRAWING = slider_rod<0>();
+constinit const FigureDrawing SLIDER_ROD_2_DRAWING = slider_rod<1>();
 
 } // namespace problems

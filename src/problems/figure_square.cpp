@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace problems {
 
@@ -67,9 +68,20 @@ constexpr std::array<SquareVariant, 6> SQUARE_B_VARIANTS = {{
 }};
 // clang-format on
 
-const SquareVariant& variant_of(Figure f, int v) {
-    return f == FIG_SQUARE_A ? SQUARE_A_VARIANTS[static_cast<size_t>(v)]
-                             : SQUARE_B_VARIANTS[static_cast<size_t>(v)];
+// One row of the family: which slider's velocity its figure gives (A's or B's), its
+// variants and how its tables are held.
+struct SquareRod {
+    bool given_a;
+    std::span<const SquareVariant> variants;
+    TableShape::Blocks blocks;
+};
+constexpr std::array<SquareRod, 2> SQUARES = {{
+    {true, SQUARE_A_VARIANTS, TableShape::OWN},
+    {false, SQUARE_B_VARIANTS, TableShape::SHARED},
+}};
+
+template <size_t I> const SquareVariant& variant_of(int v) {
+    return SQUARES[I].variants[static_cast<size_t>(v)];
 }
 
 struct Vec {
@@ -139,11 +151,7 @@ struct SquareRun {
     Point arrow_start[2], arrow_final[2]; // from the given slider's hinge
     int n;
 };
-std::array<SquareRun, 2> runs;
-
-SquareRun& run_of(Figure f) {
-    return runs[f == FIG_SQUARE_B];
-}
+std::array<SquareRun, SQUARES.size()> runs;
 
 GuideParts guide_parts(Vec g, double s_min, double s_max) {
     const Vec n = normal(g);
@@ -164,8 +172,8 @@ GuideParts guide_parts(Vec g, double s_min, double s_max) {
     return gp;
 }
 
-template <Figure F> void build(int variant, int n) {
-    const SquareVariant& v = variant_of(F, variant);
+template <size_t I> void build(Figure figure, int variant, int n) {
+    const SquareVariant& v = variant_of<I>(variant);
     const double end = v.start + n * v.step;
     Vec ga = unit(v.guide_a * DEGREE), gb = unit(v.guide_b * DEGREE);
     const auto ab_at = [&](double phi) {
@@ -190,7 +198,7 @@ template <Figure F> void build(int variant, int n) {
     ga = norm(ga);
     gb = norm(gb);
 
-    FrameTables& t = tables_of(F);
+    FrameTables& t = tables_of(figure);
     double a_min = 1e9, a_max = -1e9, b_min = 1e9, b_max = -1e9;
     double x_min = 1e9, x_max = -1e9, y_min = 1e9, y_max = -1e9;
     for (int k = 0; k <= n; ++k) {
@@ -220,19 +228,19 @@ template <Figure F> void build(int variant, int n) {
             y_max = std::max(y_max, q.y);
         }
     }
-    SquareRun& r = run_of(F);
+    SquareRun& r = runs[I];
     r.n = n;
     r.guide_a = guide_parts(ga, a_min, a_max);
     r.guide_b = guide_parts(gb, b_min, b_max);
     // the crossing placed so that the motion stands in the middle of the area (below the
     // question box, where the questions are asked at the top of the screen)
-    const Rect area = area_of(F, false);
+    const Rect area = area_of(figure, false);
     const double ar = ui::display.aspect_ratio;
-    const int top = F == FIG_SQUARE_A && variant == QUESTIONS_AT_TOP ? BELOW_QUESTIONS : area.y1;
+    const int top = SQUARES[I].given_a && variant == QUESTIONS_AT_TOP ? BELOW_QUESTIONS : area.y1;
     r.crossing = {(area.x1 + area.x2) / 2 - trunc_x((x_min + x_max) / 2),
                   (top + area.y2) / 2 + static_cast<int>(std::trunc((y_min + y_max) / 2 * ar))};
     // the given velocity, along its slider's guide the way the slider moves
-    const bool given_a = F == FIG_SQUARE_A;
+    const bool given_a = SQUARES[I].given_a;
     const Vec g = given_a ? ga : gb;
     const auto along = [&](int k) {
         const Pose p = pose(v, ga, gb, v.start + k * v.step);
@@ -246,14 +254,14 @@ template <Figure F> void build(int variant, int n) {
     arrow(along(n) >= along(n - 1) ? 1 : -1, r.arrow_final);
 }
 
-template <Figure F> Point crossing(bool right) {
-    const Point o = run_of(F).crossing;
+template <size_t I> Point crossing(bool right) {
+    const Point o = runs[I].crossing;
     return {o.x + (right ? PANEL_SHIFT : 0), o.y};
 }
 
-template <Figure F> MechanismPoints points(int, int k, bool right) {
-    const FrameTables& t = tables_of(F);
-    const Point o = crossing<F>(right);
+template <size_t I> MechanismPoints points(Figure figure, int, int k, bool right) {
+    const FrameTables& t = tables_of(figure);
+    const Point o = crossing<I>(right);
     const Point c = add(o, {t.entry(C_X, k), t.entry(C_Y, k)});
     return {o, add(c, {t.entry(A_X, k), t.entry(A_Y, k)}),
             add(c, {t.entry(B_X, k), t.entry(B_Y, k)}), c};
@@ -266,11 +274,11 @@ void draw_guide(Point o, const GuideParts& g) {
     draw_strokes(add(o, g.face2[0]), add(o, g.face2[1]), g.stroke2, g.strokes);
 }
 
-template <Figure F> void draw_fixed(int, bool right) {
-    const Clip clip(area_of(F, right));
-    const SquareRun& r = run_of(F);
-    draw_guide(crossing<F>(right), r.guide_a);
-    draw_guide(crossing<F>(right), r.guide_b);
+template <size_t I> void draw_fixed(Figure figure, int, bool right) {
+    const Clip clip(area_of(figure, right));
+    const SquareRun& r = runs[I];
+    draw_guide(crossing<I>(right), r.guide_a);
+    draw_guide(crossing<I>(right), r.guide_b);
 }
 
 void draw_slider_at(Point p, const GuideParts& g) {
@@ -279,15 +287,15 @@ void draw_slider_at(Point p, const GuideParts& g) {
         OUTLINE_COLOUR);
 }
 
-template <Figure F> void draw_mechanism(int variant, int k, bool right) {
-    const Clip clip(area_of(F, right));
-    const FrameTables& t = tables_of(F);
-    const SquareRun& r = run_of(F);
-    const MechanismPoints p = points<F>(variant, k, right);
+template <size_t I> void draw_mechanism(Figure figure, int variant, int k, bool right) {
+    const Clip clip(area_of(figure, right));
+    const FrameTables& t = tables_of(figure);
+    const SquareRun& r = runs[I];
+    const MechanismPoints p = points<I>(figure, variant, k, right);
     draw_slider_at(p.a, r.guide_a);
     draw_slider_at(p.b, r.guide_b);
     const Point ea{t.entry(CA_EX, k), t.entry(CA_EY, k)}, eb{t.entry(CB_EX, k), t.entry(CB_EY, k)};
-    const int colour = variant_of(F, variant).colour;
+    const int colour = variant_of<I>(variant).colour;
     draw_bar(p.c, p.a, ea, colour);
     draw_bar(p.c, p.b, eb, colour);
     // the bend: a square over the arms' ends
@@ -300,10 +308,11 @@ template <Figure F> void draw_mechanism(int variant, int k, bool right) {
     draw_hinge(p.b.x, p.b.y);
 }
 
-template <Figure F> void draw_annotations(int variant, int k, bool right, const Point (&arrow)[2]) {
-    const Clip clip(area_of(F, right));
-    const MechanismPoints p = points<F>(variant, k, right);
-    const bool given_a = F == FIG_SQUARE_A;
+template <size_t I>
+void draw_annotations(Figure figure, int variant, int k, bool right, const Point (&arrow)[2]) {
+    const Clip clip(area_of(figure, right));
+    const MechanismPoints p = points<I>(figure, variant, k, right);
+    const bool given_a = SQUARES[I].given_a;
     const Point s = given_a ? p.a : p.b;
     const Point q = add(s, arrow[1]);
     draw_arrow(add(s, arrow[0]), q);
@@ -320,28 +329,28 @@ template <Figure F> void draw_annotations(int variant, int k, bool right, const 
     label_point(q, given_a ? "V#<A" : "V#<B", direction_of(s, q));
 }
 
-template <Figure F> void draw_start(int variant, bool right) {
-    draw_annotations<F>(variant, 0, right, run_of(F).arrow_start);
+template <size_t I> void draw_start(Figure figure, int variant, bool right) {
+    draw_annotations<I>(figure, variant, 0, right, runs[I].arrow_start);
 }
 
-template <Figure F> void draw_final(int variant, int n) {
-    draw_annotations<F>(variant, n, true, run_of(F).arrow_final);
+template <size_t I> void draw_final(Figure figure, int variant, int n) {
+    draw_annotations<I>(figure, variant, n, true, runs[I].arrow_final);
 }
 
-template <Figure F> constexpr FigureDrawing square() {
-    return {{SQUARE_TABLES, F == FIG_SQUARE_A ? TableShape::OWN : TableShape::SHARED},
-            build<F>,
+template <size_t I> constexpr FigureDrawing square() {
+    return {{SQUARE_TABLES, SQUARES[I].blocks},
+            build<I>,
             nullptr,
-            draw_fixed<F>,
-            draw_mechanism<F>,
-            draw_start<F>,
-            draw_final<F>,
-            points<F>};
+            draw_fixed<I>,
+            draw_mechanism<I>,
+            draw_start<I>,
+            draw_final<I>,
+            points<I>};
 }
 
 } // namespace
 
-constinit const FigureDrawing SQUARE_A_DRAWING = square<FIG_SQUARE_A>();
-constinit const FigureDrawing SQUARE_B_DRAWING = square<FIG_SQUARE_B>();
+constinit const FigureDrawing SQUARE_A_DRAWING = square<0>();
+constinit const FigureDrawing SQUARE_B_DRAWING = square<1>();
 
 } // namespace problems

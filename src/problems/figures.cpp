@@ -100,8 +100,8 @@ void draw_statement(Figure figure, const FigureLayout& l) {
 void draw_position(Figure figure, int variant, int k, bool right) {
     const FigureDrawing& d = figure->drawing;
     parts::start_panel(right, parts::area_of(figure, right));
-    if (d.draw_fixed_parts) d.draw_fixed_parts(variant, right);
-    if (d.draw_mechanism) d.draw_mechanism(variant, k, right);
+    if (d.draw_fixed_parts) d.draw_fixed_parts(figure, variant, right);
+    if (d.draw_mechanism) d.draw_mechanism(figure, variant, k, right);
 }
 
 } // namespace
@@ -144,14 +144,14 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     if (tables) {
         if (d.tables.count > 0)
             figure->tables.allocate(d.tables.count, n, d.tables.blocks == TableShape::OWN);
-        if (d.build_tables) d.build_tables(variant, n);
+        if (d.build_tables) d.build_tables(figure, variant, n);
         draw_figure_layout(figure);
         tables = false;
     }
     if (frame <= FRAME_START) {
         draw_given_panel(l, false, t.given_left, nullptr);
         draw_position(figure, variant, 0, false);
-        if (d.draw_start_annotations) d.draw_start_annotations(variant, false);
+        if (d.draw_start_annotations) d.draw_start_annotations(figure, variant, false);
     }
     if (frame == FRAME_PROBLEM_PAGE) {
         draw_statement(figure, l);
@@ -167,8 +167,9 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     const Rect& a = l.right_area;
     video::fill_rect(a.x1, a.y1 + l.kept_rows, a.x2, a.y2 - l.kept_rows, parts::AREA_COLOUR);
     draw_position(figure, variant, k, true);
-    if (frame == FRAME_START && d.draw_start_annotations) d.draw_start_annotations(variant, true);
-    if (final_frame && d.draw_final_annotations) d.draw_final_annotations(variant, n);
+    if (frame == FRAME_START && d.draw_start_annotations)
+        d.draw_start_annotations(figure, variant, true);
+    if (final_frame && d.draw_final_annotations) d.draw_final_annotations(figure, variant, n);
 }
 
 void print_turn_labels() {
@@ -177,7 +178,7 @@ void print_turn_labels() {
 
 void release_figure_tables(Figure figure) {
     const FigureDrawing& d = figure->drawing;
-    if (d.release_tables) d.release_tables();
+    if (d.release_tables) d.release_tables(figure);
     figure->tables.release();
 }
 

@@ -80,19 +80,19 @@ struct TableShape {
 };
 inline constexpr TableShape NO_TABLES{0, TableShape::SHARED};
 
-// The drawing of one figure, plain functions over its own tables. The frame code allocates
-// the tables of its shape for n before build_tables fills them, and releases them after
-// release_tables. Empty members draw nothing. k is the frame of the motion (0..n); right
-// tells the panel.
+// The drawing of one figure, plain functions over its own tables. Each receives the record
+// of the figure it draws (its tables and its areas). The frame code allocates the tables of
+// its shape for n before build_tables fills them, and releases them after release_tables.
+// Empty members draw nothing. k is the frame of the motion (0..n); right tells the panel.
 struct FigureDrawing {
     TableShape tables;
-    void (*build_tables)(int variant, int n) = nullptr;
-    void (*release_tables)() = nullptr;
-    void (*draw_fixed_parts)(int variant, bool right) = nullptr;
-    void (*draw_mechanism)(int variant, int k, bool right) = nullptr;
-    void (*draw_start_annotations)(int variant, bool right) = nullptr;
-    void (*draw_final_annotations)(int variant, int n) = nullptr;
-    MechanismPoints (*points)(int variant, int k, bool right) = nullptr;
+    void (*build_tables)(Figure figure, int variant, int n) = nullptr;
+    void (*release_tables)(Figure figure) = nullptr;
+    void (*draw_fixed_parts)(Figure figure, int variant, bool right) = nullptr;
+    void (*draw_mechanism)(Figure figure, int variant, int k, bool right) = nullptr;
+    void (*draw_start_annotations)(Figure figure, int variant, bool right) = nullptr;
+    void (*draw_final_annotations)(Figure figure, int variant, int n) = nullptr;
+    MechanismPoints (*points)(Figure figure, int variant, int k, bool right) = nullptr;
 };
 
 // The texts a figure shows: its statement and the given data of both positions.

@@ -5,7 +5,7 @@
 namespace problems {
 namespace {
 
-void build(int, int) {}
+void build(Figure, int, int) {}
 
 #if defined(COMPLETE)
 constexpr FigureDrawing DRAWING{{2, TableShape::SHARED}, build};

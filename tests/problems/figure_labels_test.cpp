@@ -337,7 +337,7 @@ std::vector<std::string> check_reading(const Drawn& d) {
     const bool final_picture = d.frame != FRAME_START;
     const parts::PanelRecord& rec = d.rec;
     const int k = final_picture ? e.frames : 0;
-    const MechanismPoints p = e.figure->drawing.points(e.variant, k, d.right);
+    const MechanismPoints p = e.figure->drawing.points(e.figure, e.variant, k, d.right);
     // each label close to its point, and nearer to it than to any other named point
     const auto names_point = [](const std::string& t) {
         return t.size() == 1 && t[0] >= 'A' && t[0] <= 'Z';
@@ -405,8 +405,9 @@ std::vector<std::string> check_reading(const Drawn& d) {
                   std::to_string(a.from.y) + "), beside no link it could belong to");
     // the velocity arrows the way their points move
     const MechanismPoints p0 =
-        e.figure->drawing.points(e.variant, final_picture ? k - 1 : 0, d.right);
-    const MechanismPoints p1 = e.figure->drawing.points(e.variant, final_picture ? k : 1, d.right);
+        e.figure->drawing.points(e.figure, e.variant, final_picture ? k - 1 : 0, d.right);
+    const MechanismPoints p1 =
+        e.figure->drawing.points(e.figure, e.variant, final_picture ? k : 1, d.right);
     for (const parts::ArrowRecord& a : rec.arrows) {
         if (a.turn) continue;
         const bool at_a = std::hypot(a.from.x - p.a.x, a.from.y - p.a.y) <
@@ -542,7 +543,7 @@ TEST_P(FigureLabels, APlantedLabelIsCaught) {
     const Rect area = e.figure->layout.right_area;
     const Drawn clean{e, frame, true, herc, full, rec, area, plain_of(full, area)};
     EXPECT_TRUE(check_parts(clean).empty());
-    const MechanismPoints p = e.figure->drawing.points(e.variant, e.frames, true);
+    const MechanismPoints p = e.figure->drawing.points(e.figure, e.variant, e.frames, true);
     struct Case {
         const char* what;
         Point origin;

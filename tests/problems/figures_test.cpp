@@ -45,7 +45,7 @@ void build_row(const ProblemEntry& e) {
 }
 
 MechanismPoints points_of(const ProblemEntry& e, int k, bool right = true) {
-    return e.figure->drawing.points(e.variant, k, right);
+    return e.figure->drawing.points(e.figure, e.variant, k, right);
 }
 
 // A length on the screen in true pixels: y divided by the aspect ratio.

@@ -3,9 +3,9 @@
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "app/startup.hpp"
+#include "host/picture.hpp"
 #include "machine/graphics.hpp"
 #include "platform/host.hpp"
-#include "host/picture.hpp"
 #include "problems/problem_list.hpp"
 #include "video/video_state.hpp"
 
@@ -15,21 +15,6 @@
 namespace app {
 
 namespace {
-
-// A screen without a window and without keys: the pictures are taken from its pages.
-void install_picture_host() {
-    platform::Host h{};
-    h.display_available = [] { return true; };
-    h.open_screen = [](int, int, bool) { return true; };
-    h.close_screen = [] {};
-    h.present = [] {};
-    h.wait_event = [](int, bool, platform::KeyEvent*) { return platform::WaitResult::Timeout; };
-    h.sleep_ms = [](int) {};
-    h.tone = [](int) {};
-    h.clock_seconds = [] { return 0.0; };
-    h.shutdown = [](int) {};
-    platform::install_host(h);
-}
 
 bool snap(const std::filesystem::path& path) {
     return platform::write_png(path.string(), platform::capture_visible_page()).written();
@@ -73,7 +58,7 @@ int check_problems(const std::vector<std::string>& files, const std::string& sna
 
     std::error_code error;
     std::filesystem::create_directories(snap_dir, error);
-    install_picture_host();
+    platform::install_host(platform::picture_host());
     int code = 0;
     for (const bool hercules : {false, true}) {
         bgi::closegraph();

@@ -19,10 +19,24 @@ double zero_clock() {
     return 0.0;
 }
 void no_shutdown(int) {}
+bool a_display() {
+    return true;
+}
+bool a_screen(int, int, bool) {
+    return true;
+}
+WaitResult no_key_comes(int, bool, KeyEvent*) {
+    return WaitResult::Timeout;
+}
 
 Host current{no_display, no_screen, nothing,    nothing,    no_keys,
              no_sleep,   no_tone,   zero_clock, no_shutdown};
 } // namespace
+
+Host picture_host() {
+    return {a_display, a_screen, nothing,    nothing,    no_key_comes,
+            no_sleep,  no_tone,  zero_clock, no_shutdown};
+}
 
 void install_host(const Host& h) {
     current = h;

@@ -43,6 +43,10 @@ struct Host {
     void (*shutdown)(int code);
 };
 
+// A screen without a window, without keys, sound or pauses, its clock at 0: the pages are
+// all there is (the problem checker's pictures, the tests' machine).
+Host picture_host();
+
 // Installs the front end; until then a host with no screen and no keys is in place.
 void install_host(const Host& host);
 const Host& host();

@@ -9,16 +9,8 @@
 namespace test_support {
 
 inline void install_test_host() {
-    platform::Host h{};
-    h.display_available = [] { return true; };
-    h.open_screen = [](int, int, bool) { return true; };
-    h.close_screen = [] {};
-    h.present = [] {};
-    h.wait_event = [](int, bool, platform::KeyEvent*) { return platform::WaitResult::Timeout; };
-    h.sleep_ms = [](int) {};
-    h.tone = [](int) {};
+    platform::Host h = platform::picture_host();
     h.clock_seconds = [] { return 1000.0; };
-    h.shutdown = [](int) {};
     platform::install_host(h);
 }
 

@@ -406,6 +406,11 @@ pid_t start(const std::string& tavro, const fs::path& dir, const std::string& na
         _exit(126);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // Configuration roots of the run's own, where nothing is: no colour or settings file of
+    // the machine or of its user reaches the soak.
+    setenv("TAVRO_SYSTEM_CONFIG_DIR", (harness / "lab-config").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (harness / "user-config").c_str(), 1);
+    setenv("HOME", harness.c_str(), 1);
     std::vector<const char*> args = {self.c_str(),      "--measure", rss.c_str(),  tavro.c_str(),
                                      "--headless",      "--keys",    keys.c_str(), "--seed",
                                      seed_text.c_str(), "--trace",   trace.c_str()};

@@ -91,11 +91,12 @@ TEST(Entries, KeyScriptsAreReadFromFilesAndPipesOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // bash for the process substitution.
-        const std::string command = "cd '" + dir.string() +
-                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY timeout -s KILL 5 "
-                                    "bash -c '\"" +
-                                    std::string(TAVRO_BINARY) + "\" " + c.args +
-                                    "' >out.txt 2>err.txt </dev/null";
+        const std::string command =
+            "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+            own_configuration_roots(dir) +
+            " timeout -s KILL 5 "
+            "bash -c '\"" +
+            std::string(TAVRO_BINARY) + "\" " + c.args + "' >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit_code);
         std::string err = read_file(dir / "err.txt");
@@ -131,7 +132,8 @@ TEST(Entries, AReadOnlyFolderIsToldAtTheSavePromptAndEscLeaves) {
                              END_OF_WORK;
     std::ofstream(dir / "keys.txt") << keys;
     std::ofstream(dir / "run.sh") << "mount -t tmpfs -o size=64k,ro tmpfs disk || exit 99\n"
-                                  << "env -u DISPLAY -u WAYLAND_DISPLAY '" << TAVRO_BINARY << "' "
+                                  << "env -u DISPLAY -u WAYLAND_DISPLAY "
+                                  << own_configuration_roots(dir) << " '" << TAVRO_BINARY << "' "
                                   << seed_args()
                                   << " --data-dir disk >out.txt 2>err.txt </dev/null\n";
     const std::string command = "cd '" + dir.string() + "' && unshare -m sh run.sh";
@@ -160,8 +162,8 @@ TEST(Entries, TwentyProgramsAtOnceWriteTwentyRecordFiles) {
         << "Right Enter Enter \"x\" \"n\" \"n\" Right Right Enter Right "
            "Enter";
     const std::string command = "cd '" + dir.string() +
-                                "' && for i in $(seq 20); do env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                TAVRO_BINARY +
+                                "' && for i in $(seq 20); do env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                own_configuration_roots(dir) + " '" + TAVRO_BINARY +
                                 "' --headless --keys keys.txt --record-dir lab/records "
                                 ">/dev/null 2>>err.txt </dev/null & done; wait";
     ASSERT_EQ(std::system(command.c_str()), 0);

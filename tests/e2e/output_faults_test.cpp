@@ -45,8 +45,8 @@ RunResult run_on_small_disk(const fs::path& dir, const std::string& prepare,
     std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
     fs::create_directories(dir / "disk");
     fs::create_directories(dir / "after");
-    const std::string run =
-        "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(TAVRO_BINARY) + "' ";
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY " + own_configuration_roots(dir) +
+                            " '" + std::string(TAVRO_BINARY) + "' ";
     std::ofstream(dir / "run.sh")
         << "mount -t tmpfs -o size=64k tmpfs disk || exit 99\n"
         << prepare << "\n"

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -389,6 +390,11 @@ fs::path files_dir(const fs::path& dir) {
 // Starts the program in dir's files/ on harness/keys.txt, writing harness/NAME.trace,
 // NAME.err and NAME.rss (its peak memory in KiB). The run has a process group of its own,
 // so that the bound stops the program with its measuring parent.
+//
+// The runner has threads: a child forked from it may find the allocator's lock held by a
+// thread that no longer exists in it, and wait for ever. So every string, the argument list
+// and the environment are made before the fork, and the child makes only system calls until
+// it runs the measuring process.
 pid_t start(const std::string& tavro, const fs::path& dir, const std::string& name, unsigned seed,
             bool hercules) {
     const fs::path harness = harness_dir(dir);
@@ -396,27 +402,41 @@ pid_t start(const std::string& tavro, const fs::path& dir, const std::string& na
                       trace = (harness / (name + ".trace")).string(),
                       keys = (harness / "keys.txt").string(),
                       rss = (harness / (name + ".rss")).string(), seed_text = std::to_string(seed),
-                      self = self_path();
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    setpgid(0, 0);
-    if (chdir(files_dir(dir).c_str()) != 0) _exit(126);
-    if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout) ||
-        !freopen(err.c_str(), "w", stderr))
-        _exit(126);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    // Configuration roots of the run's own, where nothing is: no colour or settings file of
-    // the machine or of its user reaches the soak.
-    setenv("TAVRO_SYSTEM_CONFIG_DIR", (harness / "lab-config").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (harness / "user-config").c_str(), 1);
-    setenv("HOME", harness.c_str(), 1);
+                      self = self_path(), work = files_dir(dir).string();
     std::vector<const char*> args = {self.c_str(),      "--measure", rss.c_str(),  tavro.c_str(),
                                      "--headless",      "--keys",    keys.c_str(), "--seed",
                                      seed_text.c_str(), "--trace",   trace.c_str()};
     if (hercules) args.push_back("--hercules");
     args.push_back(nullptr);
-    execv(self.c_str(), const_cast<char* const*>(args.data()));
+    // The environment, without a display, and with configuration roots of the run's own,
+    // where nothing is: no colour or settings file of the machine or of its user reaches
+    // the soak.
+    std::vector<std::string> environment = {
+        "TAVRO_SYSTEM_CONFIG_DIR=" + (harness / "lab-config").string(),
+        "XDG_CONFIG_HOME=" + (harness / "user-config").string(), "HOME=" + harness.string()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view key = entry.substr(0, entry.find('='));
+        if (key != "DISPLAY" && key != "WAYLAND_DISPLAY" && key != "TAVRO_SYSTEM_CONFIG_DIR" &&
+            key != "XDG_CONFIG_HOME" && key != "HOME")
+            environment.emplace_back(entry);
+    }
+    std::vector<const char*> envp;
+    for (const std::string& e : environment) envp.push_back(e.c_str());
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    setpgid(0, 0);
+    if (chdir(work.c_str()) != 0) _exit(126);
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC),
+              out = ::open("/dev/null", O_WRONLY | O_CLOEXEC),
+              error_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0 || error_file < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(error_file, 2) < 0)
+        _exit(126);
+    execve(self.c_str(), const_cast<char* const*>(args.data()),
+           const_cast<char* const*>(envp.data()));
     _exit(127);
 }
 

@@ -1,0 +1,12 @@
+// The texts of the screens in the chosen language. Every text is written in Russian where
+// it is used; tr() gives its English form from the catalogue when the screens are English,
+// and the text itself otherwise.
+#pragma once
+
+#include "platform/language.hpp"
+
+namespace text {
+
+const char* tr(const char* russian);
+
+} // namespace text

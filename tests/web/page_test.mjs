@@ -1439,6 +1439,9 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
       await until(`the program to take ${name}`, () => evaluate(`sco().TavroPage.state == 'waiting' || sco().TavroPage.state == 'ended'`));
     };
     const cmi = () => evaluate(`JSON.parse(JSON.stringify(API.cmi))`);
+    // A time span as the runtime keeps it: the page writes HH:MM:SS.SS, and the runtime
+    // gives it back without the hundredths' trailing zeros (00:00:00.1, 00:00:10).
+    const TIMESPAN = /^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/;
     await openLms();
     const started = await evaluate(`[sco().Module.arguments, sco().document.getElementById('student').value,
                                      sco().document.getElementById('student').readOnly, lmsCalls]`);
@@ -1461,7 +1464,7 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
     check(JSON.stringify(shown) === JSON.stringify([['12-1', 'fill-in', 'u/(2 sin α)', 'correct'],
                                                     ['12-2', 'fill-in', 'u', 'wrong']]),
           'each answer is an interaction: id problem-question, fill-in, the typed text, correct or wrong', JSON.stringify(interactions));
-    check(interactions.length === 2 && interactions.every((i) => /^\d\d:\d\d:\d\d\.\d\d$/.test(i.latency) &&
+    check(interactions.length === 2 && interactions.every((i) => TIMESPAN.test(i.latency) &&
                                                                   /^\d\d:\d\d:\d\d$/.test(i.time)),
           'with its latency and time', JSON.stringify(interactions.map((i) => [i.latency, i.time])));
     check(data.core.score.raw === '', 'no score before the problem is done', JSON.stringify(data.core.score));
@@ -1482,7 +1485,7 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
     await until('the end of work', () => evaluate(`sco().TavroPage.state == 'ended'`), 10000);
     data = await cmi();
     const calls = await evaluate('lmsCalls');
-    check(/^\d\d:\d\d:\d\d\.\d\d$/.test(data.core.session_time) && data.core.session_time !== '00:00:00.00' &&
+    check(TIMESPAN.test(data.core.session_time) && !/^0+:00:00(\.0+)?$/.test(data.core.session_time) &&
             data.core.exit === '' && calls[calls.length - 1] === 'LMSFinish' && calls.filter((c) => c === 'LMSFinish').length === 1,
           'at the end of work: cmi.core.session_time, cmi.core.exit, LMSFinish',
           JSON.stringify([data.core.session_time, data.core.exit, calls]));
@@ -1516,7 +1519,7 @@ iframe { border: 0; width: 100vw; height: calc(100vh - 28px); display: block; }<
     await evaluate(`lmsCalls.length = 0; document.getElementById('sco').src = 'about:blank'; true`);
     await until('the page to leave the frame', () => evaluate(`lmsCalls.includes('LMSFinish')`), 10000).catch(() => {});
     data = await cmi();
-    check(data.core.exit === 'suspend' && /^\d\d:\d\d:\d\d\.\d\d$/.test(data.core.session_time) &&
+    check(data.core.exit === 'suspend' && TIMESPAN.test(data.core.session_time) &&
             JSON.stringify(await evaluate('lmsCalls')) === '["LMSCommit","LMSFinish"]',
           'a page left while the program runs: cmi.core.exit "suspend", the session time, LMSFinish',
           JSON.stringify([data.core.exit, data.core.session_time, await evaluate('lmsCalls')]));

@@ -1,5 +1,6 @@
 #include "manipulator/variant_layout.hpp"
 
+#include "manipulator/params.hpp"
 #include "task/values.hpp"
 #include "ui/settings.hpp"
 
@@ -92,10 +93,8 @@ constexpr bool rows_valid() {
 }
 static_assert(rows_valid());
 
-double angle_length(int angle_no) {
-    return task::task_values[angle_no == 1   ? task::SLOT_R1
-                             : angle_no == 2 ? task::SLOT_R2
-                                             : task::SLOT_R3];
+double angle_length(const ManipulatorParams& p, int angle_no) {
+    return angle_no == 1 ? p.r1 : angle_no == 2 ? p.r2 : p.r3;
 }
 
 } // namespace
@@ -125,11 +124,11 @@ void load_variant_layout() {
     use_layout(v >= 1 && v <= VARIANT_COUNT ? variant_row(v) : current_layout);
 }
 
-std::array<double, 4> compute_link_lengths() {
+std::array<double, 4> compute_link_lengths(const ManipulatorParams& p) {
     const ManipulatorVariant& l = current_layout;
-    return {l.len_factor1 * task::task_values[task::SLOT_R1],
-            l.len_factor2 * angle_length(l.angle_no2), l.len_factor3 * angle_length(l.angle_no3),
-            l.len_factor4 * angle_length(l.angle_no4)};
+    return {l.len_factor1 * p.r1, l.len_factor2 * angle_length(p, l.angle_no2),
+            l.len_factor3 * angle_length(p, l.angle_no3),
+            l.len_factor4 * angle_length(p, l.angle_no4)};
 }
 
 } // namespace manipulator

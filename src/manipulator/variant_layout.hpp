@@ -8,6 +8,8 @@
 
 namespace manipulator {
 
+struct ManipulatorParams;
+
 // The drawn mechanism is a chain of joints J0 (the fixed pivot O) to J4; J3 is the guided
 // point C, J4 the tip of the arm. Link k starts at joint from_joint k, follows the link
 // angle angle_no k (and its length r), is drawn len_factor k times as long and turned by
@@ -84,8 +86,8 @@ void use_layout(const ManipulatorVariant& layout);
 void load_variant_layout();
 
 // The drawing lengths of the four links in metres: L1 = len_factor1 r1, Lk = len_factor k
-// times the length of the angle link k follows.
-std::array<double, 4> compute_link_lengths();
+// times the length of the angle link k follows, with the link lengths of p.
+std::array<double, 4> compute_link_lengths(const ManipulatorParams& p);
 
 // The wheel angle and the time of the simulation: 0 at the start of every run.
 struct SimulationClock {

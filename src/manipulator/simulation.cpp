@@ -229,7 +229,7 @@ void run_steps(ManipulatorParams& p, const ControlProgram& control) {
     const double T = time_constant(p);
 
     progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
-    const std::array<double, 4> lengths = compute_link_lengths(p);
+    const std::array<double, 4> lengths = compute_link_lengths(p.r1, p.r2, p.r3);
     catch_measure_start(p.r1 + p.r2 + p.r3, guide_kind);
     // The formulas read the link lengths and the current angles in their slots; the angles
     // move there from the start angles of p.

@@ -8,8 +8,6 @@
 
 namespace manipulator {
 
-struct ManipulatorParams;
-
 // The drawn mechanism is a chain of joints J0 (the fixed pivot O) to J4; J3 is the guided
 // point C, J4 the tip of the arm. Link k starts at joint from_joint k, follows the link
 // angle angle_no k (and its length r), is drawn len_factor k times as long and turned by
@@ -85,9 +83,9 @@ void use_layout(const ManipulatorVariant& layout);
 // layout in force).
 void load_variant_layout();
 
-// The drawing lengths of the four links in metres: L1 = len_factor1 r1, Lk = len_factor k
-// times the length of the angle link k follows, with the link lengths of p.
-std::array<double, 4> compute_link_lengths(const ManipulatorParams& p);
+// The drawing lengths of the four links in metres for the link lengths r1 .. r3:
+// L1 = len_factor1 r1, Lk = len_factor k times the length of the angle link k follows.
+std::array<double, 4> compute_link_lengths(double r1, double r2, double r3);
 
 // The wheel angle and the time of the simulation: 0 at the start of every run.
 struct SimulationClock {

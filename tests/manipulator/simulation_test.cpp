@@ -41,7 +41,7 @@ TEST(Simulation, DemonstrationStartsWhereTheStepRuleSays) {
     EXPECT_NEAR(sample(0).results[OMEGA3], 8.137516, EPS);
     EXPECT_NEAR(sample(0).results[V_C], 8.806293, EPS);
     const double phi0[3] = {0.9, 3.37, 2.87};
-    const auto joints = link_joints(phi0, compute_link_lengths(params));
+    const auto joints = link_joints(phi0, compute_link_lengths(params.r1, params.r2, params.r3));
     EXPECT_NEAR(joints[4].x, -1.113105, EPS); // the tip on the default M
     EXPECT_NEAR(joints[4].y, 0.799922, EPS);
     EXPECT_NEAR(joints[3].x, -0.355205, EPS); // C
@@ -177,7 +177,7 @@ TEST(Simulation, LinkLengthsFollowTheirAngles) {
     start_task_screens(false);
     ui::current_variant = 3; // link 2 twice r1, link 3 r3, link 4 r2
     load_variant_layout();
-    const auto l = compute_link_lengths(params);
+    const auto l = compute_link_lengths(params.r1, params.r2, params.r3);
     EXPECT_DOUBLE_EQ(l[0], 0.953);
     EXPECT_DOUBLE_EQ(l[1], 2 * 0.953);
     EXPECT_DOUBLE_EQ(l[2], 0.457);

@@ -1,6 +1,7 @@
-// The fourteen parameters of the manipulator task: one plain record, the form's own, passed
-// by value to the run. The control formulas and the calculator read r1 .. phi3 from slots 2
-// to 7 of the task's value table, which are filled from a record where they are read.
+// The fourteen parameters of the manipulator task, a plain record: the form and the data file
+// work on params, a run on the copy it is given. The control formulas and the calculator
+// read r1 .. phi3 in slots 2 to 7 of the task's value table, filled from a record where
+// they are read.
 #pragma once
 
 #include "task/values.hpp"

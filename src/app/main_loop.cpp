@@ -195,7 +195,9 @@ void run_main_loop() {
                 if (ui::task_aborted) continue;
                 clear_screen();
             }
-            manipulator::simulate_motion(manipulator::params, control_program);
+            // the demonstration's last velocity of D stays in the parameters
+            manipulator::params =
+                manipulator::simulate_motion(manipulator::params, control_program);
             manipulator::show_simulation_results();
         } else if (state == STATE_END) {
             break;

@@ -34,39 +34,61 @@ constexpr std::array<VariableStart, task::TASK_VARIABLES> TASK_VARIABLE_TABLE = 
     {"v#<Cx#=", false}, // 13: the velocity of the guided point C (result)
 }};
 
-} // namespace
-
-double& param_field(int number) {
+// Field number 1..14 of a record, const or not.
+template <class Params> auto& field_of(Params& p, int number) {
     switch (number) {
     case 1:
-        return params.r1;
+        return p.r1;
     case 2:
-        return params.r2;
+        return p.r2;
     case 3:
-        return params.r3;
+        return p.r3;
     case 4:
-        return params.phi1_0;
+        return p.phi1_0;
     case 5:
-        return params.phi2_0;
+        return p.phi2_0;
     case 6:
-        return params.phi3_0;
+        return p.phi3_0;
     case 7:
-        return params.x_M0;
+        return p.x_M0;
     case 8:
-        return params.y_M0;
+        return p.y_M0;
     case 9:
-        return params.x_D0;
+        return p.x_D0;
     case 10:
-        return params.y_D0;
+        return p.y_D0;
     case 11:
-        return params.v_Dx;
+        return p.v_Dx;
     case 12:
-        return params.v_Dy;
+        return p.v_Dy;
     case 13:
-        return params.delta;
+        return p.delta;
     default:
-        return params.tau;
+        return p.tau;
     }
+}
+
+} // namespace
+
+double& param_field(ManipulatorParams& p, int number) {
+    return field_of(p, number);
+}
+
+double param_field(const ManipulatorParams& p, int number) {
+    return field_of(p, number);
+}
+
+double& param_field(int number) {
+    return param_field(params, number);
+}
+
+void put_param_slots(const ManipulatorParams& p, formula::ValueTable& values) {
+    values[task::SLOT_R1] = p.r1;
+    values[task::SLOT_R2] = p.r2;
+    values[task::SLOT_R3] = p.r3;
+    values[task::SLOT_PHI1] = p.phi1_0;
+    values[task::SLOT_PHI2] = p.phi2_0;
+    values[task::SLOT_PHI3] = p.phi3_0;
 }
 
 void set_default_params() {

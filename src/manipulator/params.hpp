@@ -1,5 +1,7 @@
-// The fourteen parameters of the manipulator task. Slots 2 to 7 of the task's value table
-// are the very storage of r1 .. phi3_0.
+// The fourteen parameters of the manipulator task, a plain record: the form and the data file
+// work on params, a run on the copy it is given. The control formulas and the calculator
+// read r1 .. phi3 in slots 2 to 7 of the task's value table, filled from a record where
+// they are read.
 #pragma once
 
 #include "task/values.hpp"
@@ -7,12 +9,12 @@
 namespace manipulator {
 
 struct ManipulatorParams {
-    double& r1 = task::task_values[task::SLOT_R1];
-    double& r2 = task::task_values[task::SLOT_R2];
-    double& r3 = task::task_values[task::SLOT_R3];
-    double& phi1_0 = task::task_values[task::SLOT_PHI1];
-    double& phi2_0 = task::task_values[task::SLOT_PHI2];
-    double& phi3_0 = task::task_values[task::SLOT_PHI3];
+    double r1 = 0.953;
+    double r2 = 0.847;
+    double r3 = 0.457;
+    double phi1_0 = 0.9;
+    double phi2_0 = 3.37;
+    double phi3_0 = 2.87;
     double x_M0 = -1.113;
     double y_M0 = 0.8;
     double x_D0 = -0.748;
@@ -23,10 +25,18 @@ struct ManipulatorParams {
     double tau = 1.134;
     double sample_step = 1.134 / 100; // tau / 100
 };
+// The parameters of the form, the data file and the main loop's runs.
 extern ManipulatorParams params;
 
-// Field number 1..14 (the order of the form and of the data file).
+// Field number 1..14 (the order of the form and of the data file) of a record.
+double& param_field(ManipulatorParams& p, int number);
+double param_field(const ManipulatorParams& p, int number);
+// The same of the form's record.
 double& param_field(int number);
+
+// The link lengths and the start angles of p as the formula variables r1 .. r3 and
+// phi1 .. phi3: slots 2 to 7 of values.
+void put_param_slots(const ManipulatorParams& p, formula::ValueTable& values);
 
 // The defaults of the fourteen fields and sample_step = tau / 100.
 void set_default_params();

@@ -65,9 +65,9 @@ void record_run(const RunInput& input) {
 
 } // namespace
 
-RunInput run_input() {
+RunInput run_input(const ManipulatorParams& p) {
     RunInput input;
-    for (int n = 1; n <= 14; ++n) input.params[static_cast<size_t>(n - 1)] = param_field(n);
+    for (int n = 1; n <= 14; ++n) input.params[static_cast<size_t>(n - 1)] = param_field(p, n);
     return input;
 }
 

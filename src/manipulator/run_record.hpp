@@ -8,11 +8,13 @@
 
 namespace manipulator {
 
+struct ManipulatorParams;
+
 // The parameters as a run starts, in the order of their field numbers.
 struct RunInput {
     std::array<double, 14> params{};
 };
-RunInput run_input();
+RunInput run_input(const ManipulatorParams& p);
 
 // A finished run: its event in the record, its samples offered as a CSV file.
 void finish_run(const RunInput& input);

@@ -8,7 +8,6 @@
 #include "manipulator/progress.hpp"
 #include "manipulator/run_record.hpp"
 #include "manipulator/variant_layout.hpp"
-#include "platform/scoped_value.hpp"
 #include "ui/settings.hpp"
 
 #include <algorithm>
@@ -230,11 +229,11 @@ void run_steps(ManipulatorParams& p, const ControlProgram& control) {
     const double T = time_constant(p);
 
     progress_open(SIMULATION_STEPS, PROGRESS_SEGMENTS);
-    const std::array<double, 4> lengths = compute_link_lengths();
+    const std::array<double, 4> lengths = compute_link_lengths(p.r1, p.r2, p.r3);
     catch_measure_start(p.r1 + p.r2 + p.r3, guide_kind);
-    // The start angles come out as they went in: the formulas read the angles in their slots.
-    const platform::ScopedValue phi1_0(v[task::SLOT_PHI1]), phi2_0(v[task::SLOT_PHI2]),
-        phi3_0(v[task::SLOT_PHI3]);
+    // The formulas read the link lengths and the current angles in their slots; the angles
+    // move there from the start angles of p.
+    put_param_slots(p, v);
     double* const phi = &v[task::SLOT_PHI1];
     State st{p.x_M0, p.y_M0, p.x_D0, p.y_D0, phi, simulation_clock};
     double psi_dot = 0;
@@ -278,16 +277,19 @@ void run_steps(ManipulatorParams& p, const ControlProgram& control) {
         st.clock.t += h;
         while (i >= progress_threshold()) progress_step();
     }
+    // The start angles back in their slots, where the calculator finds them.
+    put_param_slots(p, v);
     rec.guide = guide_geometry(guide_kind, rec.samples[0].joints[3], rec.wheel_height);
 }
 
 } // namespace
 
-void simulate_motion(ManipulatorParams& p, const ControlProgram& program) {
-    const RunInput input = run_input();
+ManipulatorParams simulate_motion(ManipulatorParams p, const ControlProgram& program) {
+    const RunInput input = run_input(p);
     run_steps(p, program);
     progress_finish();
     finish_run(input);
+    return p;
 }
 
 } // namespace manipulator

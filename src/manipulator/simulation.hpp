@@ -83,10 +83,11 @@ extern SimulationRecord simulation_record;
 
 // The run from the parameters p with the control program: 201 steps whatever the values,
 // the record filled; without a built program the four results stay zero (the demonstration
-// computes its own). The
-// moving state is the run's own: p and the start angles in the value table come out as
-// they went in, but for the demonstration, which leaves its last velocity of D in p.
-void simulate_motion(ManipulatorParams& p, const ControlProgram& program);
+// computes its own). The formulas find r1 .. r3 of p in their slots of the task's value
+// table and the angles, moving from the start angles of p, in theirs; after the run the
+// slots hold r1 .. phi3_0 of p. Returns the parameters as the run leaves them: p, but for
+// the demonstration, which overwrites the velocity of D at every step and leaves its last.
+ManipulatorParams simulate_motion(ManipulatorParams p, const ControlProgram& program);
 
 // The time constant of the steering law, T = -tau / ln delta: the gain 1/T brings the
 // relative distance from M to D down to delta in the time tau.

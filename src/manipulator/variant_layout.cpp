@@ -92,10 +92,8 @@ constexpr bool rows_valid() {
 }
 static_assert(rows_valid());
 
-double angle_length(int angle_no) {
-    return task::task_values[angle_no == 1   ? task::SLOT_R1
-                             : angle_no == 2 ? task::SLOT_R2
-                                             : task::SLOT_R3];
+double angle_length(const std::array<double, 3>& r, int angle_no) {
+    return angle_no == 1 ? r[0] : angle_no == 2 ? r[1] : r[2];
 }
 
 } // namespace
@@ -125,11 +123,12 @@ void load_variant_layout() {
     use_layout(v >= 1 && v <= VARIANT_COUNT ? variant_row(v) : current_layout);
 }
 
-std::array<double, 4> compute_link_lengths() {
+std::array<double, 4> compute_link_lengths(double r1, double r2, double r3) {
     const ManipulatorVariant& l = current_layout;
-    return {l.len_factor1 * task::task_values[task::SLOT_R1],
-            l.len_factor2 * angle_length(l.angle_no2), l.len_factor3 * angle_length(l.angle_no3),
-            l.len_factor4 * angle_length(l.angle_no4)};
+    const std::array<double, 3> r = {r1, r2, r3};
+    return {l.len_factor1 * r1, l.len_factor2 * angle_length(r, l.angle_no2),
+            l.len_factor3 * angle_length(r, l.angle_no3),
+            l.len_factor4 * angle_length(r, l.angle_no4)};
 }
 
 } // namespace manipulator

@@ -83,9 +83,9 @@ void use_layout(const ManipulatorVariant& layout);
 // layout in force).
 void load_variant_layout();
 
-// The drawing lengths of the four links in metres: L1 = len_factor1 r1, Lk = len_factor k
-// times the length of the angle link k follows.
-std::array<double, 4> compute_link_lengths();
+// The drawing lengths of the four links in metres for the link lengths r1 .. r3:
+// L1 = len_factor1 r1, Lk = len_factor k times the length of the angle link k follows.
+std::array<double, 4> compute_link_lengths(double r1, double r2, double r3);
 
 // The wheel angle and the time of the simulation: 0 at the start of every run.
 struct SimulationClock {

@@ -229,24 +229,30 @@ FrameTables crank_tables, square_a_tables, spool_1_tables, spool_2_tables, spool
     spool_4_tables, block_1_tables, block_2_tables, slider_rod_1_tables, slider_rod_2_tables,
     offset_crank_tables, square_b_tables;
 
+// The rolling family's figures, one row a body in the order of the bodies' names.
+// clang-format off
+constexpr std::array<RollingFigure, ROLLING_BODIES> ROLLING_FIGURES = {{
+    {Rolling::SPOOL_1, COMMON_LAYOUT, SPOOL_1_TEXTS, spool_1_tables},
+    {Rolling::SPOOL_2, COMMON_LAYOUT, SPOOL_2_TEXTS, spool_2_tables},
+    {Rolling::SPOOL_3, COMMON_LAYOUT, SPOOL_3_TEXTS, spool_3_tables},
+    {Rolling::SPOOL_4, COMMON_LAYOUT, SPOOL_4_TEXTS, spool_4_tables},
+    {Rolling::BLOCK_1, BLOCK_LAYOUT,  BLOCK_1_TEXTS, block_1_tables},
+    {Rolling::BLOCK_2, BLOCK_LAYOUT,  BLOCK_2_TEXTS, block_2_tables},
+}};
+// clang-format on
+
 } // namespace
 
 // clang-format off
 constinit const FigureRecord CRANK_FIGURE = {CRANK_LAYOUT, CRANK_TEXTS, CRANK_DRAWING, crank_tables};
 constinit const FigureRecord SQUARE_A_FIGURE =
     {SQUARE_A_LAYOUT, SQUARE_A_TEXTS, SQUARE_A_DRAWING, square_a_tables};
-constinit const FigureRecord SPOOL_1_FIGURE =
-    {COMMON_LAYOUT, SPOOL_1_TEXTS, ROLLING_DRAWINGS[0], spool_1_tables};
-constinit const FigureRecord SPOOL_2_FIGURE =
-    {COMMON_LAYOUT, SPOOL_2_TEXTS, ROLLING_DRAWINGS[1], spool_2_tables};
-constinit const FigureRecord SPOOL_3_FIGURE =
-    {COMMON_LAYOUT, SPOOL_3_TEXTS, ROLLING_DRAWINGS[2], spool_3_tables};
-constinit const FigureRecord SPOOL_4_FIGURE =
-    {COMMON_LAYOUT, SPOOL_4_TEXTS, ROLLING_DRAWINGS[3], spool_4_tables};
-constinit const FigureRecord BLOCK_1_FIGURE =
-    {BLOCK_LAYOUT, BLOCK_1_TEXTS, ROLLING_DRAWINGS[4], block_1_tables};
-constinit const FigureRecord BLOCK_2_FIGURE =
-    {BLOCK_LAYOUT, BLOCK_2_TEXTS, ROLLING_DRAWINGS[5], block_2_tables};
+constinit const FigureRecord SPOOL_1_FIGURE = rolling_figure<Rolling::SPOOL_1, ROLLING_FIGURES>();
+constinit const FigureRecord SPOOL_2_FIGURE = rolling_figure<Rolling::SPOOL_2, ROLLING_FIGURES>();
+constinit const FigureRecord SPOOL_3_FIGURE = rolling_figure<Rolling::SPOOL_3, ROLLING_FIGURES>();
+constinit const FigureRecord SPOOL_4_FIGURE = rolling_figure<Rolling::SPOOL_4, ROLLING_FIGURES>();
+constinit const FigureRecord BLOCK_1_FIGURE = rolling_figure<Rolling::BLOCK_1, ROLLING_FIGURES>();
+constinit const FigureRecord BLOCK_2_FIGURE = rolling_figure<Rolling::BLOCK_2, ROLLING_FIGURES>();
 constinit const FigureRecord SLIDER_ROD_1_FIGURE =
     {SLIDER_ROD_1_LAYOUT, SLIDER_ROD_1_TEXTS, SLIDER_ROD_1_DRAWING, slider_rod_1_tables};
 constinit const FigureRecord SLIDER_ROD_2_FIGURE =

@@ -46,6 +46,7 @@ enum class At : uint8_t {
 
 // One row of the family: the body its figure draws.
 struct RollingBody {
+    Rolling body;
     bool on_inner; // rolls on its inner rim
     At b, a, c, d;
     int pulley_x; // left panel; 0: the thread ends free
@@ -58,13 +59,13 @@ struct RollingBody {
 
 // clang-format off
 constexpr std::array<RollingBody, ROLLING_BODIES> BODIES = {{
-    // rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
-    {false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 210, 125, 60},  // spool 1
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},  // spool 2
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},  // spool 3
-    {false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200}, // spool 4
-    {false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 128, true,  145, 330, 120, 60},  // block 1
-    {true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 128, true,  120, 40,  150, 90},  // block 2
+    // body, rolls on inner, B, A, C, D, pulley, centre y, K, r, R, O and B's labels
+    {Rolling::SPOOL_1, false, At::TOP_INNER,    At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,   274, 128, false, 155, 210, 125, 60},
+    {Rolling::SPOOL_2, true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,     0, 128, false, 140, 320, 250, 90},
+    {Rolling::SPOOL_3, true,  At::TOP_OUTER,    At::INNER_LEFT, At::OUTER_RIGHT,  At::TOP_INNER,   270, 128, false, 140, 320, 250, 90},
+    {Rolling::SPOOL_4, false, At::BOTTOM_INNER, At::OUTER_LEFT, At::INNER_RIGHT,  At::TOP_OUTER,     0, 128, false, 115, 55,  150, 200},
+    {Rolling::BLOCK_1, false, At::TOP_INNER,    At::OUTER_LEFT, At::BOTTOM_INNER, At::TOP_OUTER,     0, 128, true,  145, 330, 120, 60},
+    {Rolling::BLOCK_2, true,  At::TOP_OUTER,    At::INNER_LEFT, At::BOTTOM_OUTER, At::OUTER_RIGHT,   0, 128, true,  120, 40,  150, 90},
 }};
 // clang-format on
 
@@ -274,6 +275,7 @@ template <size_t I> void draw_final(Figure figure, int, int n) {
 }
 
 template <size_t I> constexpr FigureDrawing rolling() {
+    static_assert(BODIES[I].body == static_cast<Rolling>(I), "each body at the place of its name");
     return {{ROLLING_TABLES, TableShape::SHARED},
             build<I>,
             nullptr,

@@ -8,7 +8,8 @@ namespace {
 constexpr std::size_t V_C_LETTER = 4; // the place of the letter in "v#<Cx#="
 } // namespace
 
-// pi, one degree, and the defaults of r1 .. phi3_0 until the first reset.
+// pi, one degree, and the default link lengths and start angles in slots 2 to 7 until a
+// record of parameters is put there.
 formula::ValueTable task_values = [] {
     formula::ValueTable v{};
     v[SLOT_PI] = std::numbers::pi;

@@ -91,7 +91,7 @@ TEST_F(Calculator, KeysAndTheTextsTheyShow) {
         {"Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter",
          {"6.28319", "Введите выражение^2:"},
          {}},
-        // r1 is the current parameter
+        // r1 is the value of its slot
         {"Enter \"r\" Down \"1\" Up Enter \"y\" Enter Right Enter", {"1.25000"}, {}, 1.25},
         // the manipulator's results are not in its table
         {"Enter F3 \"w\" Down \"1z\" Up Enter Esc Enter Right Enter",
@@ -111,7 +111,7 @@ TEST_F(Calculator, KeysAndTheTextsTheyShow) {
     };
     for (const Case& c : cases) {
         SetUp();
-        manipulator::params.r1 = c.r1;
+        task::task_values[task::SLOT_R1] = c.r1;
         const auto texts = run(c.keys);
         for (const std::string& piece : c.shown) {
             EXPECT_TRUE(has(texts, piece)) << c.keys << ": " << piece;

@@ -27,7 +27,7 @@ double reach() {
 // M put on the tip of the arm at the start, as a student enters x_M(0) and y_M(0).
 void gripper_on_the_tip() {
     const double phi0[3] = {params.phi1_0, params.phi2_0, params.phi3_0};
-    const auto j = link_joints(phi0, compute_link_lengths());
+    const auto j = link_joints(phi0, compute_link_lengths(params.r1, params.r2, params.r3));
     params.x_M0 = j[4].x;
     params.y_M0 = j[4].y;
 }

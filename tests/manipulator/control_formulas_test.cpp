@@ -40,9 +40,11 @@ class ControlFormulas : public ::testing::Test {
         ASSERT_TRUE(fill_formula_slot(3, "#w#<3z#==3"));
         ASSERT_TRUE(fill_formula_slot(4, "v#<Cx#==4"));
     }
-    // Runs the joined program once; the value of a variable afterwards.
+    // Runs the joined program once, over the form's r1 .. phi3 in their slots as a run puts
+    // them; the value of a variable afterwards.
     static void evaluate() {
         ASSERT_TRUE(control_program.built);
+        put_param_slots(params, task::task_values);
         int16_t stack[formula::VALUE_SLOTS];
         ASSERT_GE(formula::evaluate_expression(
                       stack, control_program.code.data(),

@@ -188,6 +188,18 @@ TEST_F(ParamsForm, CalculatorLeavesItsItemAsItWas) {
     EXPECT_EQ(after, before);
 }
 
+TEST_F(ParamsForm, TheCalculatorReadsTheFormsValues) {
+    // the value table holds something else, as a problem run may leave it
+    for (size_t slot = task::SLOT_R1; slot <= task::SLOT_PHI3; ++slot)
+        task::task_values[slot] = 100;
+    DrawnTexts drawn;
+    // r1 typed, then r1 + phi3 in the calculator: 1.2 + 2.87
+    run("Enter \"1.2\" Enter F2 Enter \"r\" Down \"1\" Up \"+\" F3 \"f\" Down \"3\" Up Enter \"y\" "
+        "Enter Right Enter F10");
+    EXPECT_EQ(drawn.count("4.07000"), 1);
+    EXPECT_EQ(params.r1, 1.2);
+}
+
 TEST_F(ParamsForm, EveryMoveOfTheNeighbourTable) {
     // Left, Up, Right and Down of items 1..14
     const int table[4][14] = {

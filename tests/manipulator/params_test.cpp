@@ -10,26 +10,47 @@
 
 using namespace manipulator;
 
-TEST(ManipulatorParams, DefaultsAndSharedStorage) {
+TEST(ManipulatorParams, DefaultsAndFields) {
     set_default_params();
     EXPECT_EQ(params.r1, 0.953);
     EXPECT_EQ(params.phi3_0, 2.87);
     EXPECT_EQ(params.x_D0, -0.748);
     EXPECT_EQ(params.tau, 1.134);
     EXPECT_DOUBLE_EQ(params.sample_step, 1.134 / 100);
-    // r1 .. phi3_0 are slots 2 .. 7 of the task's values
-    params.r2 = 1.1;
-    EXPECT_EQ(task::task_values[3], 1.1);
-    task::task_values[7] = 0.25;
-    EXPECT_EQ(params.phi3_0, 0.25);
     for (int n = 1; n <= 14; ++n) {
         const auto& b = task::PARAM_BOUNDS[static_cast<size_t>(n)];
         EXPECT_LE(b.lower, b.default_value) << n;
         EXPECT_LE(b.default_value, b.upper) << n;
+        EXPECT_EQ(param_field(n), b.default_value) << n;
     }
-    EXPECT_EQ(&param_field(1), &task::task_values[2]);
+    EXPECT_EQ(&param_field(1), &params.r1);
     EXPECT_EQ(&param_field(14), &params.tau);
-    set_default_params();
+    // a record of its own, field by field in the form's order
+    ManipulatorParams p;
+    for (int n = 1; n <= 14; ++n) param_field(p, n) = 100 + n;
+    const ManipulatorParams& q = p;
+    EXPECT_EQ(q.r3, 103);
+    EXPECT_EQ(q.phi1_0, 104);
+    EXPECT_EQ(param_field(q, 11), 111);
+    EXPECT_EQ(q.v_Dx, 111);
+    EXPECT_EQ(q.tau, 114);
+    EXPECT_EQ(params.r3, 0.457); // the form's record is another
+}
+
+TEST(ManipulatorParams, TheFormulaVariablesOfARecordInTheirSlots) {
+    formula::ValueTable values{};
+    values[8] = -1;
+    ManipulatorParams p;
+    p.r1 = 1.1, p.r2 = 1.2, p.r3 = 1.3, p.phi1_0 = 0.1, p.phi2_0 = 0.2, p.phi3_0 = 0.3;
+    put_param_slots(p, values);
+    // slots 2 .. 7: r1, r2, r3, phi1, phi2, phi3
+    const double expected[] = {0, 0, 1.1, 1.2, 1.3, 0.1, 0.2, 0.3, -1, 0};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(values[i], expected[i]) << i;
+    // the record and the table stay apart
+    values[2] = 5;
+    EXPECT_EQ(p.r1, 1.1);
+    p.phi3_0 = 4;
+    EXPECT_EQ(values[7], 0.3);
 }
 
 TEST(ManipulatorParams, FormulaVariables) {

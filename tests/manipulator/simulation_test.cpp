@@ -41,7 +41,7 @@ TEST(Simulation, DemonstrationStartsWhereTheStepRuleSays) {
     EXPECT_NEAR(sample(0).results[OMEGA3], 8.137516, EPS);
     EXPECT_NEAR(sample(0).results[V_C], 8.806293, EPS);
     const double phi0[3] = {0.9, 3.37, 2.87};
-    const auto joints = link_joints(phi0, compute_link_lengths());
+    const auto joints = link_joints(phi0, compute_link_lengths(params.r1, params.r2, params.r3));
     EXPECT_NEAR(joints[4].x, -1.113105, EPS); // the tip on the default M
     EXPECT_NEAR(joints[4].y, 0.799922, EPS);
     EXPECT_NEAR(joints[3].x, -0.355205, EPS); // C
@@ -56,7 +56,7 @@ TEST(Simulation, DemonstrationStartsWhereTheStepRuleSays) {
 
 TEST(Simulation, DemonstrationMiddleAndEnd) {
     start_demonstration(false);
-    simulate_motion(params, control_program);
+    const ManipulatorParams after = simulate_motion(params, control_program);
     // step 100 is sample 50, table row 5
     EXPECT_NEAR(row(5).t, 100 * 1.134 / 200, 1e-12);
     EXPECT_NEAR(row(5).x_M, 0.335289, EPS);
@@ -68,18 +68,23 @@ TEST(Simulation, DemonstrationMiddleAndEnd) {
     EXPECT_NEAR(row(10).x_M, -0.742762, EPS);
     EXPECT_NEAR(row(10).y_M, 0.584593, EPS);
     // the velocity of D keeps the last overwrite, from D at step 200 (-0.735023, 0.557029)
-    EXPECT_NEAR(params.v_Dx, -4 * 0.557029, 2e-6);
-    EXPECT_NEAR(params.v_Dy, 4 * (-0.735023 + 0.3), 2e-6);
-    EXPECT_NEAR(params.v_Dx, -2.228117, EPS);
-    EXPECT_NEAR(params.v_Dy, -1.740092, EPS);
+    EXPECT_NEAR(after.v_Dx, -4 * 0.557029, 2e-6);
+    EXPECT_NEAR(after.v_Dy, 4 * (-0.735023 + 0.3), 2e-6);
+    EXPECT_NEAR(after.v_Dx, -2.228117, EPS);
+    EXPECT_NEAR(after.v_Dy, -1.740092, EPS);
+    // in the parameters the run left; the record it was given is untouched
+    EXPECT_EQ(params.v_Dx, 0.232);
+    EXPECT_EQ(params.v_Dy, -0.154);
 }
 
 TEST(Simulation, ParametersComeOutUnchanged) {
     start_demonstration(false);
-    simulate_motion(params, control_program);
+    const ManipulatorParams after = simulate_motion(params, control_program);
     for (int n = 1; n <= 14; ++n) {
+        const double default_value = task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value;
+        EXPECT_EQ(param_field(n), default_value) << n;
         if (n == 11 || n == 12) continue; // the velocity of D
-        EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
+        EXPECT_EQ(param_field(after, n), default_value) << n;
     }
     EXPECT_EQ(simulation_clock.psi, 0);
     EXPECT_EQ(simulation_clock.t, 0);
@@ -172,7 +177,7 @@ TEST(Simulation, LinkLengthsFollowTheirAngles) {
     start_task_screens(false);
     ui::current_variant = 3; // link 2 twice r1, link 3 r3, link 4 r2
     load_variant_layout();
-    const auto l = compute_link_lengths();
+    const auto l = compute_link_lengths(params.r1, params.r2, params.r3);
     EXPECT_DOUBLE_EQ(l[0], 0.953);
     EXPECT_DOUBLE_EQ(l[1], 2 * 0.953);
     EXPECT_DOUBLE_EQ(l[2], 0.457);
@@ -221,7 +226,7 @@ TEST(Simulation, ScreenPixelsSaturate) {
 
 TEST(Simulation, TypedFormulasOfTheDemonstrationsLaw) {
     ASSERT_TRUE(start_variant(false, 1, DEMONSTRATION_FORMULAS));
-    simulate_motion(params, control_program);
+    const ManipulatorParams after = simulate_motion(params, control_program);
     // D moves at its constant velocity: the closed formulas with v_M of step 0
     const double T = time_constant();
     const double vmx = (-0.748 + 1.113) / T + 0.232, vmy = (-0.5 - 0.8) / T - 0.154;
@@ -236,7 +241,7 @@ TEST(Simulation, TypedFormulasOfTheDemonstrationsLaw) {
     EXPECT_NEAR(sample(0).results[V_C], vc, 1e-12);
     // the wheel turns: psi' = -v_C / R, so the spokes of sample 1 have moved
     EXPECT_NE(sample(1).spokes, sample(0).spokes);
-    EXPECT_EQ(params.v_Dx, 0.232); // a variant's D keeps its velocity
+    EXPECT_EQ(after.v_Dx, 0.232); // a variant's D keeps its velocity
     // the mechanism follows M: the tip stays on the gripper up to the Euler steps' error
     for (int k = 0; k < SAMPLE_COUNT; ++k) {
         EXPECT_NEAR(sample(k).joints[4].x, sample(k).m.x, 3) << k;
@@ -279,5 +284,75 @@ TEST(Simulation, ResultsThatAreNotNumbers) {
     EXPECT_EQ(sample(1).spokes[0], NOT_FINITE);
     EXPECT_TRUE(is_finite(sample(100).m)); // M follows the law whatever the formulas say
     EXPECT_TRUE(std::isfinite(row(10).x_M));
-    EXPECT_EQ(params.phi1_0, 0.9); // put back
+    EXPECT_EQ(task::task_values[task::SLOT_PHI1], 0.9); // the start angle put back
+}
+
+TEST(Simulation, TheFormulasReadTheRecordTheRunIsGiven) {
+    // a slider (no wheel): the results are the slots the formulas read
+    ASSERT_TRUE(start_variant(false, 2,
+                              {"#w#<1z#==r#<1#=", "#w#<2z#==#f#<1#=", "#w#<3z#==r#<3#=-r#<2#=",
+                               "v#<Cx#==#f#<3#=+#f#<2#="}));
+    // the slots hold something else, as a problem run or another record may leave them
+    for (size_t slot = task::SLOT_R1; slot <= task::SLOT_PHI3; ++slot)
+        task::task_values[slot] = 100;
+    ManipulatorParams p;
+    p.r1 = 1.2, p.r2 = 0.5, p.r3 = 0.375, p.phi1_0 = 1, p.phi2_0 = 2, p.phi3_0 = 3;
+    simulate_motion(p, control_program);
+    EXPECT_EQ(sample(0).results[OMEGA1], 1.2);
+    EXPECT_EQ(sample(0).results[OMEGA2], 1.0);
+    EXPECT_EQ(sample(0).results[OMEGA3], -0.125);
+    EXPECT_EQ(sample(0).results[V_C], 5.0);
+    // the angles move in their slots from the start angles: phi1 at r1 for the time tau,
+    // phi3 at r3 - r2, phi2 at the angle phi1 itself
+    EXPECT_NEAR(row(10).phi1, 1 + 1.2 * 1.134, 1e-9);
+    EXPECT_NEAR(row(10).phi3, 3 - 0.125 * 1.134, 1e-9);
+    EXPECT_NEAR(sample(100).results[OMEGA2], row(10).phi1, 1e-12);
+    EXPECT_GT(row(10).phi2, 2 + 1.134);
+    // afterwards the slots hold the record's lengths and start angles
+    const double slots[] = {1.2, 0.5, 0.375, 1, 2, 3};
+    for (size_t i = 0; i < std::size(slots); ++i)
+        EXPECT_EQ(task::task_values[task::SLOT_R1 + i], slots[i]) << i;
+    // and the form's parameters were not the run's
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
+}
+
+TEST(Simulation, TwoRecordsTwoRuns) {
+    ASSERT_TRUE(start_variant(false, 1, DEMONSTRATION_FORMULAS));
+    // the closed formulas of the demonstration's law at step 0 for a record
+    const auto law = [](const ManipulatorParams& p) {
+        const double T = -p.tau / std::log(p.delta);
+        const double vmx = (p.x_D0 - p.x_M0) / T + p.v_Dx, vmy = (p.y_D0 - p.y_M0) / T + p.v_Dy;
+        const double p1 = p.phi1_0, p2 = p.phi2_0, p3 = p.phi3_0;
+        const double w3 = vmy / ((2 * std::cos(p3) + std::sin(p3)) * p.r3);
+        const double vc = vmx - w3 * p.r3 * (std::cos(p3) - 2 * std::sin(p3));
+        const double w1 =
+            (w3 * p.r3 * std::cos(p3 - p2) + vc * std::cos(p2)) / (p.r1 * std::sin(p2 - p1));
+        const double w2 =
+            (w3 * p.r3 * std::cos(p3 - p1) + vc * std::cos(p1)) / (p.r2 * std::sin(p1 - p2));
+        return std::array<double, RESULT_COUNT>{w1, w2, w3, vc};
+    };
+    ManipulatorParams a, b;
+    b.r1 = 1.1, b.r2 = 0.9, b.r3 = 0.6, b.phi1_0 = 1.2, b.phi2_0 = 3.1, b.phi3_0 = 2.5;
+    b.x_M0 = -1.2, b.y_M0 = 1, b.delta = 0.05, b.tau = 1.5, b.sample_step = 0.015;
+    simulate_motion(a, control_program);
+    const SimulationRecord first = simulation_record;
+    simulate_motion(b, control_program);
+    const SimulationRecord second = simulation_record;
+    for (int r = 0; r < RESULT_COUNT; ++r) {
+        const auto i = static_cast<size_t>(r);
+        EXPECT_NEAR(first.samples[0].results[i], law(a)[i], 1e-12) << r;
+        EXPECT_NEAR(second.samples[0].results[i], law(b)[i], 1e-12) << r;
+        EXPECT_NE(first.samples[0].results[i], second.samples[0].results[i]) << r;
+    }
+    EXPECT_NEAR(second.rows[10].t, 1.5, 1e-12);
+    EXPECT_EQ(second.rows[0].phi1, 1.2);
+    // the first record again: the same motion as its first run, whatever ran in between
+    simulate_motion(a, control_program);
+    for (size_t k = 0; k < SAMPLE_COUNT; ++k) {
+        ASSERT_EQ(simulation_record.samples[k].results, first.samples[k].results) << k;
+        ASSERT_EQ(simulation_record.states[k].phi3, first.states[k].phi3) << k;
+    }
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(param_field(n), task::PARAM_BOUNDS[static_cast<size_t>(n)].default_value) << n;
 }

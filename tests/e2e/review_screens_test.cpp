@@ -17,7 +17,7 @@ void review_screens(const std::string& lang) {
         const auto dir = review / ("screens_" + card);
         std::filesystem::create_directories(dir);
         const auto r =
-            run_program(fresh_dir("review_" + (lang == "en" ? "en_" : "") + card),
+            run_program(fresh_dir(std::string("review_") + (lang == "en" ? "en_" : "") + card),
                         std::string(card == "hercules" ? "--hercules " : "") +
                             (lang == "en" ? "--lang en " : "") + "--headless --snap-dir '" +
                             dir.string() + "' --keys '" + SCRIPTS + "review_screens.keys'");

@@ -9,8 +9,9 @@
 //
 // Every code page 866 literal ("..."_cp) of the sources that holds a Cyrillic letter must
 // have an entry whose msgid is the literal as written (the same escapes, the same markup)
-// and whose msgstr is not empty, unless the entry carries the flag "no-translation" (a text
-// that is not shown, or is shown as it is in both languages). An English text must keep the
+// and whose msgstr is not empty (nor marked fuzzy), unless the entry carries the flag
+// "no-translation" (a text that is not shown, or is shown as it is in both languages). An
+// entry given twice (in two fragments) must say the same both times. An English text must keep the
 // markup of its Russian one balanced as the Russian keeps it: the highlights, levels
 // (subscripts, superscripts), rules and roots it leaves open at the end of the text and of
 // its lines, and the printf conversions it takes. Every fault is named with its file, line
@@ -633,8 +634,13 @@ int main(int argc, char** argv) {
         const std::string where = e.file + ":" + std::to_string(e.line);
         auto [it, fresh] = by_key.emplace(std::make_pair(e.id, e.context), &e);
         if (!fresh) {
-            fault(where, "a second entry for " + shown_text(e.id) + " (the first: " + it->second->file +
-                             ":" + std::to_string(it->second->line) + ")");
+            // The same entry twice (in two fragments) is one entry; two English texts for one
+            // Russian text need contexts of their own.
+            const Entry& first = *it->second;
+            if (first.str != e.str || first.no_translation != e.no_translation ||
+                first.fuzzy != e.fuzzy)
+                fault(where, "a second entry for " + shown_text(e.id) + " (the first: " +
+                                 first.file + ":" + std::to_string(first.line) + ")");
             continue;
         }
         by_id[e.id].push_back(&e);
@@ -674,9 +680,10 @@ int main(int argc, char** argv) {
             continue;
         }
         for (const Entry* e : found->second)
-            if (!e->no_translation && e->str.empty())
-                fault(where, "the English entry of " + shown_text(l.bytes) + " is empty (" + e->file +
-                                 ":" + std::to_string(e->line) + ")");
+            if (!e->no_translation && (e->str.empty() || e->fuzzy))
+                fault(where, "the English entry of " + shown_text(l.bytes) + " is " +
+                                 (e->fuzzy ? "marked fuzzy" : "empty") + " (" + e->file + ":" +
+                                 std::to_string(e->line) + ")");
     }
     if (!missing_file.empty()) {
         std::ofstream m(missing_file.front(), std::ios::binary | std::ios::trunc);

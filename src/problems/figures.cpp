@@ -5,6 +5,7 @@
 #include "problems/figure_parts.hpp"
 
 #include "machine/runtime.hpp"
+#include "platform/language.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -14,12 +15,17 @@
 #include "video/video_state.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace problems {
 
 int body_colour = BODY_COLOURS[0];
 
 namespace {
+
+// The figures that have English texts, with them.
+std::vector<std::pair<Figure, const FigureTexts*>> english_texts;
 
 constexpr int PANEL_WIDTH = 320; // the left panel: x 0..319
 constexpr int STATEMENT_STEP = 13;
@@ -85,7 +91,7 @@ void blank_given_data(const FigureLayout& l) {
 }
 
 void draw_statement(Figure figure, const FigureLayout& l) {
-    const FigureTexts& t = figure->texts;
+    const FigureTexts& t = shown_texts(figure);
     const int lines = static_cast<int>(t.statement.size());
     PanelBoxColours keep(true);
     // The statement stands in the middle of the panel.
@@ -105,6 +111,27 @@ void draw_position(Figure figure, int variant, int k, bool right) {
 }
 
 } // namespace
+
+const FigureTexts& shown_texts(Figure figure) {
+    if (platform::english())
+        for (const auto& [f, texts] : english_texts)
+            if (f == figure) return *texts;
+    return figure->texts;
+}
+
+void set_english_texts(Figure figure, const FigureTexts* english) {
+    const auto held = std::find_if(english_texts.begin(), english_texts.end(),
+                                   [&](const auto& e) { return e.first == figure; });
+    if (!english) {
+        if (held != english_texts.end()) english_texts.erase(held);
+        return;
+    }
+    if (held == english_texts.end()) english_texts.push_back({figure, english});
+}
+
+void forget_english_texts(const FigureTexts* english) {
+    std::erase_if(english_texts, [&](const auto& e) { return e.second == english; });
+}
 
 void show_page_layout(int y) {
     const int max_y = ui::display.max_y;
@@ -140,7 +167,7 @@ void draw_figure_layout(Figure figure) {
 void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& tables) {
     const FigureLayout& l = figure->layout;
     const FigureDrawing& d = figure->drawing;
-    const FigureTexts& t = figure->texts;
+    const FigureTexts& t = shown_texts(figure);
     if (tables) {
         if (d.tables.count > 0)
             figure->tables.allocate(d.tables.count, n, d.tables.blocks == TableShape::OWN);

@@ -222,6 +222,7 @@ constexpr int STATEMENT_MARGIN = 10;
 constexpr int BOX_MARGIN = 20;
 constexpr int STRIP_LEFT = 10, STRIP_RIGHT = SCREEN_MAX_X - 11;
 constexpr int DRAWS_CHECKED = 1000;
+constexpr std::array<std::string_view, 3> GIVEN_KEYS = {"given", "given_right", "given_final"};
 
 struct Quantity {
     std::string name;     // markup
@@ -241,6 +242,9 @@ struct Reader {
     std::deque<Quantity> quantities; // stable: the formulas point at their quantities
     std::array<bool, MAX_SET_SLOTS> taken{};
     int temporaries = 0;
+    const FigureLayout* layout = nullptr; // the named figure's
+    std::array<bool, 3> given_keys{};     // given, given_right, given_final in [page]
+    bool final_note = false;              // a final_note in [page]
     // The catalogue row's parts as they are read.
     struct Draft {
         Figure figure = nullptr;
@@ -573,8 +577,35 @@ struct Reader {
         compile_part(f, 0, m.text.size(), target.slot, vars);
     }
 
+    // The lines of a statement on the right panel, held: key names the list, whole the
+    // statement and line a line of it in the messages.
+    void read_statement(const toml::node& s, std::vector<const char*>& out, const std::string& key,
+                        const std::string& whole, const std::string& line_name, bool english) {
+        const auto* lines = s.as_array();
+        if (!lines || lines->empty()) error(s, key + ": ожидается список строк");
+        const int most = layout ? (layout->y_layout - 22) / 13 + 1 : 99;
+        if (lines && static_cast<int>(lines->size()) > most)
+            error(s, whole + " длиннее своего места: строк " + std::to_string(lines->size()) +
+                         " из " + std::to_string(most));
+        for (size_t i = 0; lines && i < lines->size(); ++i) {
+            const toml::node& line = *lines->get(i);
+            auto text = english ? english_text_of(line, line_name) : text_of(line, line_name);
+            if (!text) continue;
+            fits(line, *text, SCREEN_MAX_X - FILE_PANEL_LEFT - 2 * STATEMENT_MARGIN,
+                 line_name + " " + std::to_string(i + 1));
+            out.push_back(hold(std::move(*text)));
+        }
+    }
     void read(const toml::table& root);
     void read_given(const toml::table& root);
+    // A result row's texts and x: the one before each result ends where it was placed.
+    struct RowPlace {
+        int end = 0, x = 0;
+    };
+    void place_result(const toml::node& n, int i, int x, const std::string& text, RowPlace& row,
+                      const std::string& what);
+    void read_english(const toml::table& root);
+    std::optional<std::string> english_text_of(const toml::node& n, const std::string& what);
     void check_draws(const std::vector<std::pair<const Quantity*, const toml::node*>>& formulas);
 };
 
@@ -590,7 +621,7 @@ std::optional<int> availability(Reader& r, const toml::node* n, int fallback) {
 void Reader::read(const toml::table& root) {
     only_keys(root,
               {"figure", "variant", "animation", "page", "layout", "given", "derived", "named",
-               "question", "record"},
+               "question", "record", "en"},
               "");
     const toml::source_position top{1, 1};
     // The figure.
@@ -640,7 +671,7 @@ void Reader::read(const toml::table& root) {
         }
     }
     // The problem page and the given data.
-    const FigureLayout* layout = figure ? &figure->figure->layout : nullptr;
+    layout = figure ? &figure->figure->layout : nullptr;
     if (const toml::node* n = required(root, "page", top, "раздела страницы задачи")) {
         const auto* t = n->as_table();
         if (!t) {
@@ -650,25 +681,13 @@ void Reader::read(const toml::table& root) {
                       " в [page]");
             const auto at = n->source().begin;
             if (const toml::node* s = required(*t, "statement", at, "условия задачи")) {
-                const auto* lines = s->as_array();
-                if (!lines || lines->empty()) error(*s, "«statement»: ожидается список строк");
-                const int most = layout ? (layout->y_layout - 22) / 13 + 1 : 99;
-                if (lines && static_cast<int>(lines->size()) > most)
-                    error(*s, "условие длиннее своего места: строк " +
-                                  std::to_string(lines->size()) + " из " + std::to_string(most));
-                for (size_t i = 0; lines && i < lines->size(); ++i) {
-                    const toml::node& line = *lines->get(i);
-                    auto text = text_of(line, "строка условия");
-                    if (!text) continue;
-                    fits(line, *text, SCREEN_MAX_X - FILE_PANEL_LEFT - 2 * STATEMENT_MARGIN,
-                         "строка условия " + std::to_string(i + 1));
-                    p.statement.push_back(hold(std::move(*text)));
-                }
+                read_statement(*s, p.statement, "«statement»", "условие", "строка условия", false);
             }
             const char* given[3] = {nullptr, nullptr, nullptr};
-            const std::array<std::string_view, 3> keys = {"given", "given_right", "given_final"};
-            for (size_t k = 0; k < keys.size(); ++k) {
+            for (size_t k = 0; k < GIVEN_KEYS.size(); ++k) {
+                const auto& keys = GIVEN_KEYS;
                 const toml::node* g = t->get(keys[k]);
+                given_keys[k] = g != nullptr;
                 if (!g) {
                     if (k == 0) error(at, "нет строки данных («given»)");
                     continue;
@@ -682,6 +701,7 @@ void Reader::read(const toml::table& root) {
             }
             // The line under the final given data: the drawing finds it by the variant.
             if (const toml::node* note = t->get("final_note")) {
+                final_note = true;
                 if (auto text = text_of(*note, "«final_note»")) {
                     p.final_notes.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
                     p.final_notes.back() = hold(std::move(*text));
@@ -759,6 +779,164 @@ void Reader::read(const toml::table& root) {
         draft.variant = static_cast<int8_t>(*variant);
         draft.y_layout = figure->figure->layout.y_layout;
     }
+}
+
+void Reader::place_result(const toml::node& n, int i, int x, const std::string& text, RowPlace& row,
+                          const std::string& what) {
+    const std::string number = std::to_string(i + 1);
+    const int w = text::text_width(text.c_str());
+    // The row puts a result that would run into the one before it just after that one; one
+    // standing left of the one before is a mistake.
+    if (i > 0 && x < row.x)
+        error(n, what + number + " стоит левее строки вопроса " + std::to_string(i) + " на " +
+                     std::to_string(row.x - x) + " пикс.");
+    const int placed = i > 0 ? std::max(x, row.end + RESULT_GAP) : x;
+    if (placed + w > STRIP_RIGHT)
+        error(n, what + number + " выходит за край на " + std::to_string(placed + w - STRIP_RIGHT) +
+                     " пикс.");
+    row.end = placed + w;
+    row.x = x;
+}
+
+namespace {
+
+// A Cyrillic letter in code page 866.
+bool cyrillic(unsigned char c) {
+    return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF7);
+}
+
+bool has_cyrillic(const char* text) {
+    for (const char* c = text; c && *c; ++c)
+        if (cyrillic(static_cast<unsigned char>(*c))) return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> Reader::english_text_of(const toml::node& n, const std::string& what) {
+    const auto* s = n.as_string();
+    if (!s) {
+        error(n, what + ": ожидается текст в кавычках");
+        return std::nullopt;
+    }
+    Marked m = in_markup(s->get());
+    if (m.bad_column) {
+        error({n.source().begin.line, n.source().begin.column + m.bad_column},
+              what + ": символ, которого нет на экране");
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < m.text.size(); ++i)
+        if (cyrillic(static_cast<unsigned char>(m.text[i]))) {
+            error({n.source().begin.line, n.source().begin.column + m.columns[i]},
+                  what + ": русская буква в английском тексте");
+            return std::nullopt;
+        }
+    return m.text;
+}
+
+// The English texts of the page and the questions: all of them or none.
+void Reader::read_english(const toml::table& root) {
+    const toml::node* n = root.get("en");
+    if (!n) return;
+    const auto* t = n->as_table();
+    if (!t) {
+        error(*n, "[en] должен быть разделом");
+        return;
+    }
+    only_keys(*t, {"statement", "given", "given_right", "given_final", "final_note", "question"},
+              " в [en]");
+    const auto at = n->source().begin;
+    if (const toml::node* s = required(*t, "statement", at, "английского условия задачи"))
+        read_statement(*s, p.statement_en, "«statement» в [en]", "английское условие",
+                       "строка английского условия", true);
+    const char* given[3] = {nullptr, nullptr, nullptr};
+    for (size_t k = 0; k < GIVEN_KEYS.size(); ++k) {
+        const std::string key(GIVEN_KEYS[k]);
+        const toml::node* g = t->get(GIVEN_KEYS[k]);
+        if (!g) {
+            if (given_keys[k]) error(at, "нет английской строки данных («" + key + "» в [en])");
+            continue;
+        }
+        if (!given_keys[k]) {
+            error(*g, "«" + key + "» в [en]: в [page] такой строки нет");
+            continue;
+        }
+        auto text = english_text_of(*g, "«" + key + "» в [en]");
+        if (!text) continue;
+        if (layout)
+            fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
+                 "английская строка данных «" + key + "»");
+        given[k] = hold(std::move(*text));
+    }
+    if (const toml::node* note = t->get("final_note")) {
+        if (!final_note) {
+            error(*note, "«final_note» в [en]: в [page] такой строки нет");
+        } else if (auto text = english_text_of(*note, "«final_note» в [en]")) {
+            p.final_notes_en.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
+            p.final_notes_en.back() = hold(std::move(*text));
+        }
+    } else if (final_note) {
+        error(at, "нет английской строки «final_note» в [en]");
+    }
+
+    // One entry per question, in their order.
+    QuestionSet& s = p.set;
+    const toml::node* qn = t->get("question");
+    const auto* list = qn ? qn->as_array() : nullptr;
+    if (qn && (!list || !list->is_array_of_tables())) {
+        error(*qn, "[[en.question]]: ожидается список вопросов");
+        list = nullptr;
+    }
+    const int entries = list ? static_cast<int>(list->size()) : 0;
+    const int count = s.question_count;
+    RowPlace row;
+    for (int i = 0; i < std::max(entries, count); ++i) {
+        const std::string number = std::to_string(i + 1);
+        if (i >= entries) {
+            error(qn ? qn->source().begin : at,
+                  "нет английского текста вопроса " + number + " ([[en.question]])");
+            continue;
+        }
+        const toml::node& node = *list->get(static_cast<size_t>(i));
+        if (i >= count) {
+            error(node, "английский текст вопроса " + number + ", которого нет (вопросов " +
+                            std::to_string(count) + ")");
+            continue;
+        }
+        const toml::table& e = *node.as_table();
+        const auto where = node.source().begin;
+        only_keys(e, {"text", "result", "result_x"}, " в [[en.question]]");
+        Question& q = s.questions[static_cast<size_t>(i)];
+        if (const toml::node* m =
+                required(e, "text", where, "английского текста вопроса " + number)) {
+            if (auto text = english_text_of(*m, "английский текст вопроса")) {
+                fits(*m, *text, SCREEN_MAX_X + 1 - 2 * BOX_MARGIN - 2,
+                     "английский текст вопроса " + number);
+                q.text_en = hold(std::move(*text));
+            }
+        }
+        const toml::node* r = e.get("result");
+        std::optional<std::string> result;
+        if (r) {
+            result = english_text_of(*r, "английская строка результата");
+        } else if (q.result && has_cyrillic(q.result)) {
+            error(where, "строка результата вопроса " + number +
+                             " с русскими словами: нужна английская («result» в [[en.question]])");
+        } else if (q.result) {
+            result = q.result;
+        }
+        const auto x = integer_of(e, "result_x", STRIP_LEFT, STRIP_RIGHT, where, false, q.result_x);
+        if (result && x) {
+            place_result(r ? *r : node, i, static_cast<int>(*x), *result, row,
+                         "английская строка результата вопроса ");
+            q.result_en = hold(std::move(*result));
+            q.result_x_en = static_cast<int16_t>(*x);
+        }
+    }
+    if (given[0] && p.figure_texts)
+        p.figure_texts_en.emplace(FigureTexts{p.statement_en, given[0],
+                                              given[1] ? given[1] : given[0],
+                                              given[2] ? given[2] : given[0], p.final_notes_en});
 }
 
 void Reader::read_given(const toml::table& root) {
@@ -899,6 +1077,7 @@ bool bind_problem(FileProblem& problem) {
 }
 
 FileProblem::~FileProblem() {
+    if (figure_texts_en) forget_english_texts(&*figure_texts_en);
     if (place < 0) return;
     file_steps[static_cast<size_t>(place)] = nullptr;
     file_sets[static_cast<size_t>(place)] = nullptr;
@@ -989,7 +1168,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
         int question;
     };
     std::vector<Asked> asked;
-    int previous_end = 0, previous_x = 0;
+    Reader::RowPlace row;
     const int count = questions && questions->is_array_of_tables()
                           ? std::min<int>(static_cast<int>(questions->size()), MAX_QUESTIONS)
                           : 0;
@@ -1032,25 +1211,14 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
                 const int x =
                     static_cast<int>(r.integer_of(t, "result_x", STRIP_LEFT, STRIP_RIGHT, at, true)
                                          .value_or(STRIP_LEFT));
-                const int w = text::text_width(text->c_str());
-                // The row puts a result that would run into the one before it just after
-                // that one; one standing left of the one before is a mistake.
-                if (i > 0 && x < previous_x)
-                    r.error(*n, "строка результата вопроса " + number +
-                                    " стоит левее строки вопроса " + std::to_string(i) + " на " +
-                                    std::to_string(previous_x - x) + " пикс.");
-                const int placed = i > 0 ? std::max(x, previous_end + RESULT_GAP) : x;
-                if (placed + w > STRIP_RIGHT)
-                    r.error(*n, "строка результата вопроса " + number + " выходит за край на " +
-                                    std::to_string(placed + w - STRIP_RIGHT) + " пикс.");
-                previous_end = placed + w;
-                previous_x = x;
+                r.place_result(*n, i, x, *text, row, "строка результата вопроса ");
                 shown.result = r.hold(std::move(*text));
                 shown.result_x = static_cast<int16_t>(x);
             }
         }
     }
     s.question_count = static_cast<int8_t>(count);
+    r.read_english(root);
     // The references, compiled once every name and its availability is known.
     for (const Asked& a : asked) {
         r.compile_formula(*a.reference, *a.q, a.question);
@@ -1087,6 +1255,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     const Reader::Draft& d = r.draft;
     fp.record_set = d.record_set.empty() ? fp.name : d.record_set;
     fp.set_record = {fp.record_set.c_str(), nullptr, d.versioned};
+    if (fp.figure_texts_en) set_english_texts(&*fp.figure, &*fp.figure_texts_en);
     fp.entry.emplace(ProblemEntry{&*fp.figure, d.variant, d.frames, d.y_layout, d.key_box_y,
                                   d.delay_ms, d.pause_ms, d.notice, &fp.set_record, d.type,
                                   d.version});

@@ -1,7 +1,7 @@
 #include "problems/problem_list.hpp"
 
-#include "platform/notices.hpp"
 #include "machine/runtime.hpp"
+#include "platform/notices.hpp"
 #include "problems/builtin_problems.hpp"
 
 #include <algorithm>
@@ -38,14 +38,14 @@ bool same_text(const char* a, const char* b) {
     return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
 }
 
-bool same_texts(const FigureTexts& a, const FigureTexts& b, Figure fa, Figure fb, int variant) {
+bool same_texts(const FigureTexts& a, const FigureTexts& b, int variant) {
     if (a.statement.size() != b.statement.size()) return false;
     for (size_t i = 0; i < a.statement.size(); ++i)
         if (!same_text(a.statement[i], b.statement[i])) return false;
     return same_text(a.given_left, b.given_left) &&
            same_text(a.given_right_start, b.given_right_start) &&
            same_text(a.given_right_final, b.given_right_final) &&
-           same_text(final_given_extra(fa, variant), final_given_extra(fb, variant));
+           same_text(final_given_extra(a, variant), final_given_extra(b, variant));
 }
 
 } // namespace
@@ -55,8 +55,12 @@ void adopt_builtin_parts(FileProblem& fp) {
                                                    QS_SLIDER_ROD, QS_OFFSET_CRANK, QS_SQUARE_B};
     const ProblemEntry e = *fp.entry;
     Figure figure = e.figure;
-    if (same_texts(e.figure->texts, fp.base_figure->texts, e.figure, fp.base_figure, e.variant))
+    if (same_texts(e.figure->texts, fp.base_figure->texts, e.variant)) {
         figure = fp.base_figure;
+        // The drawing's record shows the file's English texts (the first file's, where
+        // several problems share the drawing and its texts).
+        if (fp.figure_texts_en) set_english_texts(figure, &*fp.figure_texts_en);
+    }
     QuestionSetId set = e.set;
     for (QuestionSetId known : SETS)
         if (std::strcmp(known->name, e.set->name) == 0) set = known;

@@ -21,6 +21,7 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include "platform/language.hpp"
 #include "platform/scoped_value.hpp"
 #include "problems/answer_record.hpp"
 #include <algorithm>
@@ -221,6 +222,16 @@ double answer_value(int result_slot, const formula::ValueTable& values) {
     return result_slot < 0 ? VALUE_OUT_OF_SLOTS : values[static_cast<size_t>(result_slot)];
 }
 
+const char* question_text(const Question& q) {
+    return platform::english() && q.text_en ? q.text_en : q.text;
+}
+const char* question_result(const Question& q) {
+    return platform::english() && q.text_en ? q.result_en : q.result;
+}
+int question_result_x(const Question& q) {
+    return platform::english() && q.text_en ? q.result_x_en : q.result_x;
+}
+
 void reset_variable_table(const QuestionSet& set, int q) {
     formula::ValueTable& values = question_values();
     const int n = set.variable_count;
@@ -381,7 +392,7 @@ void ask_questions(const QuestionSet& set) {
     if (set.result_strip) video::fill_rect(10, max_y - 50, max_x() - 11, max_y - 11, 6);
     for (int q = 0; q < set.question_count; ++q) {
         const Question& question = set.questions[static_cast<size_t>(q)];
-        show_question_box(question_row(set), question.text, set.panel);
+        show_question_box(question_row(set), question_text(question), set.panel);
         reset_variable_table(set, q);
         record_question_shown(q);
         std::string kept; // with hints, a wrong answer stays in the field to be corrected
@@ -406,7 +417,8 @@ void ask_questions(const QuestionSet& set) {
         }
         close_box(question_box);
         video::use_colour(result_colour(set));
-        text::print_rich_text(result_text_x(set, q), max_y - set.result_offset, question.result);
+        text::print_rich_text(result_text_x(set, q), max_y - set.result_offset,
+                              question_result(question));
     }
     show_completion(max_y - set.closing_offset);
 }

@@ -264,7 +264,7 @@ const char* final_given_extra(const FigureTexts& texts, int variant) {
 }
 
 const char* final_given_extra(Figure figure, int variant) {
-    return final_given_extra(shown_texts(figure), variant);
+    return final_given_extra(figure->texts, variant);
 }
 
 } // namespace problems

@@ -24,8 +24,14 @@ int body_colour = BODY_COLOURS[0];
 
 namespace {
 
-// The figures that have English texts, with them.
-std::vector<std::pair<Figure, const FigureTexts*>> english_texts;
+// The figures that have English texts, with them, by the variant that gave them (the
+// variants of a figure differ in their line under the final given data only).
+struct EnglishTexts {
+    Figure figure;
+    int variant;
+    const FigureTexts* texts;
+};
+std::vector<EnglishTexts> english_texts;
 
 constexpr int PANEL_WIDTH = 320; // the left panel: x 0..319
 constexpr int STATEMENT_STEP = 13;
@@ -114,23 +120,28 @@ void draw_position(Figure figure, int variant, int k, bool right) {
 
 const FigureTexts& shown_texts(Figure figure) {
     if (platform::english())
-        for (const auto& [f, texts] : english_texts)
-            if (f == figure) return *texts;
+        for (const EnglishTexts& e : english_texts)
+            if (e.figure == figure) return *e.texts;
     return figure->texts;
 }
 
-void set_english_texts(Figure figure, const FigureTexts* english) {
-    const auto held = std::find_if(english_texts.begin(), english_texts.end(),
-                                   [&](const auto& e) { return e.first == figure; });
-    if (!english) {
-        if (held != english_texts.end()) english_texts.erase(held);
-        return;
-    }
-    if (held == english_texts.end()) english_texts.push_back({figure, english});
+const char* shown_final_extra(Figure figure, int variant) {
+    if (platform::english())
+        for (const EnglishTexts& e : english_texts)
+            if (e.figure == figure && e.variant == variant)
+                return final_given_extra(*e.texts, variant);
+    return final_given_extra(shown_texts(figure), variant);
+}
+
+void set_english_texts(Figure figure, int variant, const FigureTexts* english) {
+    const auto held = std::find_if(english_texts.begin(), english_texts.end(), [&](const auto& e) {
+        return e.figure == figure && e.variant == variant;
+    });
+    if (held == english_texts.end()) english_texts.push_back({figure, variant, english});
 }
 
 void forget_english_texts(const FigureTexts* english) {
-    std::erase_if(english_texts, [&](const auto& e) { return e.second == english; });
+    std::erase_if(english_texts, [&](const EnglishTexts& e) { return e.texts == english; });
 }
 
 void show_page_layout(int y) {
@@ -188,7 +199,7 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     const bool final_frame = frame == n + 1;
     if (frame <= 1 || final_frame)
         draw_given_panel(l, true, final_frame ? t.given_right_final : t.given_right_start,
-                         final_frame ? final_given_extra(figure, variant) : nullptr);
+                         final_frame ? shown_final_extra(figure, variant) : nullptr);
     else
         blank_given_data(l);
     const Rect& a = l.right_area;

@@ -106,8 +106,7 @@ struct FigureTexts {
 };
 // The line under the final given data of a variant, or none.
 const char* final_given_extra(const FigureTexts& texts, int variant);
-// The same in the texts the figure shows now (shown_texts).
-const char* final_given_extra(Figure figure, int variant);
+const char* final_given_extra(Figure figure, int variant); // the figure's own texts
 
 // Everything of one figure. Its parts are references, so that a record that leaves one
 // out does not compile.
@@ -133,8 +132,11 @@ inline constexpr Figure FIG_CRANK = &CRANK_FIGURE, FIG_SQUARE_A = &SQUARE_A_FIGU
 // The texts a figure shows on the screens: its English ones where the screens are English
 // and a problem gave the figure English texts, else its own.
 const FigureTexts& shown_texts(Figure figure);
-// Gives a figure English texts (the first given stays); none: the figure's are taken back.
-void set_english_texts(Figure figure, const FigureTexts* english);
+// The line under the final given data of a variant in the texts the figure shows.
+const char* shown_final_extra(Figure figure, int variant);
+// Gives a figure the English texts of a problem drawn in one of its variants (the first
+// given for a variant stays).
+void set_english_texts(Figure figure, int variant, const FigureTexts* english);
 // Takes these English texts back from every figure that shows them.
 void forget_english_texts(const FigureTexts* english);
 

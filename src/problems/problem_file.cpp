@@ -1255,7 +1255,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     const Reader::Draft& d = r.draft;
     fp.record_set = d.record_set.empty() ? fp.name : d.record_set;
     fp.set_record = {fp.record_set.c_str(), nullptr, d.versioned};
-    if (fp.figure_texts_en) set_english_texts(&*fp.figure, &*fp.figure_texts_en);
+    if (fp.figure_texts_en) set_english_texts(&*fp.figure, d.variant, &*fp.figure_texts_en);
     fp.entry.emplace(ProblemEntry{&*fp.figure, d.variant, d.frames, d.y_layout, d.key_box_y,
                                   d.delay_ms, d.pause_ms, d.notice, &fp.set_record, d.type,
                                   d.version});

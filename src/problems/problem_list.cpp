@@ -59,7 +59,7 @@ void adopt_builtin_parts(FileProblem& fp) {
         figure = fp.base_figure;
         // The drawing's record shows the file's English texts (the first file's, where
         // several problems share the drawing and its texts).
-        if (fp.figure_texts_en) set_english_texts(figure, &*fp.figure_texts_en);
+        if (fp.figure_texts_en) set_english_texts(figure, e.variant, &*fp.figure_texts_en);
     }
     QuestionSetId set = e.set;
     for (QuestionSetId known : SETS)

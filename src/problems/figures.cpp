@@ -134,10 +134,8 @@ const char* shown_final_extra(Figure figure, int variant) {
 }
 
 void set_english_texts(Figure figure, int variant, const FigureTexts* english) {
-    const auto held = std::find_if(english_texts.begin(), english_texts.end(), [&](const auto& e) {
-        return e.figure == figure && e.variant == variant;
-    });
-    if (held == english_texts.end()) english_texts.push_back({figure, variant, english});
+    // Every problem's texts are kept, in order: the first one still there is shown.
+    english_texts.push_back({figure, variant, english});
 }
 
 void forget_english_texts(const FigureTexts* english) {

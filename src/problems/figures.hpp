@@ -134,8 +134,8 @@ inline constexpr Figure FIG_CRANK = &CRANK_FIGURE, FIG_SQUARE_A = &SQUARE_A_FIGU
 const FigureTexts& shown_texts(Figure figure);
 // The line under the final given data of a variant in the texts the figure shows.
 const char* shown_final_extra(Figure figure, int variant);
-// Gives a figure the English texts of a problem drawn in one of its variants (the first
-// given for a variant stays).
+// Gives a figure the English texts of a problem drawn in one of its variants; where several
+// problems give them, the first one still there is shown.
 void set_english_texts(Figure figure, int variant, const FigureTexts* english);
 // Takes these English texts back from every figure that shows them.
 void forget_english_texts(const FigureTexts* english);

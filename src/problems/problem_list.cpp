@@ -137,6 +137,23 @@ const ProblemEntry& problem_entry(int p) {
     return builtin_problem(p);
 }
 
+namespace {
+
+const FileProblem& problem_file(int p) {
+    if (p > PROBLEM_COUNT) return *files_read[static_cast<size_t>(p - PROBLEM_COUNT - 1)];
+    return *builtin_problems()[static_cast<size_t>(p - 1)];
+}
+
+} // namespace
+
+bool problem_has_english(int p) {
+    return problem_file(p).has_english();
+}
+
+std::string problem_file_name(int p) {
+    return problem_file(p).name;
+}
+
 std::vector<std::string> load_problem_files(const std::vector<std::string>& folders) {
     std::vector<std::string> lines;
     std::vector<std::string> bad;

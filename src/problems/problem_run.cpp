@@ -4,6 +4,8 @@
 #include "machine/graphics.hpp"
 #include "machine/runtime.hpp"
 #include "platform/keys.hpp"
+#include "platform/language.hpp"
+#include "platform/notices.hpp"
 #include "problems/answer_record.hpp"
 #include "problems/problem_list.hpp"
 #include "text/boxes.hpp"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace problems {
 
@@ -119,8 +122,25 @@ void run_animation_page(const ProblemEntry& e) {
     platform::delay(e.pause_ms);
 }
 
+namespace {
+
+// On English screens a problem without English texts is shown in Russian; the program says
+// so once.
+void tell_russian_only(int p) {
+    static bool told = false;
+    if (told || !platform::english() || problem_has_english(p)) return;
+    told = true;
+    const std::string which = "problem " + std::to_string(p) + " (" + problem_file_name(p) + ")";
+    platform::tell_failure(which + " has no English texts: it is shown in Russian",
+                           "TAVRO: " + which +
+                               " is shown in Russian: its file has no English texts");
+}
+
+} // namespace
+
 void run_problem(int p) {
     const ProblemEntry& e = problem_entry(p);
+    tell_russian_only(p);
     bool tables = true;
     draw_figure_frame(e.figure, e.variant, FRAME_PROBLEM_PAGE, e.frames, tables);
     ui::wait_key();

@@ -703,6 +703,9 @@ void Reader::read(const toml::table& root) {
             if (const toml::node* note = t->get("final_note")) {
                 final_note = true;
                 if (auto text = text_of(*note, "«final_note»")) {
+                    if (layout)
+                        fits(*note, *text, layout->given_box.x2 - layout->given_x - 5,
+                             "строка «final_note»");
                     p.final_notes.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
                     p.final_notes.back() = hold(std::move(*text));
                 }
@@ -872,6 +875,9 @@ void Reader::read_english(const toml::table& root) {
         if (!final_note) {
             error(*note, "«final_note» в [en]: в [page] такой строки нет");
         } else if (auto text = english_text_of(*note, "«final_note» в [en]")) {
+            if (layout)
+                fits(*note, *text, layout->given_box.x2 - layout->given_x - 5,
+                     "английская строка «final_note»");
             p.final_notes_en.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
             p.final_notes_en.back() = hold(std::move(*text));
         }

@@ -218,6 +218,10 @@ TEST_F(ProblemFileTest, EveryCheckNamesItsLineAndColumn) {
         {"statement too wide",
          changed(7, "statement = [\"Диск катится без скольжения по рельсу ровно.\"]"),
          "строка условия 1 не помещается", 7, 14},
+        {"final note too wide",
+         changed(8, "given = \"Дано: R, V_O = u.\"\nfinal_note = \"Угол между ободом и рельсом "
+                    "очень острый.\""),
+         "строка «final_note» не помещается", 9, 14},
         {"given data too wide",
          changed(8, "given = \"Дано: R, V_O = u, и ещё много других данных.\""),
          "строка данных «given» не помещается", 8, 9},

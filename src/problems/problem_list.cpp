@@ -1,6 +1,7 @@
 #include "problems/problem_list.hpp"
 
 #include "machine/runtime.hpp"
+#include "platform/language.hpp"
 #include "platform/notices.hpp"
 #include "problems/builtin_problems.hpp"
 
@@ -189,7 +190,10 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
     if (!bad.empty()) {
         std::string names;
         for (const std::string& b : bad) names += (names.empty() ? "" : ", ") + b;
-        platform::post_title_notice("TAVRO: задачи с ошибками оставлены в стороне: " + names);
+        platform::post_title_notice((platform::english()
+                                         ? "TAVRO: problem files with mistakes left out: "
+                                         : "TAVRO: задачи с ошибками оставлены в стороне: ") +
+                                    names);
     }
     return lines;
 }

@@ -685,18 +685,17 @@ void Reader::read(const toml::table& root) {
             }
             const char* given[3] = {nullptr, nullptr, nullptr};
             for (size_t k = 0; k < GIVEN_KEYS.size(); ++k) {
-                const auto& keys = GIVEN_KEYS;
-                const toml::node* g = t->get(keys[k]);
+                const toml::node* g = t->get(GIVEN_KEYS[k]);
                 given_keys[k] = g != nullptr;
                 if (!g) {
                     if (k == 0) error(at, "нет строки данных («given»)");
                     continue;
                 }
-                auto text = text_of(*g, "«" + std::string(keys[k]) + "»");
+                auto text = text_of(*g, "«" + std::string(GIVEN_KEYS[k]) + "»");
                 if (!text) continue;
                 if (layout)
                     fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
-                         "строка данных «" + std::string(keys[k]) + "»");
+                         "строка данных «" + std::string(GIVEN_KEYS[k]) + "»");
                 given[k] = hold(std::move(*text));
             }
             // The line under the final given data: the drawing finds it by the variant.

@@ -263,7 +263,8 @@ void show_question_box(int y, const char* text, PanelLabel panel) {
     }
     const int x1 = centre_x() - w / 2 - 18;
     open_box(question_box, x1, y, max_x() - x1, y + 38, x1 + 18, y + 12, text, 0, QUESTION_FILL, 0);
-    const char* label = panel == PanelLabel::Left ? ui::left_panel_title : ui::right_panel_title;
+    const char* label =
+        text::tr(panel == PanelLabel::Left ? ui::left_panel_title : ui::right_panel_title);
     video::use_colour(LABEL_COLOUR);
     text::print_rich_text(centre_x() - text::text_width(label) / 2, y + 1, label);
 }

@@ -162,12 +162,15 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
         const std::string shown = path.string();
         std::string text;
         if (!read_text_file(shown, text)) {
-            lines.push_back(shown + ":1:1: файл не читается");
+            lines.push_back(shown + (platform::english() ? ":1:1: the file cannot be read"
+                                                         : ":1:1: файл не читается"));
             bad.push_back(path.filename().string());
             continue;
         }
         if (PROBLEM_COUNT + static_cast<int>(files_read.size()) >= MAX_PROBLEM_FILES) {
-            lines.push_back(shown + ":1:1: файлов задач больше " +
+            lines.push_back(shown +
+                            (platform::english() ? ":1:1: more problem files than "
+                                                 : ":1:1: файлов задач больше ") +
                             std::to_string(MAX_PROBLEM_FILES - PROBLEM_COUNT));
             bad.push_back(path.filename().string());
             continue;
@@ -175,7 +178,9 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
         ReadResult r = read_problem_file(text, path.filename().string());
         builtin_problems(); // the textbook's problems take their places first
         if (r.problem && !bind_problem(*r.problem)) {
-            lines.push_back(shown + ":1:1: файлов задач больше " +
+            lines.push_back(shown +
+                            (platform::english() ? ":1:1: more problem files than "
+                                                 : ":1:1: файлов задач больше ") +
                             std::to_string(MAX_PROBLEM_FILES - PROBLEM_COUNT));
             bad.push_back(path.filename().string());
             continue;
@@ -253,7 +258,8 @@ std::vector<std::string> check_problem_files(const std::vector<std::string>& pat
     for (const std::string& path : paths) {
         std::string text;
         if (!read_text_file(path, text)) {
-            lines.push_back(path + ":1:1: файл не читается");
+            lines.push_back(path + (platform::english() ? ":1:1: the file cannot be read"
+                                                        : ":1:1: файл не читается"));
             continue;
         }
         const std::string name = std::filesystem::path(path).filename().string();

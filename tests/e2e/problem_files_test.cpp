@@ -78,6 +78,12 @@ TEST(ProblemFiles, TheCheckerReportsEveryMistakeAndDrawsNothing) {
     const std::string formula =
         "bad.toml:" + std::to_string(line_of(text, "reference = \"u/(R\"")) + ":18: ";
     EXPECT_NE(r.err.find(range + "диапазон наоборот"), std::string::npos) << r.err;
+    // The same mistakes told in English.
+    const auto english = run_program(dir, "--lang en --check-problems bad.toml");
+    EXPECT_EQ(english.exit_code, 1);
+    EXPECT_NE(english.err.find(range + "reversed range: \"max\" is less than \"min\""),
+              std::string::npos)
+        << english.err;
     EXPECT_NE(r.err.find(formula), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "pictures"));

@@ -343,6 +343,40 @@ TEST_F(ProblemFileTest, EveryCheckOfTheEnglishTextsNamesItsLineAndColumn) {
     }
 }
 
+TEST_F(ProblemFileTest, TheCheckerSpeaksTheLanguageOfTheScreens) {
+    platform::set_language(platform::Language::English);
+    const BadFile rows[] = {
+        {"unknown key", changed(4, "frames = 44\nspeed = 3"),
+         "unknown key \"speed\" in [animation]", 5, 1},
+        {"reversed range", changed(20, "max = 0.05"),
+         "reversed range: \"max\" is less than \"min\"", 20, 7},
+        {"undeclared name", changed(27, "reference = \"u/q\""), "the name \"q\" is not declared",
+         27, 16},
+        {"statement too wide",
+         changed(7, "statement = [\"Диск катится без скольжения по рельсу ровно.\"]"),
+         "statement line 1 does not fit: wider than its place by ", 7, 14},
+        {"result past the edge", changed(35, "result_x = 600"),
+         "the result line of question 2 runs past the edge by ", 34, 10},
+        {"no reference", changed(27, ""), "no answer formula of question 1 (\"reference\")", 24, 1},
+        {"English text of a question the file does not have",
+         changed(44, "result_x = 190\n[[en.question]]\ntext = \"And V_C?\"", GOOD_EN),
+         "an English text of question 3, which the file does not have (questions: 2)", 45, 1},
+        {"a Russian letter in an English text",
+         changed(40, "text = \"What is the угловая velocity?\"", GOOD_EN),
+         "English question text: a Russian letter in an English text", 40, 21},
+    };
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.check);
+        const ReadResult r = read_problem_file(row.text, "bad.toml");
+        ASSERT_FALSE(r.errors.empty());
+        const FileError& e = r.errors[0];
+        EXPECT_NE(e.message.find(row.message), std::string::npos) << e.message;
+        EXPECT_EQ(e.line, row.line) << e.message;
+        EXPECT_EQ(e.column, row.column) << e.message;
+    }
+    platform::set_language(platform::Language::Russian);
+}
+
 TEST_F(ProblemFileTest, AllMistakesOfAFileAreReportedAtOnce) {
     std::string text = changed(1, "figure = \"wheel\"");
     text = text.replace(text.find("max = 1\n"), 8, "max = -1\n");

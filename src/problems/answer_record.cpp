@@ -87,7 +87,7 @@ std::string with_word_gaps(const char* line) {
 // two lines with a hyphen joined again, runs of blanks as one.
 std::string readable_statement(const ProblemEntry& entry) {
     std::string joined;
-    for (const char* line : entry.figure->texts.statement) {
+    for (const char* line : shown_texts(entry.figure).statement) {
         std::string part = readable(with_word_gaps(line).c_str());
         // A level code at the end of a line opens an index with nothing in it.
         while (!part.empty() && (part.back() == '^' || part.back() == '_' || part.back() == ' '))
@@ -120,7 +120,7 @@ std::vector<std::string> asked_names(const QuestionSet& set) {
         // A quantity no later answer may name has no name of its own: the result line's
         // left side names it ("V_C = 0." gives "V_C").
         if (asked.empty()) {
-            asked = readable(set.questions[static_cast<size_t>(q)].result);
+            asked = readable(question_result(set.questions[static_cast<size_t>(q)]));
             asked = asked.substr(0, asked.find('='));
             while (!asked.empty() && asked.back() == ' ') asked.pop_back();
             asked.erase(0, asked.find_first_not_of(' '));

@@ -263,10 +263,14 @@ constinit const FigureRecord SQUARE_B_FIGURE =
     {COMMON_LAYOUT, SQUARE_B_TEXTS, SQUARE_B_DRAWING, square_b_tables};
 // clang-format on
 
-const char* final_given_extra(Figure figure, int variant) {
-    const auto& extra = figure->texts.final_extra;
+const char* final_given_extra(const FigureTexts& texts, int variant) {
+    const auto& extra = texts.final_extra;
     return static_cast<size_t>(variant) < extra.size() ? extra[static_cast<size_t>(variant)]
                                                        : nullptr;
+}
+
+const char* final_given_extra(Figure figure, int variant) {
+    return final_given_extra(figure->texts, variant);
 }
 
 } // namespace problems

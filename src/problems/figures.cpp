@@ -5,6 +5,7 @@
 #include "problems/figure_parts.hpp"
 
 #include "machine/runtime.hpp"
+#include "platform/language.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
 #include "text/markup.hpp"
@@ -14,12 +15,23 @@
 #include "video/video_state.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace problems {
 
 int body_colour = BODY_COLOURS[0];
 
 namespace {
+
+// The figures that have English texts, with them, by the variant that gave them (the
+// variants of a figure differ in their line under the final given data only).
+struct EnglishTexts {
+    Figure figure;
+    int variant;
+    const FigureTexts* texts;
+};
+std::vector<EnglishTexts> english_texts;
 
 constexpr int PANEL_WIDTH = 320; // the left panel: x 0..319
 constexpr int STATEMENT_STEP = 13;
@@ -85,7 +97,7 @@ void blank_given_data(const FigureLayout& l) {
 }
 
 void draw_statement(Figure figure, const FigureLayout& l) {
-    const FigureTexts& t = figure->texts;
+    const FigureTexts& t = shown_texts(figure);
     const int lines = static_cast<int>(t.statement.size());
     PanelBoxColours keep(true);
     // The statement stands in the middle of the panel.
@@ -105,6 +117,30 @@ void draw_position(Figure figure, int variant, int k, bool right) {
 }
 
 } // namespace
+
+const FigureTexts& shown_texts(Figure figure) {
+    if (platform::english())
+        for (const EnglishTexts& e : english_texts)
+            if (e.figure == figure) return *e.texts;
+    return figure->texts;
+}
+
+const char* shown_final_extra(Figure figure, int variant) {
+    if (platform::english())
+        for (const EnglishTexts& e : english_texts)
+            if (e.figure == figure && e.variant == variant)
+                return final_given_extra(*e.texts, variant);
+    return final_given_extra(shown_texts(figure), variant);
+}
+
+void set_english_texts(Figure figure, int variant, const FigureTexts* english) {
+    // Every problem's texts are kept, in order: the first one still there is shown.
+    english_texts.push_back({figure, variant, english});
+}
+
+void forget_english_texts(const FigureTexts* english) {
+    std::erase_if(english_texts, [&](const EnglishTexts& e) { return e.texts == english; });
+}
 
 void show_page_layout(int y) {
     const int max_y = ui::display.max_y;
@@ -140,7 +176,7 @@ void draw_figure_layout(Figure figure) {
 void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& tables) {
     const FigureLayout& l = figure->layout;
     const FigureDrawing& d = figure->drawing;
-    const FigureTexts& t = figure->texts;
+    const FigureTexts& t = shown_texts(figure);
     if (tables) {
         if (d.tables.count > 0)
             figure->tables.allocate(d.tables.count, n, d.tables.blocks == TableShape::OWN);
@@ -161,7 +197,7 @@ void draw_figure_frame(Figure figure, int variant, int frame, int n, bool& table
     const bool final_frame = frame == n + 1;
     if (frame <= 1 || final_frame)
         draw_given_panel(l, true, final_frame ? t.given_right_final : t.given_right_start,
-                         final_frame ? final_given_extra(figure, variant) : nullptr);
+                         final_frame ? shown_final_extra(figure, variant) : nullptr);
     else
         blank_given_data(l);
     const Rect& a = l.right_area;

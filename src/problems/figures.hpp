@@ -104,8 +104,9 @@ struct FigureTexts {
     // The line under the final given data, by variant (none past the end or where null).
     std::span<const char* const> final_extra = {};
 };
-// The line under the final given data of the figure's variant, or none.
-const char* final_given_extra(Figure figure, int variant);
+// The line under the final given data of a variant, or none.
+const char* final_given_extra(const FigureTexts& texts, int variant);
+const char* final_given_extra(Figure figure, int variant); // the figure's own texts
 
 // Everything of one figure. Its parts are references, so that a record that leaves one
 // out does not compile.
@@ -127,6 +128,17 @@ inline constexpr Figure FIG_CRANK = &CRANK_FIGURE, FIG_SQUARE_A = &SQUARE_A_FIGU
                         FIG_SLIDER_ROD_1 = &SLIDER_ROD_1_FIGURE,
                         FIG_SLIDER_ROD_2 = &SLIDER_ROD_2_FIGURE,
                         FIG_OFFSET_CRANK = &OFFSET_CRANK_FIGURE, FIG_SQUARE_B = &SQUARE_B_FIGURE;
+
+// The texts a figure shows on the screens: its English ones where the screens are English
+// and a problem gave the figure English texts, else its own.
+const FigureTexts& shown_texts(Figure figure);
+// The line under the final given data of a variant in the texts the figure shows.
+const char* shown_final_extra(Figure figure, int variant);
+// Gives a figure the English texts of a problem drawn in one of its variants; where several
+// problems give them, the first one still there is shown.
+void set_english_texts(Figure figure, int variant, const FigureTexts* english);
+// Takes these English texts back from every figure that shows them.
+void forget_english_texts(const FigureTexts* english);
 
 // Draws frame -1 (the problem page), 0 (the starting picture) or 1..n + 1 into the draw
 // page. With tables set the figure first builds its tables for n and clears the flag.

@@ -2,6 +2,7 @@
 
 #include "formula/fast_evaluator.hpp"
 #include "machine/runtime.hpp"
+#include "text/catalogue.hpp"
 #include "text/strings.hpp"
 
 #include <algorithm>
@@ -370,19 +371,19 @@ std::string hint_text(const QuestionSet& set, Hint hint) {
     };
     switch (hint.finding) {
     case Finding::Sign:
-        return SIGN_LINE;
+        return text::tr(SIGN_LINE);
     case Finding::Factor:
-        return FACTOR_LINE;
+        return text::tr(FACTOR_LINE);
     case Finding::Term:
-        return TERM_LINE;
+        return text::tr(TERM_LINE);
     case Finding::MissingQuantity:
-        return named(MISSING_BEFORE);
+        return named(text::tr(MISSING_BEFORE));
     case Finding::ExtraQuantity:
-        return named(EXTRA_BEFORE);
+        return named(text::tr(EXTRA_BEFORE));
     case Finding::ComplementAngle:
-        return named(ANGLE_BEFORE);
+        return named(text::tr(ANGLE_BEFORE));
     case Finding::NotComputable:
-        return NOT_COMPUTABLE_LINE;
+        return text::tr(NOT_COMPUTABLE_LINE);
     case Finding::None:
         break;
     }

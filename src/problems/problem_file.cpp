@@ -7,6 +7,7 @@
 #include "formula/parse_messages.hpp"
 #include "formula/parser.hpp"
 #include "platform/cp866.hpp"
+#include "platform/language.hpp"
 #include "platform/toml.hpp"
 #include "problems/result_row.hpp"
 #include "text/markup.hpp"
@@ -191,6 +192,15 @@ constexpr std::array<FigureName, 12> FIGURE_NAMES = {{
     {"square_b", FIG_SQUARE_B, 6},
 }};
 
+// A message of the checker in the language of the screens.
+std::string say(std::string_view russian, std::string_view english) {
+    return std::string(platform::english() ? english : russian);
+}
+// A key or a name quoted as the message's language quotes it.
+std::string quoted(std::string_view s) {
+    return platform::english() ? "\"" + std::string(s) + "\"" : "«" + std::string(s) + "»";
+}
+
 // The slot a quantity takes when it is free: the built-in sets' slot of the same name.
 struct KnownSlot {
     std::string_view name; // markup
@@ -222,6 +232,7 @@ constexpr int STATEMENT_MARGIN = 10;
 constexpr int BOX_MARGIN = 20;
 constexpr int STRIP_LEFT = 10, STRIP_RIGHT = SCREEN_MAX_X - 11;
 constexpr int DRAWS_CHECKED = 1000;
+constexpr std::array<std::string_view, 3> GIVEN_KEYS = {"given", "given_right", "given_final"};
 
 struct Quantity {
     std::string name;     // markup
@@ -241,6 +252,9 @@ struct Reader {
     std::deque<Quantity> quantities; // stable: the formulas point at their quantities
     std::array<bool, MAX_SET_SLOTS> taken{};
     int temporaries = 0;
+    const FigureLayout* layout = nullptr; // the named figure's
+    std::array<bool, 3> given_keys{};     // given, given_right, given_final in [page]
+    bool final_note = false;              // a final_note in [page]
     // The catalogue row's parts as they are read.
     struct Draft {
         Figure figure = nullptr;
@@ -273,8 +287,11 @@ struct Reader {
         for (const auto& [key, value] : t) {
             if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
             const toml::source_region& r = key.source();
+            // where: " в [section]", or nothing at the top.
+            const std::string in =
+                where.empty() || !platform::english() ? where : " in " + where.substr(4);
             error(r.begin.line ? r.begin : value.source().begin,
-                  "неизвестный ключ «" + std::string(key.str()) + "»" + where);
+                  say("неизвестный ключ ", "unknown key ") + quoted(key.str()) + in);
         }
     }
 
@@ -284,13 +301,14 @@ struct Reader {
     std::optional<std::string> text_of(const toml::node& n, const std::string& what) {
         const auto* s = n.as_string();
         if (!s) {
-            error(n, what + ": ожидается текст в кавычках");
+            error(n, what + say(": ожидается текст в кавычках", ": a text in quotes expected"));
             return std::nullopt;
         }
         Marked m = in_markup(s->get());
         if (m.bad_column) {
             error({n.source().begin.line, n.source().begin.column + m.bad_column},
-                  what + ": символ, которого нет на экране");
+                  what + say(": символ, которого нет на экране",
+                             ": a character the screens do not have"));
             return std::nullopt;
         }
         return m.text;
@@ -299,7 +317,7 @@ struct Reader {
     const toml::node* required(const toml::table& t, std::string_view key, toml::source_position at,
                                const std::string& what) {
         const toml::node* n = t.get(key);
-        if (!n) error(at, "нет " + what + " («" + std::string(key) + "»)");
+        if (!n) error(at, say("нет ", "no ") + what + " (" + quoted(key) + ")");
         return n;
     }
 
@@ -308,13 +326,14 @@ struct Reader {
                                       int64_t fallback = 0) {
         const toml::node* n = t.get(key);
         if (!n) {
-            if (needed) error(at, "нет ключа «" + std::string(key) + "»");
+            if (needed) error(at, say("нет ключа ", "no key ") + quoted(key));
             return needed ? std::nullopt : std::optional<int64_t>(fallback);
         }
         const auto* v = n->as_integer();
         if (!v || v->get() < lo || v->get() > hi) {
-            error(*n, "«" + std::string(key) + "»: ожидается целое число от " + std::to_string(lo) +
-                          " до " + std::to_string(hi));
+            error(*n, quoted(key) + say(": ожидается целое число от ", ": an integer from ") +
+                          std::to_string(lo) + say(" до ", " to ") + std::to_string(hi) +
+                          say("", " expected"));
             return std::nullopt;
         }
         return v->get();
@@ -323,7 +342,7 @@ struct Reader {
     std::optional<double> number_of(const toml::node& n, const std::string& what) {
         if (const auto* d = n.as_floating_point()) return d->get();
         if (const auto* i = n.as_integer()) return static_cast<double>(i->get());
-        error(n, what + ": ожидается число");
+        error(n, what + say(": ожидается число", ": a number expected"));
         return std::nullopt;
     }
 
@@ -335,8 +354,10 @@ struct Reader {
             const std::string line = text.substr(start, end - start);
             const int w = text::text_width(line.c_str());
             if (w > room)
-                error(n, what + " не помещается: шире своего места на " + std::to_string(w - room) +
-                             " пикс.");
+                error(n, what +
+                             say(" не помещается: шире своего места на ",
+                                 " does not fit: wider than its place by ") +
+                             std::to_string(w - room) + say(" пикс.", " px"));
             start = end + 1;
         }
     }
@@ -351,7 +372,8 @@ struct Reader {
     Quantity* declare(const toml::node& n, bool given, const toml::table& t) {
         const auto* s = n.as_string();
         if (!s || s->get().empty()) {
-            error(n, "«name»: ожидается имя величины");
+            error(n,
+                  quoted("name") + say(": ожидается имя величины", ": a quantity's name expected"));
             return nullptr;
         }
         Marked m = in_markup(s->get());
@@ -360,22 +382,26 @@ struct Reader {
         const formula::CompileResult r =
             formula::compile(m.text.c_str(), &probe, 0, scratch.data(), 1, 1);
         if (m.bad_column || r.status != formula::PARSE_OK || r.code_length != 1) {
-            error(n, "«" + std::string(s->get()) + "» не годится в имена величин");
+            error(n, quoted(s->get()) +
+                         say(" не годится в имена величин", " will not do as a quantity's name"));
             return nullptr;
         }
         if (m.text == "#p" || m.text == "^o" || find(m.text)) {
-            error(n, "имя «" + std::string(s->get()) + "» объявлено дважды");
+            error(n, say("имя ", "the name ") + quoted(s->get()) +
+                         say(" объявлено дважды", " is declared twice"));
             return nullptr;
         }
         int slot = -1;
         if (const toml::node* place = t.get("slot")) {
             const auto* v = place->as_integer();
             if (!v || v->get() < FIRST_GIVEN_SLOT || v->get() >= MAX_SET_SLOTS) {
-                error(*place, "«slot»: ожидается целое число от 2 до 27");
+                error(*place, quoted("slot") + say(": ожидается целое число от 2 до 27",
+                                                   ": an integer from 2 to 27 expected"));
                 return nullptr;
             }
             if (taken[static_cast<size_t>(v->get())]) {
-                error(*place, "место " + std::to_string(v->get()) + " уже занято");
+                error(*place, say("место ", "place ") + std::to_string(v->get()) +
+                                  say(" уже занято", " is taken already"));
                 return nullptr;
             }
             slot = static_cast<int>(v->get());
@@ -384,7 +410,8 @@ struct Reader {
         const toml::node* hidden = t.get("hidden");
         if (slot < 0 && !given && hidden && hidden->as_boolean() && hidden->as_boolean()->get()) {
             if (temporaries >= MAX_TEMPORARIES) {
-                error(n, "величин больше, чем мест для них");
+                error(n, say("величин больше, чем мест для них",
+                             "more quantities than places for them"));
                 return nullptr;
             }
             slot = TEMPORARY_FIRST + temporaries++;
@@ -401,8 +428,10 @@ struct Reader {
         for (int i = first; slot < 0 && i <= last; ++i)
             if (!taken[static_cast<size_t>(i)]) slot = i;
         if (slot < 0) {
-            error(n, given ? "заданных величин больше, чем мест для них (9)"
-                           : "величин больше, чем мест для них");
+            error(n, given ? say("заданных величин больше, чем мест для них (9)",
+                                 "more given quantities than places for them (9)")
+                           : say("величин больше, чем мест для них",
+                                 "more quantities than places for them"));
             return nullptr;
         }
         if (slot < MAX_SET_SLOTS) taken[static_cast<size_t>(slot)] = true;
@@ -413,7 +442,8 @@ struct Reader {
             if (const auto* b = h->as_boolean())
                 q.hidden = b->get();
             else
-                error(*h, "«hidden»: ожидается true или false");
+                error(*h, quoted("hidden") +
+                              say(": ожидается true или false", ": true or false expected"));
         }
         return &q;
     }
@@ -460,12 +490,17 @@ struct Reader {
             if (const Quantity* q = find(r.error_name)) {
                 if (f.question >= 0 && q->available_from > f.question + 1 && q != f.target)
                     return q->available_from >= HIDDEN_ALWAYS
-                               ? "имя «" + readable + "» ученику недоступно"
-                               : "имя «" + readable + "» доступно ученику только с вопроса " +
+                               ? say("имя ", "the name ") + quoted(readable) +
+                                     say(" ученику недоступно", " is not open to the student")
+                               : say("имя ", "the name ") + quoted(readable) +
+                                     say(" доступно ученику только с вопроса ",
+                                         " is open to the student only from question ") +
                                      std::to_string(q->available_from);
-                return "величина «" + readable + "» ещё не вычислена";
+                return say("величина ", "the quantity ") + quoted(readable) +
+                       say(" ещё не вычислена", " is not computed yet");
             }
-            return "имя «" + readable + "» не объявлено";
+            return say("имя ", "the name ") + quoted(readable) +
+                   say(" не объявлено", " is not declared");
         }
         return text::readable_text(
             formula::parse_error_text(r.status, r.error_name.c_str(), formula::EXPRESSION_NOUN));
@@ -503,12 +538,14 @@ struct Reader {
                 if (text[k] == ',' && depth == 1 && comma == std::string::npos) comma = k;
             }
             if (comma == std::string::npos || close == std::string::npos) {
-                error(column_of(f, i), std::string(is_min ? "min" : "max") +
-                                           " ждёт двух значений в скобках через запятую");
+                error(column_of(f, i),
+                      std::string(is_min ? "min" : "max") +
+                          say(" ждёт двух значений в скобках через запятую",
+                              " takes two values in parentheses, separated by a comma"));
                 return false;
             }
             if (temporaries + 3 > MAX_TEMPORARIES) {
-                error(column_of(f, i), "слишком много min и max");
+                error(column_of(f, i), say("слишком много min и max", "too many min and max"));
                 return false;
             }
             const int a = TEMPORARY_FIRST + temporaries++, b = TEMPORARY_FIRST + temporaries++;
@@ -560,21 +597,51 @@ struct Reader {
                          bool replacing = false) {
         const auto* s = n.as_string();
         if (!s) {
-            error(n, "ожидается формула в кавычках");
+            error(n, say("ожидается формула в кавычках", "a formula in quotes expected"));
             return;
         }
         const Marked m = in_markup(s->get());
         const FormulaPlace f{&n, &m, &target, asked_at};
         if (m.bad_column) {
-            error(column_of(f, 0), "в формуле символ, которого нет на экране");
+            error(column_of(f, 0), say("в формуле символ, которого нет на экране",
+                                       "a character the screens do not have in the formula"));
             return;
         }
         formula::VariableTable vars = table(replacing ? nullptr : &target, asked_at);
         compile_part(f, 0, m.text.size(), target.slot, vars);
     }
 
+    // The lines of a statement on the right panel, held: key names the list, whole the
+    // statement and line a line of it in the messages.
+    void read_statement(const toml::node& s, std::vector<const char*>& out, const std::string& key,
+                        const std::string& whole, const std::string& line_name, bool english) {
+        const auto* lines = s.as_array();
+        if (!lines || lines->empty())
+            error(s, key + say(": ожидается список строк", ": a list of lines expected"));
+        const int most = layout ? (layout->y_layout - 22) / 13 + 1 : 99;
+        if (lines && static_cast<int>(lines->size()) > most)
+            error(s, whole + say(" длиннее своего места: строк ", " is longer than its place: ") +
+                         std::to_string(lines->size()) + say(" из ", " lines of ") +
+                         std::to_string(most));
+        for (size_t i = 0; lines && i < lines->size(); ++i) {
+            const toml::node& line = *lines->get(i);
+            auto text = english ? english_text_of(line, line_name) : text_of(line, line_name);
+            if (!text) continue;
+            fits(line, *text, SCREEN_MAX_X - FILE_PANEL_LEFT - 2 * STATEMENT_MARGIN,
+                 line_name + " " + std::to_string(i + 1));
+            out.push_back(hold(std::move(*text)));
+        }
+    }
     void read(const toml::table& root);
     void read_given(const toml::table& root);
+    // A result row's texts and x: the one before each result ends where it was placed.
+    struct RowPlace {
+        int end = 0, x = 0;
+    };
+    void place_result(const toml::node& n, int i, int x, const std::string& text, RowPlace& row,
+                      const std::string& what);
+    void read_english(const toml::table& root);
+    std::optional<std::string> english_text_of(const toml::node& n, const std::string& what);
     void check_draws(const std::vector<std::pair<const Quantity*, const toml::node*>>& formulas);
 };
 
@@ -583,19 +650,21 @@ std::optional<int> availability(Reader& r, const toml::node* n, int fallback) {
     if (const auto* s = n->as_string(); s && s->get() == "never") return HIDDEN_ALWAYS;
     if (const auto* i = n->as_integer(); i && i->get() >= 1 && i->get() <= MAX_QUESTIONS)
         return static_cast<int>(i->get());
-    r.error(*n, "«available_from»: ожидается номер вопроса от 1 до 5 или \"never\"");
+    r.error(*n, quoted("available_from") +
+                    say(": ожидается номер вопроса от 1 до 5 или \"never\"",
+                        ": a question number from 1 to 5 or \"never\" expected"));
     return std::nullopt;
 }
 
 void Reader::read(const toml::table& root) {
     only_keys(root,
               {"figure", "variant", "animation", "page", "layout", "given", "derived", "named",
-               "question", "record"},
+               "question", "record", "en"},
               "");
     const toml::source_position top{1, 1};
     // The figure.
     const FigureName* figure = nullptr;
-    if (const toml::node* n = required(root, "figure", top, "фигуры")) {
+    if (const toml::node* n = required(root, "figure", top, say("фигуры", "figure"))) {
         const auto* s = n->as_string();
         for (const FigureName& f : FIGURE_NAMES)
             if (s && f.name == s->get()) figure = &f;
@@ -603,7 +672,7 @@ void Reader::read(const toml::table& root) {
             std::string names;
             for (const FigureName& f : FIGURE_NAMES)
                 names += (names.empty() ? "" : ", ") + std::string(f.name);
-            error(*n, "неизвестная фигура; есть: " + names);
+            error(*n, say("неизвестная фигура; есть: ", "unknown figure; there are: ") + names);
         }
     }
     const auto variant =
@@ -614,7 +683,8 @@ void Reader::read(const toml::table& root) {
     draft.pause_ms = 400;
     draft.key_box_y = 200;
     draft.notice = Notice::None;
-    if (const toml::node* n = required(root, "animation", top, "раздела анимации")) {
+    if (const toml::node* n =
+            required(root, "animation", top, say("раздела анимации", "[animation] section"))) {
         if (const auto* t = n->as_table()) {
             only_keys(*t, {"frames", "delay", "pause", "key_box_y", "notice"}, " в [animation]");
             const auto at = n->source().begin;
@@ -633,56 +703,54 @@ void Reader::read(const toml::table& root) {
                 else if (s && s->get() == "right")
                     draft.notice = Notice::Right;
                 else if (!s || s->get() != "none")
-                    error(*m, "«notice»: ожидается \"none\", \"left\" или \"right\"");
+                    error(*m, quoted("notice") + say(": ожидается \"none\", \"left\" или \"right\"",
+                                                     ": \"none\", \"left\" or \"right\" expected"));
             }
         } else {
-            error(*n, "[animation] должен быть разделом");
+            error(*n, say("[animation] должен быть разделом", "[animation] must be a section"));
         }
     }
     // The problem page and the given data.
-    const FigureLayout* layout = figure ? &figure->figure->layout : nullptr;
-    if (const toml::node* n = required(root, "page", top, "раздела страницы задачи")) {
+    layout = figure ? &figure->figure->layout : nullptr;
+    if (const toml::node* n =
+            required(root, "page", top, say("раздела страницы задачи", "[page] section"))) {
         const auto* t = n->as_table();
         if (!t) {
-            error(*n, "[page] должен быть разделом");
+            error(*n, say("[page] должен быть разделом", "[page] must be a section"));
         } else {
             only_keys(*t, {"statement", "given", "given_right", "given_final", "final_note"},
                       " в [page]");
             const auto at = n->source().begin;
-            if (const toml::node* s = required(*t, "statement", at, "условия задачи")) {
-                const auto* lines = s->as_array();
-                if (!lines || lines->empty()) error(*s, "«statement»: ожидается список строк");
-                const int most = layout ? (layout->y_layout - 22) / 13 + 1 : 99;
-                if (lines && static_cast<int>(lines->size()) > most)
-                    error(*s, "условие длиннее своего места: строк " +
-                                  std::to_string(lines->size()) + " из " + std::to_string(most));
-                for (size_t i = 0; lines && i < lines->size(); ++i) {
-                    const toml::node& line = *lines->get(i);
-                    auto text = text_of(line, "строка условия");
-                    if (!text) continue;
-                    fits(line, *text, SCREEN_MAX_X - FILE_PANEL_LEFT - 2 * STATEMENT_MARGIN,
-                         "строка условия " + std::to_string(i + 1));
-                    p.statement.push_back(hold(std::move(*text)));
-                }
+            if (const toml::node* s =
+                    required(*t, "statement", at, say("условия задачи", "statement"))) {
+                read_statement(*s, p.statement, quoted("statement"),
+                               say("условие", "the statement"),
+                               say("строка условия", "statement line"), false);
             }
             const char* given[3] = {nullptr, nullptr, nullptr};
-            const std::array<std::string_view, 3> keys = {"given", "given_right", "given_final"};
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const toml::node* g = t->get(keys[k]);
+            for (size_t k = 0; k < GIVEN_KEYS.size(); ++k) {
+                const toml::node* g = t->get(GIVEN_KEYS[k]);
+                given_keys[k] = g != nullptr;
                 if (!g) {
-                    if (k == 0) error(at, "нет строки данных («given»)");
+                    if (k == 0)
+                        error(at, say("нет строки данных (", "no given data (") + quoted("given") +
+                                      ")");
                     continue;
                 }
-                auto text = text_of(*g, "«" + std::string(keys[k]) + "»");
+                auto text = text_of(*g, quoted(GIVEN_KEYS[k]));
                 if (!text) continue;
                 if (layout)
                     fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
-                         "строка данных «" + std::string(keys[k]) + "»");
+                         say("строка данных ", "given data line ") + quoted(GIVEN_KEYS[k]));
                 given[k] = hold(std::move(*text));
             }
             // The line under the final given data: the drawing finds it by the variant.
             if (const toml::node* note = t->get("final_note")) {
-                if (auto text = text_of(*note, "«final_note»")) {
+                final_note = true;
+                if (auto text = text_of(*note, quoted("final_note"))) {
+                    if (layout)
+                        fits(*note, *text, layout->given_box.x2 - layout->given_x - 5,
+                             say("строка ", "line ") + quoted("final_note"));
                     p.final_notes.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
                     p.final_notes.back() = hold(std::move(*text));
                 }
@@ -710,7 +778,8 @@ void Reader::read(const toml::table& root) {
                 else if (v && v->get() == "none")
                     s.panel = PanelLabel::None;
                 else if (!v || v->get() != "right")
-                    error(*m, "«panel»: ожидается \"left\", \"right\" или \"none\"");
+                    error(*m, quoted("panel") + say(": ожидается \"left\", \"right\" или \"none\"",
+                                                    ": \"left\", \"right\" or \"none\" expected"));
             }
             if (auto v = integer_of(*t, "result_offset", 12, 60, at, false, 35))
                 s.result_offset = static_cast<int16_t>(*v);
@@ -722,10 +791,11 @@ void Reader::read(const toml::table& root) {
                 if (const auto* b = m->as_boolean())
                     s.result_strip = b->get();
                 else
-                    error(*m, "«result_strip»: ожидается true или false");
+                    error(*m, quoted("result_strip") +
+                                  say(": ожидается true или false", ": true or false expected"));
             }
         } else {
-            error(*n, "[layout] должен быть разделом");
+            error(*n, say("[layout] должен быть разделом", "[layout] must be a section"));
         }
     }
     // The names the session record gives the problem's set, type and version.
@@ -736,7 +806,8 @@ void Reader::read(const toml::table& root) {
                 if (const auto* v = m->as_string(); v && !v->get().empty())
                     draft.record_set = v->get();
                 else
-                    error(*m, "«set»: ожидается имя набора вопросов");
+                    error(*m, quoted("set") + say(": ожидается имя набора вопросов",
+                                                  ": a question set's name expected"));
             }
             if (auto v = integer_of(*t, "type", 0, 99, n->source().begin, false, 0))
                 draft.type = static_cast<int8_t>(*v);
@@ -746,11 +817,12 @@ void Reader::read(const toml::table& root) {
                     draft.versioned = true;
                     draft.version = v->get() == "left" ? LEFT_VERSION : RIGHT_VERSION;
                 } else {
-                    error(*m, "«version»: ожидается \"left\" или \"right\"");
+                    error(*m, quoted("version") + say(": ожидается \"left\" или \"right\"",
+                                                      ": \"left\" or \"right\" expected"));
                 }
             }
         } else {
-            error(*n, "[record] должен быть разделом");
+            error(*n, say("[record] должен быть разделом", "[record] must be a section"));
         }
     }
     read_given(root);
@@ -761,19 +833,205 @@ void Reader::read(const toml::table& root) {
     }
 }
 
+void Reader::place_result(const toml::node& n, int i, int x, const std::string& text, RowPlace& row,
+                          const std::string& what) {
+    const std::string number = std::to_string(i + 1);
+    const int w = text::text_width(text.c_str());
+    // The row puts a result that would run into the one before it just after that one; one
+    // standing left of the one before is a mistake.
+    if (i > 0 && x < row.x)
+        error(n, what + number +
+                     say(" стоит левее строки вопроса ", " stands left of the line of question ") +
+                     std::to_string(i) + say(" на ", " by ") + std::to_string(row.x - x) +
+                     say(" пикс.", " px"));
+    const int placed = i > 0 ? std::max(x, row.end + RESULT_GAP) : x;
+    if (placed + w > STRIP_RIGHT)
+        error(n, what + number + say(" выходит за край на ", " runs past the edge by ") +
+                     std::to_string(placed + w - STRIP_RIGHT) + say(" пикс.", " px"));
+    row.end = placed + w;
+    row.x = x;
+}
+
+namespace {
+
+// A Cyrillic letter in code page 866.
+bool cyrillic(unsigned char c) {
+    return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF7);
+}
+
+bool has_cyrillic(const char* text) {
+    for (const char* c = text; c && *c; ++c)
+        if (cyrillic(static_cast<unsigned char>(*c))) return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> Reader::english_text_of(const toml::node& n, const std::string& what) {
+    const auto* s = n.as_string();
+    if (!s) {
+        error(n, what + say(": ожидается текст в кавычках", ": a text in quotes expected"));
+        return std::nullopt;
+    }
+    Marked m = in_markup(s->get());
+    if (m.bad_column) {
+        error({n.source().begin.line, n.source().begin.column + m.bad_column},
+              what +
+                  say(": символ, которого нет на экране", ": a character the screens do not have"));
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < m.text.size(); ++i)
+        if (cyrillic(static_cast<unsigned char>(m.text[i]))) {
+            error({n.source().begin.line, n.source().begin.column + m.columns[i]},
+                  what + say(": русская буква в английском тексте",
+                             ": a Russian letter in an English text"));
+            return std::nullopt;
+        }
+    return m.text;
+}
+
+// The English texts of the page and the questions: all of them or none.
+void Reader::read_english(const toml::table& root) {
+    const toml::node* n = root.get("en");
+    if (!n) return;
+    const auto* t = n->as_table();
+    if (!t) {
+        error(*n, say("[en] должен быть разделом", "[en] must be a section"));
+        return;
+    }
+    only_keys(*t, {"statement", "given", "given_right", "given_final", "final_note", "question"},
+              " в [en]");
+    const auto at = n->source().begin;
+    if (const toml::node* s =
+            required(*t, "statement", at, say("английского условия задачи", "English statement")))
+        read_statement(*s, p.statement_en, quoted("statement") + say(" в [en]", " in [en]"),
+                       say("английское условие", "the English statement"),
+                       say("строка английского условия", "English statement line"), true);
+    const char* given[3] = {nullptr, nullptr, nullptr};
+    for (size_t k = 0; k < GIVEN_KEYS.size(); ++k) {
+        const std::string key(GIVEN_KEYS[k]);
+        const toml::node* g = t->get(GIVEN_KEYS[k]);
+        if (!g) {
+            if (given_keys[k])
+                error(at, say("нет английской строки данных (", "no English given data (") +
+                              quoted(key) + say(" в [en])", " in [en])"));
+            continue;
+        }
+        if (!given_keys[k]) {
+            error(*g, quoted(key) + say(" в [en]: в [page] такой строки нет",
+                                        " in [en]: [page] has no such line"));
+            continue;
+        }
+        auto text = english_text_of(*g, quoted(key) + say(" в [en]", " in [en]"));
+        if (!text) continue;
+        if (layout)
+            fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
+                 say("английская строка данных ", "English given data line ") + quoted(key));
+        given[k] = hold(std::move(*text));
+    }
+    if (const toml::node* note = t->get("final_note")) {
+        if (!final_note) {
+            error(*note, quoted("final_note") + say(" в [en]: в [page] такой строки нет",
+                                                    " in [en]: [page] has no such line"));
+        } else if (auto text =
+                       english_text_of(*note, quoted("final_note") + say(" в [en]", " in [en]"))) {
+            if (layout)
+                fits(*note, *text, layout->given_box.x2 - layout->given_x - 5,
+                     say("английская строка ", "English line ") + quoted("final_note"));
+            p.final_notes_en.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
+            p.final_notes_en.back() = hold(std::move(*text));
+        }
+    } else if (final_note) {
+        error(at, say("нет английской строки ", "no English line ") + quoted("final_note") +
+                      say(" в [en]", " in [en]"));
+    }
+
+    // One entry per question, in their order.
+    QuestionSet& s = p.set;
+    const toml::node* qn = t->get("question");
+    const auto* list = qn ? qn->as_array() : nullptr;
+    if (qn && (!list || !list->is_array_of_tables())) {
+        error(*qn, say("[[en.question]]: ожидается список вопросов",
+                       "[[en.question]]: a list of questions expected"));
+        list = nullptr;
+    }
+    const int entries = list ? static_cast<int>(list->size()) : 0;
+    const int count = s.question_count;
+    RowPlace row;
+    for (int i = 0; i < std::max(entries, count); ++i) {
+        const std::string number = std::to_string(i + 1);
+        if (i >= entries) {
+            error(qn ? qn->source().begin : at,
+                  say("нет английского текста вопроса ", "no English text of question ") + number +
+                      " ([[en.question]])");
+            continue;
+        }
+        const toml::node& node = *list->get(static_cast<size_t>(i));
+        if (i >= count) {
+            error(node, say("английский текст вопроса ", "an English text of question ") + number +
+                            say(", которого нет (вопросов ",
+                                ", which the file does not have (questions: ") +
+                            std::to_string(count) + ")");
+            continue;
+        }
+        const toml::table& e = *node.as_table();
+        const auto where = node.source().begin;
+        only_keys(e, {"text", "result", "result_x"}, " в [[en.question]]");
+        Question& q = s.questions[static_cast<size_t>(i)];
+        if (const toml::node* m = required(
+                e, "text", where,
+                say("английского текста вопроса ", "English text of question ") + number)) {
+            if (auto text =
+                    english_text_of(*m, say("английский текст вопроса", "English question text"))) {
+                fits(*m, *text, SCREEN_MAX_X + 1 - 2 * BOX_MARGIN - 2,
+                     say("английский текст вопроса ", "English text of question ") + number);
+                q.text_en = hold(std::move(*text));
+            }
+        }
+        const toml::node* r = e.get("result");
+        std::optional<std::string> result;
+        if (r) {
+            result =
+                english_text_of(*r, say("английская строка результата", "English result line"));
+        } else if (q.result && has_cyrillic(q.result)) {
+            error(where, say("строка результата вопроса ", "the result line of question ") +
+                             number +
+                             say(" с русскими словами: нужна английская (",
+                                 " has Russian words: it needs an English one (") +
+                             quoted("result") + say(" в [[en.question]])", " in [[en.question]])"));
+        } else if (q.result) {
+            result = q.result;
+        }
+        const auto x = integer_of(e, "result_x", STRIP_LEFT, STRIP_RIGHT, where, false, q.result_x);
+        if (result && x) {
+            place_result(r ? *r : node, i, static_cast<int>(*x), *result, row,
+                         say("английская строка результата вопроса ",
+                             "the English result line of question "));
+            q.result_en = hold(std::move(*result));
+            q.result_x_en = static_cast<int16_t>(*x);
+        }
+    }
+    if (given[0] && p.figure_texts)
+        p.figure_texts_en.emplace(FigureTexts{p.statement_en, given[0],
+                                              given[1] ? given[1] : given[0],
+                                              given[2] ? given[2] : given[0], p.final_notes_en});
+}
+
 void Reader::read_given(const toml::table& root) {
     QuestionSet& s = p.set;
     const toml::source_position top{1, 1};
-    const toml::node* given = required(root, "given", top, "заданных величин ([[given]])");
+    const toml::node* given = required(
+        root, "given", top, say("заданных величин ([[given]])", "given quantities ([[given]])"));
     const auto* list = given ? given->as_array() : nullptr;
     if (given && (!list || !list->is_array_of_tables() || list->empty()))
-        error(*given, "[[given]]: ожидается список величин");
+        error(*given, say("[[given]]: ожидается список величин",
+                          "[[given]]: a list of quantities expected"));
     for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
         const toml::table& t = *list->get(i)->as_table();
         const auto at = list->get(i)->source().begin;
         only_keys(t, {"name", "min", "max", "scale", "offset", "available_from", "slot", "hidden"},
                   " в [[given]]");
-        const toml::node* name = required(t, "name", at, "имени величины");
+        const toml::node* name = required(t, "name", at, say("имени величины", "quantity's name"));
         Quantity* q = name ? declare(*name, true, t) : nullptr;
         if (q) {
             if (auto a = availability(*this, t.get("available_from"), SHOWN_ALWAYS))
@@ -785,16 +1043,20 @@ void Reader::read_given(const toml::table& root) {
         bool ok = true;
         if (lo || hi) {
             if (!lo || !hi || scale) {
-                error(at, "диапазон: нужны «min» и «max» (или «scale» и «offset»)");
+                error(at, say("диапазон: нужны «min» и «max» (или «scale» и «offset»)",
+                              "range: \"min\" and \"max\" needed (or \"scale\" and \"offset\")"));
                 ok = false;
             } else {
-                const auto a = number_of(*lo, "«min»"), b = number_of(*hi, "«max»");
+                const auto a = number_of(*lo, quoted("min")), b = number_of(*hi, quoted("max"));
                 if (a && b && !(*a < *b)) {
-                    error(*hi, *a == *b ? "пустой диапазон: «max» равно «min»"
-                                        : "диапазон наоборот: «max» меньше «min»");
+                    error(*hi, *a == *b ? say("пустой диапазон: «max» равно «min»",
+                                              "empty range: \"max\" equals \"min\"")
+                                        : say("диапазон наоборот: «max» меньше «min»",
+                                              "reversed range: \"max\" is less than \"min\""));
                     ok = false;
                 } else if (a && b && (!std::isfinite(*a) || !std::isfinite(*b))) {
-                    error(*lo, "диапазон: ожидаются конечные числа");
+                    error(*lo, say("диапазон: ожидаются конечные числа",
+                                   "range: finite numbers expected"));
                     ok = false;
                 } else if (a && b) {
                     r.divisor = 10000 / (*b - *a);
@@ -804,10 +1066,12 @@ void Reader::read_given(const toml::table& root) {
                 }
             }
         } else if (scale) {
-            const auto d = number_of(*scale, "«scale»");
-            const auto o = offset ? number_of(*offset, "«offset»") : std::optional<double>(0.0);
+            const auto d = number_of(*scale, quoted("scale"));
+            const auto o =
+                offset ? number_of(*offset, quoted("offset")) : std::optional<double>(0.0);
             if (d && !(*d > 0 && std::isfinite(*d))) {
-                error(*scale, "«scale»: ожидается положительное число");
+                error(*scale, quoted("scale") + say(": ожидается положительное число",
+                                                    ": a positive number expected"));
                 ok = false;
             } else if (d && o && std::isfinite(*o)) {
                 r.divisor = *d;
@@ -816,7 +1080,8 @@ void Reader::read_given(const toml::table& root) {
                 ok = false;
             }
         } else {
-            error(at, "нет диапазона величины («min» и «max»)");
+            error(at, say("нет диапазона величины («min» и «max»)",
+                          "no range of the quantity (\"min\" and \"max\")"));
             ok = false;
         }
         if (q && ok && s.random_count < MAX_RANDOM_QUANTITIES)
@@ -876,9 +1141,12 @@ void Reader::check_draws(
     for (const auto& [q, node] : formulas) {
         const auto f = failed.find(q);
         if (f == failed.end() || f->second.count * 10 <= DRAWS_CHECKED) continue;
-        error(*node, "«" + q->readable + "» не вычисляется (не конечное число) в " +
-                         std::to_string(f->second.count) + " выборках из " +
-                         std::to_string(DRAWS_CHECKED) + ", например при " + f->second.first);
+        error(*node, quoted(q->readable) +
+                         say(" не вычисляется (не конечное число) в ",
+                             " is not computed (not a finite number) in ") +
+                         std::to_string(f->second.count) + say(" выборках из ", " draws of ") +
+                         std::to_string(DRAWS_CHECKED) +
+                         say(", например при ", ", for instance at ") + f->second.first);
     }
 }
 
@@ -899,6 +1167,7 @@ bool bind_problem(FileProblem& problem) {
 }
 
 FileProblem::~FileProblem() {
+    if (figure_texts_en) forget_english_texts(&*figure_texts_en);
     if (place < 0) return;
     file_steps[static_cast<size_t>(place)] = nullptr;
     file_sets[static_cast<size_t>(place)] = nullptr;
@@ -912,7 +1181,8 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     toml::parse_result parsed = toml::parse(source);
     if (!parsed) {
         const toml::parse_error& e = parsed.error();
-        r.error(e.source().begin, "ошибка TOML: " + std::string(e.description()));
+        r.error(e.source().begin,
+                say("ошибка TOML: ", "TOML error: ") + std::string(e.description()));
         out.errors = std::move(r.errors);
         return out;
     }
@@ -925,26 +1195,32 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     if (const toml::node* d = root.get("derived")) {
         const auto* list = d->as_array();
         if (!list || !list->is_array_of_tables())
-            r.error(*d, "[[derived]]: ожидается список величин");
+            r.error(*d, say("[[derived]]: ожидается список величин",
+                            "[[derived]]: a list of quantities expected"));
         for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
             const toml::table& t = *list->get(i)->as_table();
             const auto at = list->get(i)->source().begin;
             r.only_keys(t, {"name", "formula", "available_from", "slot", "hidden", "replaces"},
                         " в [[derived]]");
-            const toml::node* n = r.required(t, "name", at, "имени величины");
-            const toml::node* f = r.required(t, "formula", at, "формулы");
+            const toml::node* n =
+                r.required(t, "name", at, say("имени величины", "quantity's name"));
+            const toml::node* f = r.required(t, "formula", at, say("формулы", "formula"));
             // A quantity computed anew (the drawn radii put in order, say).
             bool replacing = false;
             if (const toml::node* again = t.get("replaces")) {
                 const auto* b = again->as_boolean();
-                if (!b) r.error(*again, "«replaces»: ожидается true или false");
+                if (!b)
+                    r.error(*again, quoted("replaces") + say(": ожидается true или false",
+                                                             ": true or false expected"));
                 replacing = b && b->get();
             }
             Quantity* q = nullptr;
             if (replacing) {
                 const auto* written = n ? n->as_string() : nullptr;
                 q = written ? r.find(in_markup(written->get()).text) : nullptr;
-                if (n && !q) r.error(*n, "«replaces»: такой величины выше нет");
+                if (n && !q)
+                    r.error(*n, quoted("replaces") +
+                                    say(": такой величины выше нет", ": no such quantity above"));
             } else {
                 q = n ? r.declare(*n, false, t) : nullptr;
                 if (q)
@@ -962,12 +1238,14 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     // Names the student may type that have no value here: reading them is an error.
     if (const toml::node* d = root.get("named")) {
         const auto* list = d->as_array();
-        if (!list || !list->is_array_of_tables()) r.error(*d, "[[named]]: ожидается список имён");
+        if (!list || !list->is_array_of_tables())
+            r.error(*d,
+                    say("[[named]]: ожидается список имён", "[[named]]: a list of names expected"));
         for (size_t i = 0; list && list->is_array_of_tables() && i < list->size(); ++i) {
             const toml::table& t = *list->get(i)->as_table();
             const auto at = list->get(i)->source().begin;
             r.only_keys(t, {"name", "available_from", "slot"}, " в [[named]]");
-            const toml::node* n = r.required(t, "name", at, "имени");
+            const toml::node* n = r.required(t, "name", at, say("имени", "name"));
             Quantity* q = n ? r.declare(*n, false, t) : nullptr;
             if (!q) continue;
             q->unset = true;
@@ -977,19 +1255,22 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     }
 
     // The questions.
-    const toml::node* qn = r.required(root, "question", {1, 1}, "вопросов ([[question]])");
+    const toml::node* qn = r.required(root, "question", {1, 1},
+                                      say("вопросов ([[question]])", "questions ([[question]])"));
     const auto* questions = qn ? qn->as_array() : nullptr;
     if (qn && (!questions || !questions->is_array_of_tables() || questions->empty()))
-        r.error(*qn, "[[question]]: ожидается список вопросов");
+        r.error(*qn, say("[[question]]: ожидается список вопросов",
+                         "[[question]]: a list of questions expected"));
     else if (questions && questions->size() > MAX_QUESTIONS)
-        r.error(*questions->get(MAX_QUESTIONS), "вопросов больше пяти");
+        r.error(*questions->get(MAX_QUESTIONS),
+                say("вопросов больше пяти", "more than five questions"));
     struct Asked {
         Quantity* q;
         const toml::node* reference;
         int question;
     };
     std::vector<Asked> asked;
-    int previous_end = 0, previous_x = 0;
+    Reader::RowPlace row;
     const int count = questions && questions->is_array_of_tables()
                           ? std::min<int>(static_cast<int>(questions->size()), MAX_QUESTIONS)
                           : 0;
@@ -1002,13 +1283,17 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
                     " в [[question]]");
         Question& shown = s.questions[static_cast<size_t>(i)];
         const std::string number = std::to_string(i + 1);
-        if (const toml::node* n = r.required(t, "text", at, "текста вопроса " + number)) {
-            if (auto text = r.text_of(*n, "текст вопроса")) {
-                r.fits(*n, *text, SCREEN_MAX_X + 1 - 2 * BOX_MARGIN - 2, "текст вопроса " + number);
+        if (const toml::node* n =
+                r.required(t, "text", at, say("текста вопроса ", "text of question ") + number)) {
+            if (auto text = r.text_of(*n, say("текст вопроса", "question text"))) {
+                r.fits(*n, *text, SCREEN_MAX_X + 1 - 2 * BOX_MARGIN - 2,
+                       say("текст вопроса ", "text of question ") + number);
                 shown.text = r.hold(std::move(*text));
             }
         }
-        const toml::node* asks = r.required(t, "asks", at, "искомой величины вопроса " + number);
+        const toml::node* asks =
+            r.required(t, "asks", at,
+                       say("искомой величины вопроса ", "quantity asked by question ") + number);
         const toml::node* reference = t.get("reference");
         Quantity* q = nullptr;
         const auto* asked_name = asks ? asks->as_string() : nullptr;
@@ -1016,7 +1301,9 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
             known && !reference && !known->given && !known->unset) {
             q = known; // a derived quantity asked as it is
         } else {
-            if (!reference) r.error(at, "нет формулы ответа вопроса " + number + " («reference»)");
+            if (!reference)
+                r.error(at, say("нет формулы ответа вопроса ", "no answer formula of question ") +
+                                number + " (" + quoted("reference") + ")");
             q = asks ? r.declare(*asks, false, t) : nullptr;
             if (q)
                 if (auto a = availability(r, t.get("available_from"), i + 2))
@@ -1026,31 +1313,22 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
             shown.reference_slot = static_cast<int8_t>(q->slot);
             if (reference) asked.push_back({q, reference, i});
         }
-        if (const toml::node* n =
-                r.required(t, "result", at, "строки результата вопроса " + number)) {
-            if (auto text = r.text_of(*n, "строка результата")) {
+        if (const toml::node* n = r.required(
+                t, "result", at,
+                say("строки результата вопроса ", "result line of question ") + number)) {
+            if (auto text = r.text_of(*n, say("строка результата", "result line"))) {
                 const int x =
                     static_cast<int>(r.integer_of(t, "result_x", STRIP_LEFT, STRIP_RIGHT, at, true)
                                          .value_or(STRIP_LEFT));
-                const int w = text::text_width(text->c_str());
-                // The row puts a result that would run into the one before it just after
-                // that one; one standing left of the one before is a mistake.
-                if (i > 0 && x < previous_x)
-                    r.error(*n, "строка результата вопроса " + number +
-                                    " стоит левее строки вопроса " + std::to_string(i) + " на " +
-                                    std::to_string(previous_x - x) + " пикс.");
-                const int placed = i > 0 ? std::max(x, previous_end + RESULT_GAP) : x;
-                if (placed + w > STRIP_RIGHT)
-                    r.error(*n, "строка результата вопроса " + number + " выходит за край на " +
-                                    std::to_string(placed + w - STRIP_RIGHT) + " пикс.");
-                previous_end = placed + w;
-                previous_x = x;
+                r.place_result(*n, i, x, *text, row,
+                               say("строка результата вопроса ", "the result line of question "));
                 shown.result = r.hold(std::move(*text));
                 shown.result_x = static_cast<int16_t>(x);
             }
         }
     }
     s.question_count = static_cast<int8_t>(count);
+    r.read_english(root);
     // The references, compiled once every name and its availability is known.
     for (const Asked& a : asked) {
         r.compile_formula(*a.reference, *a.q, a.question);
@@ -1087,6 +1365,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
     const Reader::Draft& d = r.draft;
     fp.record_set = d.record_set.empty() ? fp.name : d.record_set;
     fp.set_record = {fp.record_set.c_str(), nullptr, d.versioned};
+    if (fp.figure_texts_en) set_english_texts(&*fp.figure, d.variant, &*fp.figure_texts_en);
     fp.entry.emplace(ProblemEntry{&*fp.figure, d.variant, d.frames, d.y_layout, d.key_box_y,
                                   d.delay_ms, d.pause_ms, d.notice, &fp.set_record, d.type,
                                   d.version});

@@ -44,6 +44,10 @@ struct FileProblem {
     std::vector<const char*> final_notes; // by variant
     std::string record_set;
     std::optional<FigureTexts> figure_texts;
+    // The English texts of the page, when the file gives them ([en]).
+    std::vector<const char*> statement_en;
+    std::vector<const char*> final_notes_en;
+    std::optional<FigureTexts> figure_texts_en;
     std::optional<FigureRecord> figure; // the drawing's parts with the file's texts
     QuestionSetRecord set_record{};
     QuestionSet set;
@@ -55,7 +59,8 @@ struct FileProblem {
     FileProblem() = default;
     FileProblem(const FileProblem&) = delete;
     FileProblem& operator=(const FileProblem&) = delete;
-    ~FileProblem(); // gives its place back
+    ~FileProblem(); // gives its place and its English texts back
+    bool has_english() const { return figure_texts_en.has_value(); }
 };
 
 struct ReadResult {

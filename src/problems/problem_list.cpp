@@ -1,7 +1,8 @@
 #include "problems/problem_list.hpp"
 
-#include "platform/notices.hpp"
 #include "machine/runtime.hpp"
+#include "platform/language.hpp"
+#include "platform/notices.hpp"
 #include "problems/builtin_problems.hpp"
 
 #include <algorithm>
@@ -38,14 +39,14 @@ bool same_text(const char* a, const char* b) {
     return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
 }
 
-bool same_texts(const FigureTexts& a, const FigureTexts& b, Figure fa, Figure fb, int variant) {
+bool same_texts(const FigureTexts& a, const FigureTexts& b, int variant) {
     if (a.statement.size() != b.statement.size()) return false;
     for (size_t i = 0; i < a.statement.size(); ++i)
         if (!same_text(a.statement[i], b.statement[i])) return false;
     return same_text(a.given_left, b.given_left) &&
            same_text(a.given_right_start, b.given_right_start) &&
            same_text(a.given_right_final, b.given_right_final) &&
-           same_text(final_given_extra(fa, variant), final_given_extra(fb, variant));
+           same_text(final_given_extra(a, variant), final_given_extra(b, variant));
 }
 
 } // namespace
@@ -55,8 +56,12 @@ void adopt_builtin_parts(FileProblem& fp) {
                                                    QS_SLIDER_ROD, QS_OFFSET_CRANK, QS_SQUARE_B};
     const ProblemEntry e = *fp.entry;
     Figure figure = e.figure;
-    if (same_texts(e.figure->texts, fp.base_figure->texts, e.figure, fp.base_figure, e.variant))
+    if (same_texts(e.figure->texts, fp.base_figure->texts, e.variant)) {
         figure = fp.base_figure;
+        // The drawing's record shows the file's English texts (the first file's, where
+        // several problems share the drawing and its texts).
+        if (fp.figure_texts_en) set_english_texts(figure, e.variant, &*fp.figure_texts_en);
+    }
     QuestionSetId set = e.set;
     for (QuestionSetId known : SETS)
         if (std::strcmp(known->name, e.set->name) == 0) set = known;
@@ -133,6 +138,23 @@ const ProblemEntry& problem_entry(int p) {
     return builtin_problem(p);
 }
 
+namespace {
+
+const FileProblem& problem_file(int p) {
+    if (p > PROBLEM_COUNT) return *files_read[static_cast<size_t>(p - PROBLEM_COUNT - 1)];
+    return *builtin_problems()[static_cast<size_t>(p - 1)];
+}
+
+} // namespace
+
+bool problem_has_english(int p) {
+    return problem_file(p).has_english();
+}
+
+std::string problem_file_name(int p) {
+    return problem_file(p).name;
+}
+
 std::vector<std::string> load_problem_files(const std::vector<std::string>& folders) {
     std::vector<std::string> lines;
     std::vector<std::string> bad;
@@ -140,12 +162,15 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
         const std::string shown = path.string();
         std::string text;
         if (!read_text_file(shown, text)) {
-            lines.push_back(shown + ":1:1: файл не читается");
+            lines.push_back(shown + (platform::english() ? ":1:1: the file cannot be read"
+                                                         : ":1:1: файл не читается"));
             bad.push_back(path.filename().string());
             continue;
         }
         if (PROBLEM_COUNT + static_cast<int>(files_read.size()) >= MAX_PROBLEM_FILES) {
-            lines.push_back(shown + ":1:1: файлов задач больше " +
+            lines.push_back(shown +
+                            (platform::english() ? ":1:1: more problem files than "
+                                                 : ":1:1: файлов задач больше ") +
                             std::to_string(MAX_PROBLEM_FILES - PROBLEM_COUNT));
             bad.push_back(path.filename().string());
             continue;
@@ -153,7 +178,9 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
         ReadResult r = read_problem_file(text, path.filename().string());
         builtin_problems(); // the textbook's problems take their places first
         if (r.problem && !bind_problem(*r.problem)) {
-            lines.push_back(shown + ":1:1: файлов задач больше " +
+            lines.push_back(shown +
+                            (platform::english() ? ":1:1: more problem files than "
+                                                 : ":1:1: файлов задач больше ") +
                             std::to_string(MAX_PROBLEM_FILES - PROBLEM_COUNT));
             bad.push_back(path.filename().string());
             continue;
@@ -168,7 +195,10 @@ std::vector<std::string> load_problem_files(const std::vector<std::string>& fold
     if (!bad.empty()) {
         std::string names;
         for (const std::string& b : bad) names += (names.empty() ? "" : ", ") + b;
-        platform::post_title_notice("TAVRO: задачи с ошибками оставлены в стороне: " + names);
+        platform::post_title_notice((platform::english()
+                                         ? "TAVRO: problem files with mistakes left out: "
+                                         : "TAVRO: задачи с ошибками оставлены в стороне: ") +
+                                    names);
     }
     return lines;
 }
@@ -228,7 +258,8 @@ std::vector<std::string> check_problem_files(const std::vector<std::string>& pat
     for (const std::string& path : paths) {
         std::string text;
         if (!read_text_file(path, text)) {
-            lines.push_back(path + ":1:1: файл не читается");
+            lines.push_back(path + (platform::english() ? ":1:1: the file cannot be read"
+                                                        : ":1:1: файл не читается"));
             continue;
         }
         const std::string name = std::filesystem::path(path).filename().string();

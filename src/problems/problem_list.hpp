@@ -14,6 +14,11 @@ namespace problems {
 int problem_total();
 const ProblemEntry& problem_entry(int p);
 
+// Whether problem p has English texts (every textbook problem has them; a file may not),
+// and the name of its file.
+bool problem_has_english(int p);
+std::string problem_file_name(int p);
+
 // Reads every .toml file of the folders (a missing folder is skipped): the good ones join
 // the draw, each bad one is left out with its errors on standard error and a notice in
 // the window's title. Returns the errors' lines.

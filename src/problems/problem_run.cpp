@@ -4,9 +4,12 @@
 #include "machine/graphics.hpp"
 #include "machine/runtime.hpp"
 #include "platform/keys.hpp"
+#include "platform/language.hpp"
+#include "platform/notices.hpp"
 #include "problems/answer_record.hpp"
 #include "problems/problem_list.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/keyboard.hpp"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace problems {
 
@@ -71,10 +75,10 @@ void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
 
 void show_press_any_key(int y) {
     const int max_x = ui::display.max_x;
-    const int x1 = max_x / 2 - text::text_width(PRESS_ANY_KEY) / 2 - 20;
+    const char* press = text::tr(PRESS_ANY_KEY);
+    const int x1 = max_x / 2 - text::text_width(press) / 2 - 20;
     ui::SavedArea slot;
-    ui::open_popup(x1, y, max_x - x1, y + 33, x1 + 20, y + 6, PRESS_ANY_KEY, BOX_STYLE, 0, 15, 0,
-                   slot);
+    ui::open_popup(x1, y, max_x - x1, y + 33, x1 + 20, y + 6, press, BOX_STYLE, 0, 15, 0, slot);
     ui::wait_key();
     close_at(x1, y, max_x - x1, y + 33, slot);
 }
@@ -89,6 +93,7 @@ int key_box_row(const ProblemEntry& e) {
 void show_panel_notice(bool left) {
     std::array<const char*, 5> lines = NOTICE_LINES;
     if (!left) lines[NOTICE_PANEL_LINE] = NOTICE_RIGHT_PANEL;
+    for (const char*& line : lines) line = text::tr(line);
     const int cx = centre_x();
     ui::SavedArea slot;
     ui::open_popup_lines(
@@ -117,8 +122,25 @@ void run_animation_page(const ProblemEntry& e) {
     platform::delay(e.pause_ms);
 }
 
+namespace {
+
+// On English screens a problem without English texts is shown in Russian; the program says
+// so once.
+void tell_russian_only(int p) {
+    static bool told = false;
+    if (told || !platform::english() || problem_has_english(p)) return;
+    told = true;
+    const std::string which = "problem " + std::to_string(p) + " (" + problem_file_name(p) + ")";
+    platform::tell_failure(which + " has no English texts: it is shown in Russian",
+                           "TAVRO: " + which +
+                               " is shown in Russian: its file has no English texts");
+}
+
+} // namespace
+
 void run_problem(int p) {
     const ProblemEntry& e = problem_entry(p);
+    tell_russian_only(p);
     bool tables = true;
     draw_figure_frame(e.figure, e.variant, FRAME_PROBLEM_PAGE, e.frames, tables);
     ui::wait_key();
@@ -134,7 +156,7 @@ void run_problem(int p) {
 void run_textbook_problem() {
     const int cx = centre_x(), max_x = ui::display.max_x;
     ui::SavedArea slot;
-    show_catalogue_box(cx - 220, 155, cx + 210, 280, cx - 180, 170, GREETING, slot);
+    show_catalogue_box(cx - 220, 155, cx + 210, 280, cx - 180, 170, text::tr(GREETING), slot);
     ui::wait_key();
     if (ui::display.is_hercules)
         video::fill_rect(0, 0, max_x, ui::display.max_y, 0);
@@ -153,8 +175,9 @@ void run_textbook_problem() {
         release_figure_tables(problem_entry(p).figure);
     }
 
-    const int x1 = cx - text::text_width(FAREWELL) / 2 - 20;
-    show_catalogue_box(x1, 155, max_x - x1, 230, x1 + 20, 170, FAREWELL, slot);
+    const char* farewell = text::tr(FAREWELL);
+    const int x1 = cx - text::text_width(farewell) / 2 - 20;
+    show_catalogue_box(x1, 155, max_x - x1, 230, x1 + 20, 170, farewell, slot);
     ui::wait_key();
     close_at(x1, 155, max_x - x1, 230, slot);
 }

@@ -10,6 +10,7 @@
 #include "problems/result_row.hpp"
 #include "task/values.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
@@ -21,6 +22,7 @@
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
 
+#include "platform/language.hpp"
 #include "platform/scoped_value.hpp"
 #include "problems/answer_record.hpp"
 #include <algorithm>
@@ -109,8 +111,8 @@ struct Prompt {
 };
 
 void open_prompt(const Prompt& p) {
-    open_box(prompt_box, p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4, FIRST_PROMPT,
-             ui::answer_ink_colour, ui::answer_fill_colour, 0);
+    open_box(prompt_box, p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4,
+             text::tr(FIRST_PROMPT), ui::answer_ink_colour, ui::answer_fill_colour, 0);
 }
 
 // The prompt's text drawn again in place, without saving the area once more.
@@ -128,8 +130,8 @@ void draw_cursor_mark(const Prompt& p) {
 
 // A new confirmation question becomes the shared confirmation text, with its box.
 void choose_confirmation() {
-    ui::confirm_text =
-        CONFIRM_QUESTIONS[static_cast<size_t>(confirmation_index(platform::random_next()))];
+    ui::confirm_text = text::tr(
+        CONFIRM_QUESTIONS[static_cast<size_t>(confirmation_index(platform::random_next()))]);
     ui::confirm_left =
         static_cast<int16_t>(centre_x() - text::text_width(ui::confirm_text) / 2 - 20);
     ui::confirm_right = static_cast<int16_t>(max_x() - ui::confirm_left);
@@ -156,7 +158,8 @@ bool confirm_answer() {
 void show_message(const char* text, const char* hint = "") {
     const bool hinted = *hint != '\0';
     int w = text::text_width(text);
-    if (hinted) w = std::max({w, text::text_width(hint), text::text_width(HINT_KEY_LINE)});
+    if (hinted)
+        w = std::max({w, text::text_width(hint), text::text_width(text::tr(HINT_KEY_LINE))});
     const int x1 = centre_x() - w / 2 - 20;
     open_box(message_box, x1, ui::message_top, max_x() - x1,
              FEEDBACK_BOTTOM + (hinted ? 2 * HINT_LINE_STEP : 0), x1 + 20, FEEDBACK_TEXT_Y, text,
@@ -164,7 +167,8 @@ void show_message(const char* text, const char* hint = "") {
     if (hinted) {
         video::use_colour(ui::box_ink_colour);
         text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + HINT_LINE_STEP, hint);
-        text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + 2 * HINT_LINE_STEP, HINT_KEY_LINE);
+        text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + 2 * HINT_LINE_STEP,
+                              text::tr(HINT_KEY_LINE));
         ui::wait_key();
     } else {
         platform::delay(MESSAGE_MS);
@@ -221,6 +225,16 @@ double answer_value(int result_slot, const formula::ValueTable& values) {
     return result_slot < 0 ? VALUE_OUT_OF_SLOTS : values[static_cast<size_t>(result_slot)];
 }
 
+const char* question_text(const Question& q) {
+    return platform::english() && q.text_en ? q.text_en : q.text;
+}
+const char* question_result(const Question& q) {
+    return platform::english() && q.text_en ? q.result_en : q.result;
+}
+int question_result_x(const Question& q) {
+    return platform::english() && q.text_en ? q.result_x_en : q.result_x;
+}
+
 void reset_variable_table(const QuestionSet& set, int q) {
     formula::ValueTable& values = question_values();
     const int n = set.variable_count;
@@ -249,7 +263,8 @@ void show_question_box(int y, const char* text, PanelLabel panel) {
     }
     const int x1 = centre_x() - w / 2 - 18;
     open_box(question_box, x1, y, max_x() - x1, y + 38, x1 + 18, y + 12, text, 0, QUESTION_FILL, 0);
-    const char* label = panel == PanelLabel::Left ? ui::left_panel_title : ui::right_panel_title;
+    const char* label =
+        text::tr(panel == PanelLabel::Left ? ui::left_panel_title : ui::right_panel_title);
     video::use_colour(LABEL_COLOUR);
     text::print_rich_text(centre_x() - text::text_width(label) / 2, y + 1, label);
 }
@@ -260,19 +275,20 @@ void show_feedback(bool wrong) {
     if (wrong) {
         const int i = uniform_index(platform::random_next(), static_cast<int>(OPENINGS.size()));
         const int j = uniform_index(platform::random_next(), static_cast<int>(VERDICTS.size()));
-        text = std::string(OPENINGS[static_cast<size_t>(i)]) + VERDICTS[static_cast<size_t>(j)];
+        text = std::string(text::tr(OPENINGS[static_cast<size_t>(i)])) +
+               text::tr(VERDICTS[static_cast<size_t>(j)]);
         hint = last_hint();
     } else {
         const int i = uniform_index(platform::random_next(), static_cast<int>(EXCLAMATIONS.size()));
         const int j = uniform_index(platform::random_next(), static_cast<int>(APPROVALS.size()));
-        text =
-            std::string(EXCLAMATIONS[static_cast<size_t>(i)]) + APPROVALS[static_cast<size_t>(j)];
+        text = std::string(text::tr(EXCLAMATIONS[static_cast<size_t>(i)])) +
+               text::tr(APPROVALS[static_cast<size_t>(j)]);
     }
     show_message(text.c_str(), hint);
 }
 
 void show_refusal() {
-    show_message(REFUSAL);
+    show_message(text::tr(REFUSAL));
 }
 
 void show_input_error(int code, const char* name) {
@@ -284,7 +300,7 @@ void show_input_error(int code, const char* name) {
 
 void show_completion(int y) {
     const int x1 = centre_x() - 204, x2 = centre_x() + 204;
-    text::EligiKampon(x1, y, x2, y + 45, centre_x() - 178, y + 4, CLOSING_TEXT, BOX_STYLE,
+    text::EligiKampon(x1, y, x2, y + 45, centre_x() - 178, y + 4, text::tr(CLOSING_TEXT), BOX_STYLE,
                       ui::box_ink_colour, ui::answer_fill_colour, 0);
     ui::wait_key();
     video::fill_rect(x1, y, x2, y + 45, 0);
@@ -336,12 +352,12 @@ std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
                                                                          formula::EXPRESSION_NOUN));
             show_input_error(status, error_name.get());
             prompt_index = 1;
-            redraw_prompt(p, CORRECTION_PROMPT);
+            redraw_prompt(p, text::tr(CORRECTION_PROMPT));
             continue;
         }
         if (!confirm_answer()) {
             prompt_index = 1;
-            redraw_prompt(p, CORRECTION_PROMPT);
+            redraw_prompt(p, text::tr(CORRECTION_PROMPT));
             continue;
         }
         close_box(prompt_box);
@@ -381,7 +397,7 @@ void ask_questions(const QuestionSet& set) {
     if (set.result_strip) video::fill_rect(10, max_y - 50, max_x() - 11, max_y - 11, 6);
     for (int q = 0; q < set.question_count; ++q) {
         const Question& question = set.questions[static_cast<size_t>(q)];
-        show_question_box(question_row(set), question.text, set.panel);
+        show_question_box(question_row(set), question_text(question), set.panel);
         reset_variable_table(set, q);
         record_question_shown(q);
         std::string kept; // with hints, a wrong answer stays in the field to be corrected
@@ -406,7 +422,8 @@ void ask_questions(const QuestionSet& set) {
         }
         close_box(question_box);
         video::use_colour(result_colour(set));
-        text::print_rich_text(result_text_x(set, q), max_y - set.result_offset, question.result);
+        text::print_rich_text(result_text_x(set, q), max_y - set.result_offset,
+                              question_result(question));
     }
     show_completion(max_y - set.closing_offset);
 }

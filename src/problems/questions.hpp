@@ -70,7 +70,18 @@ struct Question {
     int8_t reference_slot;
     const char* result; // shown in the result strip after a right answer
     int16_t result_x;
+    // The English texts and the result's x on English screens; none: the problem is
+    // Russian only.
+    const char* text_en = nullptr;
+    const char* result_en = nullptr;
+    int16_t result_x_en = 0;
 };
+
+// A question's texts and its result's x in the language of the screens: the English ones
+// where the screens are English and the problem has them.
+const char* question_text(const Question& q);
+const char* question_result(const Question& q);
+int question_result_x(const Question& q);
 
 // The values a set computes from its random quantities, the reference values among them.
 using DeriveQuantities = void (*)(formula::ValueTable& values);

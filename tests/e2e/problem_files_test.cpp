@@ -78,6 +78,12 @@ TEST(ProblemFiles, TheCheckerReportsEveryMistakeAndDrawsNothing) {
     const std::string formula =
         "bad.toml:" + std::to_string(line_of(text, "reference = \"u/(R\"")) + ":18: ";
     EXPECT_NE(r.err.find(range + "диапазон наоборот"), std::string::npos) << r.err;
+    // The same mistakes told in English.
+    const auto english = run_program(dir, "--lang en --check-problems bad.toml");
+    EXPECT_EQ(english.exit_code, 1);
+    EXPECT_NE(english.err.find(range + "reversed range: \"max\" is less than \"min\""),
+              std::string::npos)
+        << english.err;
     EXPECT_NE(r.err.find(formula), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "pictures"));
@@ -153,4 +159,37 @@ TEST(ProblemFiles, TheDocumentationsExampleIsTheFileTried) {
         const size_t end = text.find("```\n", start + 8);
         EXPECT_EQ(text.substr(start + 8, end - start - 8), disc) << doc;
     }
+}
+
+// The documentation's English texts of the example, the same in both languages: with them at
+// the end of the teacher's file the checker finds nothing and the English screens show them.
+TEST(ProblemFiles, TheDocumentationsEnglishTextsShowTheExampleInEnglish) {
+    std::vector<std::string> blocks;
+    for (const char* doc : {"/../docs/problem-files.md", "/../docs/problem-files.ru.md"}) {
+        const std::string text = read_file(std::string(TAVRO_TEST_DATA) + doc);
+        const size_t first = text.find("```toml\n");
+        const size_t start = text.find("```toml\n", first + 8);
+        ASSERT_NE(start, std::string::npos) << doc;
+        const size_t end = text.find("```\n", start + 8);
+        blocks.push_back(text.substr(start + 8, end - start - 8));
+    }
+    EXPECT_EQ(blocks[0], blocks[1]);
+    const auto dir = fresh_dir("problem_files_english");
+    std::filesystem::create_directories(dir / "problems");
+    std::ofstream(dir / "problems" / "disc.toml", std::ios::binary) << read_file(DISC) << "\n"
+                                                                    << blocks[0];
+    const auto checked = run_program(dir, "--lang en --check-problems problems/disc.toml", "");
+    EXPECT_EQ(checked.exit_code, 0) << checked.err;
+    EXPECT_EQ(checked.err, "");
+    const auto shown =
+        run_program(dir,
+                    "--headless --lang en --problems problems --problems-only disc --seed 1"
+                    " --trace t.txt --keys keys.txt",
+                    "Enter Enter Enter Enter C-F7 Esc Esc Esc Enter Enter\n"
+                    "F10 Enter Enter Right Right Enter");
+    EXPECT_EQ(shown.exit_code, 0) << shown.err;
+    EXPECT_EQ(shown.err.find("no English texts"), std::string::npos) << shown.err;
+    EXPECT_EQ(count_texts(shown, "    A uniform disc of radius R"), 1);
+    EXPECT_GT(count_texts(shown, "Given: R, V#<O#= = u."), 0);
+    EXPECT_EQ(count_texts(shown, "Однородный диск"), 0);
 }

@@ -1,6 +1,7 @@
 // The textbook's problems written as problem files (data/problems/, built into the
 // program): the files of the data folder, one per problem, each read without a mistake into
 // the row of the textbook's table.
+#include "platform/language.hpp"
 #include "problems/builtin_problems.hpp"
 #include "problems/catalogue.hpp"
 #include "problems/problem_file.hpp"
@@ -141,4 +142,40 @@ TEST_F(BuiltinFiles, ARowIsTheDrawingsRecordOnlyWhileItsTextsAreTheDrawings) {
     adopt_builtin_parts(*other.problem);
     EXPECT_STREQ(other.problem->entry->set->name, "LAB_SPOOL");
     EXPECT_NE(static_cast<QuestionSetId>(other.problem->entry->set), QS_SPOOL);
+}
+
+TEST_F(BuiltinFiles, EveryProblemShowsItsOwnEnglishTextsOnEnglishScreens) {
+    // Problems drawn on one drawing with the drawing's Russian texts share its record: each
+    // must still show its own file's English texts, down to its variant's final line.
+    platform::set_language(platform::Language::English);
+    for (int p = 1; p <= PROBLEM_COUNT; ++p) {
+        SCOPED_TRACE("problem " + std::to_string(p));
+        ASSERT_TRUE(problem_has_english(p));
+        const BuiltinFile& file = builtin_problem_files()[static_cast<size_t>(p - 1)];
+        const ReadResult r = read_problem_file(file.text, file.name);
+        ASSERT_TRUE(r.problem && r.problem->figure_texts_en);
+        const FigureTexts& own = *r.problem->figure_texts_en;
+        const ProblemEntry& e = builtin_problem(p);
+        const FigureTexts& shown = shown_texts(e.figure);
+        ASSERT_EQ(shown.statement.size(), own.statement.size());
+        for (size_t i = 0; i < own.statement.size(); ++i)
+            EXPECT_STREQ(shown.statement[i], own.statement[i]);
+        EXPECT_STREQ(shown.given_left, own.given_left);
+        EXPECT_STREQ(shown.given_right_start, own.given_right_start);
+        EXPECT_STREQ(shown.given_right_final, own.given_right_final);
+        const char* note = shown_final_extra(e.figure, e.variant);
+        const char* own_note = final_given_extra(own, e.variant);
+        EXPECT_EQ(note == nullptr, own_note == nullptr);
+        if (note && own_note) {
+            EXPECT_STREQ(note, own_note);
+        }
+        // The questions as the run asks them, in English.
+        const QuestionSet set = make_question_set(e.set, e.type, e.version);
+        ASSERT_EQ(set.question_count, r.problem->set.question_count);
+        for (size_t q = 0; q < static_cast<size_t>(set.question_count); ++q) {
+            EXPECT_STREQ(question_text(set.questions[q]), r.problem->set.questions[q].text_en);
+            EXPECT_STREQ(question_result(set.questions[q]), r.problem->set.questions[q].result_en);
+        }
+    }
+    platform::set_language(platform::Language::Russian);
 }

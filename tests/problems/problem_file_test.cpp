@@ -1,6 +1,7 @@
 // The problem files: a right file read into the records the built-in problems use, and
 // every check of the reader, each with its message, line and column.
 #include "formula/evaluator.hpp"
+#include "platform/language.hpp"
 #include "platform/notices.hpp"
 #include "problems/problem_file.hpp"
 #include "problems/problem_list.hpp"
@@ -58,14 +59,27 @@ result = "V_D = 2u."
 result_x = 200
 )toml";
 
-// GOOD with line `line` (from 1) replaced by `with` (several lines when it holds "\n").
-std::string changed(int line, const std::string& with) {
+// GOOD with its English texts, from line 36 on.
+const std::string GOOD_EN = GOOD + R"toml([en]
+statement = ["A disc rolls without slipping.", "Find ω and V_D."]
+given = "Given: R, V_O = u."
+[[en.question]]
+text = "What is the angular velocity of the disc?"
+[[en.question]]
+text = "What is the velocity V_D?"
+result = "V_D = 2u (upwards)."
+result_x = 190
+)toml";
+
+// A file (GOOD unless told) with line `line` (from 1) replaced by `with` (several lines
+// when it holds "\n").
+std::string changed(int line, const std::string& with, const std::string& base = GOOD) {
     std::string out;
     int n = 1;
     size_t start = 0;
-    while (start < GOOD.size()) {
-        const size_t end = GOOD.find('\n', start);
-        out += n == line ? with : GOOD.substr(start, end - start);
+    while (start < base.size()) {
+        const size_t end = base.find('\n', start);
+        out += n == line ? with : base.substr(start, end - start);
         out += '\n';
         start = end + 1;
         ++n;
@@ -204,6 +218,10 @@ TEST_F(ProblemFileTest, EveryCheckNamesItsLineAndColumn) {
         {"statement too wide",
          changed(7, "statement = [\"Диск катится без скольжения по рельсу ровно.\"]"),
          "строка условия 1 не помещается", 7, 14},
+        {"final note too wide",
+         changed(8, "given = \"Дано: R, V_O = u.\"\nfinal_note = \"Угол между ободом и рельсом "
+                    "очень острый.\""),
+         "строка «final_note» не помещается", 9, 14},
         {"given data too wide",
          changed(8, "given = \"Дано: R, V_O = u, и ещё много других данных.\""),
          "строка данных «given» не помещается", 8, 9},
@@ -228,6 +246,135 @@ TEST_F(ProblemFileTest, EveryCheckNamesItsLineAndColumn) {
         EXPECT_EQ(e.line, row.line) << e.message;
         EXPECT_EQ(e.column, row.column) << e.message;
     }
+}
+
+TEST_F(ProblemFileTest, EnglishTextsStandBesideTheRussianOnes) {
+    ReadResult r = read_problem_file(GOOD_EN, "disc.toml");
+    ASSERT_TRUE(r.errors.empty()) << error_line("disc.toml", r.errors[0]);
+    const FileProblem& p = *r.problem;
+    ASSERT_TRUE(p.has_english());
+    const Question& q1 = p.set.questions[0];
+    const Question& q2 = p.set.questions[1];
+    EXPECT_EQ(text::readable_text(q1.text_en), "What is the angular velocity of the disc?");
+    // A result of formulas only is the Russian one, at its x, unless the file gives another.
+    EXPECT_STREQ(q1.result_en, q1.result);
+    EXPECT_EQ(q1.result_x_en, 20);
+    EXPECT_EQ(text::readable_text(q2.result_en), "V_D = 2u (upwards).");
+    EXPECT_EQ(q2.result_x_en, 190);
+    EXPECT_EQ(q2.result_x, 200);
+
+    // The screens show the texts of their language.
+    const Figure figure = p.entry->figure;
+    EXPECT_EQ(text::readable_text(shown_texts(figure).statement[0]),
+              "Диск катится без скольжения.");
+    EXPECT_EQ(text::readable_text(question_text(q1)), "Чему равна угловая скорость диска?");
+    EXPECT_EQ(question_result_x(q2), 200);
+    platform::set_language(platform::Language::English);
+    EXPECT_EQ(text::readable_text(shown_texts(figure).statement[0]),
+              "A disc rolls without slipping.");
+    EXPECT_EQ(text::readable_text(shown_texts(figure).statement[1]), "Find ω and V_D.");
+    EXPECT_EQ(text::readable_text(shown_texts(figure).given_right_final), "Given: R, V_O = u.");
+    EXPECT_EQ(text::readable_text(question_text(q1)), "What is the angular velocity of the disc?");
+    EXPECT_EQ(text::readable_text(question_result(q2)), "V_D = 2u (upwards).");
+    EXPECT_EQ(question_result_x(q2), 190);
+
+    // A file without them shows its Russian texts on English screens too.
+    ReadResult russian = read_problem_file(GOOD, "disc.toml");
+    ASSERT_TRUE(russian.problem);
+    EXPECT_FALSE(russian.problem->has_english());
+    EXPECT_EQ(text::readable_text(shown_texts(russian.problem->entry->figure).statement[0]),
+              "Диск катится без скольжения.");
+    EXPECT_EQ(text::readable_text(question_text(russian.problem->set.questions[0])),
+              "Чему равна угловая скорость диска?");
+    platform::set_language(platform::Language::Russian);
+}
+
+TEST_F(ProblemFileTest, EveryCheckOfTheEnglishTextsNamesItsLineAndColumn) {
+    const std::string no_second = GOOD_EN.substr(0, GOOD_EN.rfind("[[en.question]]"));
+    const BadFile rows[] = {
+        {"English statement too wide",
+         changed(37, "statement = [\"A disc rolls without slipping along a level rail.\"]",
+                 GOOD_EN),
+         "строка английского условия 1 не помещается", 37, 14},
+        {"English given data too wide",
+         changed(38, "given = \"Given: R, V_O = u, and a great many other data.\"", GOOD_EN),
+         "английская строка данных «given» не помещается", 38, 9},
+        {"English question too wide",
+         changed(40,
+                 "text = \"What is the angular velocity of the disc, measured anticlockwise "
+                 "from the level rail below it?\"",
+                 GOOD_EN),
+         "английский текст вопроса 1 не помещается", 40, 8},
+        {"English text of a question the file does not have",
+         changed(44, "result_x = 190\n[[en.question]]\ntext = \"And V_C?\"", GOOD_EN),
+         "английский текст вопроса 3, которого нет", 45, 1},
+        {"an English question left out", no_second, "нет английского текста вопроса 2", 39, 1},
+        {"an English question without its text", changed(40, "", GOOD_EN),
+         "нет английского текста вопроса 1", 39, 1},
+        {"a Russian letter in an English text",
+         changed(40, "text = \"What is the угловая velocity?\"", GOOD_EN),
+         "русская буква в английском тексте", 40, 21},
+        {"unknown English key",
+         changed(38, "given = \"Given: R, V_O = u.\"\ntitle = \"Disc\"", GOOD_EN),
+         "неизвестный ключ «title» в [en]", 39, 1},
+        {"English results out of order", changed(44, "result_x = 15", GOOD_EN),
+         "английская строка результата вопроса 2 стоит левее строки вопроса 1", 43, 10},
+        {"English result past the edge", changed(44, "result_x = 500", GOOD_EN),
+         "английская строка результата вопроса 2 выходит за край", 43, 10},
+        {"no English statement", changed(37, "", GOOD_EN), "нет английского условия задачи", 36, 1},
+        {"no English given data", changed(38, "", GOOD_EN),
+         "нет английской строки данных («given» в [en])", 36, 1},
+        {"English given data the page lacks",
+         changed(38, "given = \"Given: R, V_O = u.\"\ngiven_final = \"Given: R.\"", GOOD_EN),
+         "«given_final» в [en]: в [page] такой строки нет", 39, 15},
+        {"Russian words in a result without an English one",
+         changed(28, "result = \"ω = u/R рад/с,\"", GOOD_EN),
+         "строка результата вопроса 1 с русскими словами", 39, 1},
+    };
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.check);
+        const ReadResult r = read_problem_file(row.text, "bad.toml");
+        EXPECT_FALSE(r.problem);
+        ASSERT_FALSE(r.errors.empty());
+        const FileError& e = r.errors[0];
+        EXPECT_NE(e.message.find(row.message), std::string::npos) << e.message;
+        EXPECT_EQ(e.line, row.line) << e.message;
+        EXPECT_EQ(e.column, row.column) << e.message;
+    }
+}
+
+TEST_F(ProblemFileTest, TheCheckerSpeaksTheLanguageOfTheScreens) {
+    platform::set_language(platform::Language::English);
+    const BadFile rows[] = {
+        {"unknown key", changed(4, "frames = 44\nspeed = 3"),
+         "unknown key \"speed\" in [animation]", 5, 1},
+        {"reversed range", changed(20, "max = 0.05"),
+         "reversed range: \"max\" is less than \"min\"", 20, 7},
+        {"undeclared name", changed(27, "reference = \"u/q\""), "the name \"q\" is not declared",
+         27, 16},
+        {"statement too wide",
+         changed(7, "statement = [\"Диск катится без скольжения по рельсу ровно.\"]"),
+         "statement line 1 does not fit: wider than its place by ", 7, 14},
+        {"result past the edge", changed(35, "result_x = 600"),
+         "the result line of question 2 runs past the edge by ", 34, 10},
+        {"no reference", changed(27, ""), "no answer formula of question 1 (\"reference\")", 24, 1},
+        {"English text of a question the file does not have",
+         changed(44, "result_x = 190\n[[en.question]]\ntext = \"And V_C?\"", GOOD_EN),
+         "an English text of question 3, which the file does not have (questions: 2)", 45, 1},
+        {"a Russian letter in an English text",
+         changed(40, "text = \"What is the угловая velocity?\"", GOOD_EN),
+         "English question text: a Russian letter in an English text", 40, 21},
+    };
+    for (const BadFile& row : rows) {
+        SCOPED_TRACE(row.check);
+        const ReadResult r = read_problem_file(row.text, "bad.toml");
+        ASSERT_FALSE(r.errors.empty());
+        const FileError& e = r.errors[0];
+        EXPECT_NE(e.message.find(row.message), std::string::npos) << e.message;
+        EXPECT_EQ(e.line, row.line) << e.message;
+        EXPECT_EQ(e.column, row.column) << e.message;
+    }
+    platform::set_language(platform::Language::Russian);
 }
 
 TEST_F(ProblemFileTest, AllMistakesOfAFileAreReportedAtOnce) {

@@ -57,6 +57,16 @@ target_link_options(tavro PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_web_key_text,_web_key_down,_web_layout]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS]")
 
+# The catalogue's maker, run under node as the icon maker is.
+add_executable(tavro_catalogue ${CMAKE_SOURCE_DIR}/tools/catalogue/make_catalogue.cpp)
+target_include_directories(tavro_catalogue PRIVATE ${CMAKE_SOURCE_DIR}/src)
+set_target_properties(tavro_catalogue PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(tavro_catalogue PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+                    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+find_program(TAVRO_WEB_NODE NAMES node nodejs REQUIRED)
+include(cmake/catalogue.cmake)
+tavro_add_catalogue(tavro_core ${TAVRO_WEB_NODE})
+
 # The page as an installable application that works offline after its first visit: the
 # icons (drawn from the emblem by the icon maker, run under node), the manifest, and the
 # service worker, whose cache is named after the program's version and the files it keeps,

@@ -5,6 +5,7 @@
 #include "machine/runtime.hpp"
 #include "manipulator/catch_measure.hpp"
 #include "platform/files.hpp"
+#include "platform/language.hpp"
 #include "platform/notices.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     for (const std::string& message : settings_messages)
         std::fprintf(stderr, "%s\n", message.c_str());
     if (!settings_messages.empty()) platform::post_title_notice(settings_messages.front());
+    platform::set_language(options.lang == "en" ? platform::Language::English
+                                                : platform::Language::Russian);
 #ifndef __EMSCRIPTEN__
     if (options.check_problems)
         return app::check_problems(options.check_files,
@@ -156,7 +159,8 @@ int main(int argc, char** argv) {
     manipulator::catch_box_enabled = options.hints;
 
 #ifdef __EMSCRIPTEN__
-    // In the browser the page is the one front end; the page passes --hercules, --hints and --seed.
+    // In the browser the page is the one front end; the page passes --hercules, --hints,
+    // --lang and --seed.
     platform::install_host(platform::web_host());
 #else
     // The record and the results' folder, like every name on the command line, are taken

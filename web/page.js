@@ -915,7 +915,8 @@ var TavroPage = (function () {
 
   // The page's parameters become the program's options: ?hercules gives --hercules, ?hints
   // gives --hints, ?seed=N gives --seed N (N from 0 to 4294967295, as the option takes it),
-  // ?problems-only=LIST gives --problems-only LIST. The session record is always kept, in
+  // ?problems-only=LIST gives --problems-only LIST, ?lang=en gives --lang en (the screens in
+  // English; any other value keeps them Russian). The session record is always kept, in
   // the browser's storage, and the site's problems are always read.
   const SEED_MAX = '4294967295';
   let notice = ''; // what the status line says when the program has started
@@ -932,6 +933,7 @@ var TavroPage = (function () {
     if (studentName()) args.push('--student', studentName());
     if (params.has('hercules')) args.push('--hercules');
     if (params.has('hints')) args.push('--hints');
+    if (params.get('lang') === 'en') args.push('--lang', 'en');
     const seed = params.get('seed');
     if (seed !== null) {
       if (isSeed(seed)) args.push('--seed', seed);
@@ -964,6 +966,19 @@ var TavroPage = (function () {
   egaLink.href = querySwitched('hercules', false);
   herculesLink.href = querySwitched('hercules', true);
   (hercules ? herculesLink : egaLink).setAttribute('aria-current', 'true');
+
+  // And the language of the screens.
+  const english = params.get('lang') === 'en';
+  const russianLink = document.getElementById('lang-ru');
+  const englishLink = document.getElementById('lang-en');
+  const langQuery = (on) => {
+    const next = new URLSearchParams(params);
+    if (on) next.set('lang', 'en'); else next.delete('lang');
+    return '?' + next.toString().replace(/(^|&)(hercules|hints)=(?=&|$)/g, '$1$2');
+  };
+  russianLink.href = langQuery(false);
+  englishLink.href = langQuery(true);
+  (english ? englishLink : russianLink).setAttribute('aria-current', 'true');
 
   window.addEventListener('keydown', onKeyDown);
   // The program's end unwinds its stack with an ExitStatus from inside a resumed wait,

@@ -7,6 +7,7 @@
 #include "formula/edit_buffer.hpp"
 #include "machine/graphics.hpp"
 #include "machine/runtime.hpp"
+#include "platform/language.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
 #include "platform/session_identity.hpp"
@@ -37,7 +38,7 @@ constexpr int RECORD_SCHEMA = 2;
 }
 
 // The session record's first event: the program, the card, the seed, the colours' file,
-// the session, who works where, and whether hints are on.
+// the session, who works where, whether hints are on, and the screens' language.
 void record_start() {
     if (!platform::record_enabled()) return;
     std::string version = platform::VERSION_LINE;
@@ -56,6 +57,7 @@ void record_start() {
     };
     if (!student_name.empty()) fields.push_back({"student", platform::json_text(student_name)});
     fields.push_back({"hints", platform::json_bool(problems::hints_enabled)});
+    fields.push_back({"lang", platform::json_text(platform::english() ? "en" : "ru")});
     platform::record_event("start", fields);
 }
 

@@ -1,6 +1,7 @@
 #include "formula/parser.hpp"
 
 #include "formula/editor.hpp"
+#include "platform/language.hpp"
 #include "text/heap_text.hpp"
 
 #include <array>
@@ -35,6 +36,12 @@ constexpr std::array<FunctionName, 16> FUNCTIONS = {{
     {"tg", OP_TG},
     {"th", OP_TH},
     {"up", OP_UP},
+}};
+
+// The English names of two of them, known besides those when the screens are English.
+constexpr std::array<FunctionName, 2> ENGLISH_FUNCTIONS = {{
+    {"arctan", OP_ARCTG},
+    {"tan", OP_TG},
 }};
 
 enum class Tok { End, Number, Op, Variable, Function, Invalid };
@@ -160,14 +167,18 @@ void next_token(Parser& p) {
         ++p.pos;
     } else if (is_latin(c)) {
         const std::string_view rest(t + p.pos);
-        for (const FunctionName& f : FUNCTIONS) {
-            if (f.name[0] == c && rest.substr(0, f.name.size()) == f.name) {
-                tok.kind = Tok::Function;
-                tok.function = f.op;
-                p.pos += f.name.size();
-                break;
+        auto find_function = [&](const auto& names) {
+            for (const FunctionName& f : names) {
+                if (f.name[0] == c && rest.substr(0, f.name.size()) == f.name) {
+                    tok.kind = Tok::Function;
+                    tok.function = f.op;
+                    p.pos += f.name.size();
+                    return;
+                }
             }
-        }
+        };
+        if (platform::english()) find_function(ENGLISH_FUNCTIONS);
+        if (tok.kind != Tok::Function) find_function(FUNCTIONS);
         if (tok.kind != Tok::Function) {
             const size_t start = p.pos++;
             tok.kind = Tok::Variable;

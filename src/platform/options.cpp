@@ -10,7 +10,7 @@
 namespace platform {
 
 const char* const USAGE =
-    "usage: tavro [--hercules] [--hints] [--verbose] [--fullscreen]\n"
+    "usage: tavro [--hercules] [--hints] [--verbose] [--fullscreen] [--lang en|ru]\n"
     "             [--data-dir DIR | --documents] [--headless --keys FILE] [--seed N]\n"
     "             [--trace FILE] [--snap-dir DIR] [--exit-snap NAME.png]\n"
     "             [--record FILE | --record-dir DIR] [--results-csv DIR] [--student NAME]\n"
@@ -21,6 +21,7 @@ const char* const USAGE =
     "                        manipulator's catch is measured after the animation\n"
     "  --verbose             the window says on standard error when it has no sound\n"
     "  --fullscreen          the window starts in full screen (Alt+Enter: back)\n"
+    "  --lang en|ru          the language of the screens: English, or Russian (default)\n"
     "  --data-dir DIR        work in the folder DIR, made when missing: its tavro.cfg,\n"
     "                        the students' .dat files and the screenshots (default: .)\n"
     "  --documents           work in the students' folder: $XDG_DOCUMENTS_DIR/TAVRO,\n"
@@ -55,7 +56,7 @@ const char* const USAGE =
     "one before. TOML keys, each one option's: record = \"FILE\", record_dir = \"DIR\",\n"
     "results_dir = \"DIR\", hints = true, documents = true, student = \"NAME\", and\n"
     "ask_student = true (the start asks the student's name), problems_dir = \"DIR\",\n"
-    "problems_only = \"LIST\". For example:\n"
+    "problems_only = \"LIST\", lang = \"en\" or \"ru\". For example:\n"
     "    record_dir = \"/srv/lab/records\"\n"
     "    hints = true\n"
     "    documents = true\n"
@@ -95,6 +96,7 @@ enum OptionCode : int {
     PROBLEMS,
     PROBLEMS_ONLY,
     CHECK_PROBLEMS,
+    LANG,
 };
 
 struct OptionRow {
@@ -126,6 +128,7 @@ constexpr OptionRow OPTION_TABLE[] = {
     {"problems", PROBLEMS, "a folder"},
     {"problems-only", PROBLEMS_ONLY, "a list of problems"},
     {"check-problems", CHECK_PROBLEMS, nullptr},
+    {"lang", LANG, "en or ru"},
 };
 // '+': the first word that is no option ends the reading; ':': a missing value is told apart.
 constexpr const char* SHORT_OPTIONS = "+:h";
@@ -204,6 +207,10 @@ std::string apply_option(PortOptions& o, int code, const std::string& v) {
         break;
     case STUDENT:
         o.student = v;
+        break;
+    case LANG:
+        if (v != "en" && v != "ru") return "--lang needs en or ru";
+        o.lang = v;
         break;
     case SEED: {
         char* end = nullptr;

@@ -37,6 +37,7 @@ struct PortOptions {
     bool check_problems = false;
     std::vector<std::string> check_files;
     bool snap_dir_given = false;
+    std::string lang; // the screens' language: "ru" or "en"; empty: not given (Russian)
 };
 
 struct OptionsResult {

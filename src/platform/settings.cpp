@@ -21,8 +21,7 @@ struct SettingsKey {
     bool is_path; // a file or folder name: "~/" is the home folder
 };
 
-// Every key: one row here. (Keys for later settings, such as the language, are added as
-// rows.)
+// Every key: one row here.
 const SettingsKey SETTINGS_KEYS[] = {
     {"record", &Settings::record, nullptr, true},
     {"record_dir", &Settings::record_dir, nullptr, true},
@@ -33,6 +32,7 @@ const SettingsKey SETTINGS_KEYS[] = {
     {"ask_student", nullptr, &Settings::ask_student, false},
     {"problems_dir", &Settings::problems_dir, nullptr, true},
     {"problems_only", &Settings::problems_only, nullptr, false},
+    {"lang", &Settings::lang, nullptr, false},
 };
 
 // A settings file is a few lines; anything much larger is no settings file.
@@ -110,6 +110,11 @@ void read_settings_text(std::string_view text, const std::string& path, Settings
             continue;
         }
         if (const auto value = node.value_exact<std::string>()) {
+            if (key->text == &Settings::lang && *value != "en" && *value != "ru") {
+                messages.push_back(place(path, node.source()) +
+                                   "error: lang must be \"en\" or \"ru\"; the key is not used");
+                continue;
+            }
             settings.*(key->text) = key->is_path ? expand_home(*value) : *value;
             continue;
         }
@@ -182,6 +187,7 @@ void apply_settings(const Settings& settings, PortOptions& options) {
     options.ask_student = settings.ask_student.value_or(false);
     if (options.problems_dir.empty()) options.problems_dir = settings.problems_dir.value_or("");
     if (options.problems_only.empty()) options.problems_only = settings.problems_only.value_or("");
+    if (options.lang.empty()) options.lang = settings.lang.value_or("");
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 //   documents   = true      work in the students' folder (--documents)
 //   student     = "NAME"    the student's name in the record (--student)
 //   ask_student = true      ask the student's name at the start
+//   lang        = "en"      the screens' language, "en" or "ru" (--lang)
 //
 // A name of a file or folder may start with "~/" for the home folder.
 #pragma once
@@ -40,6 +41,7 @@ struct Settings {
     std::optional<bool> ask_student;
     std::optional<std::string> problems_dir;
     std::optional<std::string> problems_only;
+    std::optional<std::string> lang;
 };
 
 // One line each: "PATH:LINE:COLUMN: error: ..." or "PATH:LINE:COLUMN: warning: ...".

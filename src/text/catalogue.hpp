@@ -8,5 +8,8 @@
 namespace text {
 
 const char* tr(const char* russian);
+// The English form the catalogue gives the text in this context (its msgctxt), for a
+// Russian text that stands for two English ones.
+const char* tr(const char* context, const char* russian);
 
 } // namespace text

@@ -3,9 +3,11 @@
 #include "text/heap_text.hpp"
 
 #include "formula/evaluator.hpp"
+#include "platform/language.hpp"
 #include "support/formula_check.hpp"
 #include "text/strings.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -219,4 +221,26 @@ TEST(Parser, OrderOfOperandsAndAssociativity) {
         }
         EXPECT_NEAR(c.value_of(k.text), k.value, 1e-14) << k.text;
     }
+}
+
+// The English screens know tan and arctan besides tg and arctg; the Russian ones only these.
+TEST(Parser, TheEnglishNamesOfTheTangents) {
+    struct Language {
+        platform::Language chosen;
+        ~Language() { platform::set_language(platform::Language::Russian); }
+    };
+    {
+        Language english{platform::Language::English};
+        platform::set_language(english.chosen);
+        Compiler c;
+        EXPECT_NEAR(c.value_of("tan a"), std::tan(3.0), 1e-12);
+        EXPECT_NEAR(c.value_of("arctan(b) + tg(a)"), std::atan(5.0) + std::tan(3.0), 1e-12);
+        EXPECT_NEAR(c.value_of("arctg b"), std::atan(5.0), 1e-12);
+        EXPECT_NEAR(c.value_of("2*tan(x)/y"), 2 * std::tan(0.5) / 4, 1e-12);
+    }
+    Compiler c;
+    EXPECT_NEAR(c.value_of("tg a + arctg b"), std::tan(3.0) + std::atan(5.0), 1e-12);
+    EXPECT_EQ(c.compile("tan a"), PARSE_UNKNOWN_NAME); // t, a and n: t is no variable
+    EXPECT_EQ(c.error_text(), "t");
+    EXPECT_NE(c.compile("arctan b"), PARSE_OK);
 }

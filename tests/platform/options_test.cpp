@@ -133,7 +133,8 @@ TEST(Options, UsageNamesEveryOption) {
          {"--hercules",   "--verbose",     "--fullscreen", "--data-dir",   "--documents",
           "--headless",   "--keys",        "--seed",       "--trace",      "--snap-dir",
           "--exit-snap",  "--help",        "--version",    "--name=value", "--record",
-          "--record-dir", "--results-csv", "--student",    "tavro.conf",   "ask_student"})
+          "--record-dir", "--results-csv", "--student",    "tavro.conf",   "ask_student",
+          "--lang",       "lang = "})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -145,6 +146,15 @@ TEST(Options, TheStudentAndTheRecordFolder) {
     EXPECT_FALSE(o.options->ask_student); // a setting only
     EXPECT_EQ(parse_options({"--student"}).error, "--student needs a name");
     EXPECT_EQ(parse_options({"--record-dir="}).error, "--record-dir needs a folder");
+}
+
+TEST(Options, TheLanguageOfTheScreens) {
+    EXPECT_EQ(parse_options({}).options->lang, ""); // Russian
+    EXPECT_EQ(parse_options({"--lang", "en"}).options->lang, "en");
+    EXPECT_EQ(parse_options({"--lang=ru"}).options->lang, "ru");
+    for (const char* wrong : {"--lang=EN", "--lang=de", "--lang="})
+        EXPECT_EQ(parse_options({wrong}).error, "--lang needs en or ru") << wrong;
+    EXPECT_EQ(parse_options({"--lang"}).error, "--lang needs en or ru");
 }
 
 TEST(Options, TheStudentsNameIsKeptWhole) {

@@ -143,6 +143,28 @@ TEST(SettingsText, TheProblemsOfALab) {
     EXPECT_EQ(shown(s.problems_only), "1-5,disc.toml");
 }
 
+// The language of the screens: "en" or "ru"; anything else is an error and left out.
+TEST(SettingsText, TheLanguage) {
+    Settings s;
+    SettingsMessages messages;
+    read_settings_text("lang = \"en\"\n", "lab.conf", s, messages);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(shown(s.lang), "en");
+    read_settings_text("lang = \"english\"\n", "user.conf", s, messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "user.conf:1:8: error: lang must be \"en\" or \"ru\"; the key is not used");
+    EXPECT_EQ(shown(s.lang), "en");
+
+    PortOptions none;
+    apply_settings(s, none);
+    EXPECT_EQ(none.lang, "en");
+    PortOptions given;
+    given.lang = "ru";
+    apply_settings(s, given);
+    EXPECT_EQ(given.lang, "ru");
+}
+
 TEST(SettingsOptions, TheCommandLineGoesOverTheSettings) {
     Settings s;
     s.record = "settings.jsonl";

@@ -4,16 +4,22 @@
 # the build fails, naming the file, line and text, where a Cyrillic "..."_cp literal of the
 # folders TAVRO_CATALOGUE_FOLDERS has no English entry, or an entry's markup is unbalanced.
 set(TAVRO_CATALOGUE_FOLDERS "src" CACHE STRING
-    "The folders (below the source folder) whose texts must all have English entries")
+    "The folders or files (below the source folder) whose texts must all have English entries")
 
 file(GLOB TAVRO_CATALOGUE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/en.po
      ${CMAKE_SOURCE_DIR}/po/en-*.po)
 list(SORT TAVRO_CATALOGUE_FILES)
 set(TAVRO_CATALOGUE_SOURCES)
 foreach(folder ${TAVRO_CATALOGUE_FOLDERS})
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
-       ${CMAKE_SOURCE_DIR}/${folder}/*.hpp)
-  list(APPEND TAVRO_CATALOGUE_SOURCES ${found})
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_SOURCE_DIR}/${folder}/*.hpp)
+    list(APPEND TAVRO_CATALOGUE_SOURCES ${found})
+  elseif(EXISTS ${CMAKE_SOURCE_DIR}/${folder})
+    list(APPEND TAVRO_CATALOGUE_SOURCES ${CMAKE_SOURCE_DIR}/${folder}) # one file
+  else()
+    message(FATAL_ERROR "TAVRO_CATALOGUE_FOLDERS: no folder or file ${folder}")
+  endif()
 endforeach()
 list(REMOVE_DUPLICATES TAVRO_CATALOGUE_SOURCES)
 list(SORT TAVRO_CATALOGUE_SOURCES)

@@ -1,6 +1,7 @@
 #include "app/dialog_settings.hpp"
 
 #include "app/display_settings.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 
@@ -12,7 +13,7 @@ void init_dialog_settings() {
     const bool herc = ui::display.is_hercules;
     ui::display.centre_x = static_cast<int16_t>(ui::display.max_x / 2);
     ui::display.centre_y = static_cast<int16_t>(ui::display.max_y / 2);
-    ui::confirm_text = ui::START_CONFIRM_TEXT;
+    ui::confirm_text = text::tr(ui::START_CONFIRM_TEXT);
     ui::confirm_left =
         static_cast<int16_t>(ui::display.centre_x - text::text_width(ui::confirm_text) / 2 - 20);
     ui::confirm_right = static_cast<int16_t>(ui::display.max_x - ui::confirm_left);

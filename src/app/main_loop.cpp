@@ -13,6 +13,7 @@
 #include "manipulator/task.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/strings.hpp"
 #include "ui/help.hpp"
 #include "ui/keyboard.hpp"
@@ -77,10 +78,11 @@ int draw_and_choose(ui::Panel& panel, int x, int y) {
 void draw_title_plaques() {
     const int max_x = ui::display.max_x;
     const text::BoxStyle plaque = text::plaque_style(ui::display.panel_colour);
-    text::draw_text_lines_box({0, 0, 255, 37}, {30, 1}, 2, TITLE_LINES, 14, plaque);
-    screws_at(0, 255, 18);
-    text::draw_text_lines_box({max_x - 360, 0, max_x, 37}, {max_x - 308, 7}, 1, CREDITS_LINE, 14,
+    text::draw_text_lines_box({0, 0, 255, 37}, {30, 1}, 2, text::tr_lines(TITLE_LINES).data(), 14,
                               plaque);
+    screws_at(0, 255, 18);
+    text::draw_text_lines_box({max_x - 360, 0, max_x, 37}, {max_x - 308, 7}, 1,
+                              text::tr_lines(CREDITS_LINE).data(), 14, plaque);
     video::set_draw_colour(0);
     video::draw_bit_sprite(max_x - 338, 18, EMBLEM_DX.data(), EMBLEM_DY.data(), EMBLEM_BITS.data(),
                            static_cast<int>(EMBLEM_BITS.size()));

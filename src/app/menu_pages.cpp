@@ -1,6 +1,7 @@
 #include "app/menu_pages.hpp"
 
 #include "app/display_settings.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -64,10 +65,10 @@ constexpr const char* TASK_WELCOME[] = {
 
 // One marked-up text of lines joined by line feeds.
 text::HeapText joined(std::span<const char* const> lines) {
-    text::HeapText text = text::dup_text(lines[0]);
+    text::HeapText text = text::dup_text(text::tr(lines[0]));
     for (size_t i = 1; i < lines.size(); ++i) {
         text::append_text(text, "\n");
-        text::append_text(text, lines[i]);
+        text::append_text(text, text::tr(lines[i]));
     }
     return text;
 }
@@ -96,12 +97,12 @@ void build_menu_panel(ui::Panel& p, int upper, int lower,
 
     std::array<int, 3> widths{};
     int sum = 0;
-    for (int k = 0; k < 3; ++k) sum += widths[k] = text::text_width(entries[k]) + 28;
+    for (int k = 0; k < 3; ++k) sum += widths[k] = text::text_width(text::tr(entries[k])) + 28;
     const int gap = (max_x - sum - 40) / 2;
     int x = 20;
     for (int k = 1; k <= 3; ++k) {
         ui::set_panel_item(p, k, x, upper + 14, x + widths[k - 1], upper + 33, x + 14, upper + 12);
-        set_box(p.items[k], entries[k - 1]);
+        set_box(p.items[k], text::tr(entries[k - 1]));
         p.items[k].frame_style = 9;
         x += widths[k - 1] + gap;
         p.nav_left[k - 1] = static_cast<int8_t>(k == 1 ? 3 : k - 1);

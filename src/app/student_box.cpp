@@ -4,6 +4,7 @@
 #include "formula/editor.hpp"
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/readable_text.hpp"
 #include "text/strings.hpp"
@@ -44,7 +45,7 @@ std::string ask_student_name() {
         const platform::ScopedValue light(video::frame_light_colour, ui::display.accent_colour);
         const platform::ScopedValue dark(video::frame_dark_colour, static_cast<int16_t>(8));
         ui::open_field_box({BOX_MARGIN, BOX_TOP, right, BOX_BOTTOM}, {FIELD_MARGIN, PROMPT_Y},
-                           STUDENT_PROMPT, text::plaque_style(ui::display.panel_colour),
+                           text::tr(STUDENT_PROMPT), text::plaque_style(ui::display.panel_colour),
                            {FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM}, true, slot);
     }
     text::HeapText name = text::dup_text("");

@@ -5,6 +5,7 @@
 #include "formula/number_signs.hpp"
 #include "formula/parse_messages.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -50,12 +51,13 @@ void build_calculator_panel(ui::Panel& p, int w, int h) {
         item.fill_colours = static_cast<uint8_t>(panel);
         item.frame_colour = 0;
     };
-    ui::set_panel_item(p, 0, 0, 0, w, h, (w - text::text_width(TITLE)) / 2, 1);
-    style(p.items[0], TITLE, 7);
-    const int w1 = text::text_width(ENTRY_EVALUATE) + 40, w2 = text::text_width(ENTRY_CLOSE) + 40;
+    ui::set_panel_item(p, 0, 0, 0, w, h, (w - text::text_width(text::tr(TITLE))) / 2, 1);
+    style(p.items[0], text::tr(TITLE), 7);
+    const int w1 = text::text_width(text::tr(ENTRY_EVALUATE)) + 40,
+              w2 = text::text_width(text::tr(ENTRY_CLOSE)) + 40;
     const int gap = (w - w1 - w2) / 3;
     const int bx[2] = {gap, gap + w1 + gap}, bw[2] = {w1, w2};
-    const char* entries[2] = {ENTRY_EVALUATE, ENTRY_CLOSE};
+    const char* entries[2] = {text::tr(ENTRY_EVALUATE), text::tr(ENTRY_CLOSE)};
     for (int k = 1; k <= 2; ++k) {
         ui::set_panel_item(p, k, bx[k - 1], 22, bx[k - 1] + bw[k - 1], 39, bx[k - 1] + 20, 19);
         style(p.items[static_cast<size_t>(k)], entries[k - 1], 9);
@@ -91,7 +93,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
     text::HeapText text = text::dup_text("");
     bool first_round = true, error_shown = false, accepted = false;
     for (;;) {
-        const char* prompt = first_round ? FIRST_PROMPT : SECOND_PROMPT;
+        const char* prompt = text::tr(first_round ? FIRST_PROMPT : SECOND_PROMPT);
         if (first_round)
             ui::open_popup({110, y, max_x - 110, y + 66}, {130, y + 4}, prompt, ui::MESSAGE_STYLE,
                            prompt_slot);
@@ -125,7 +127,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
             error_shown = true;
             continue;
         }
-        ui::confirm_text = CONFIRMATION; // for the rest of the run
+        ui::confirm_text = text::tr(CONFIRMATION); // for the rest of the run
         const int t = text::text_width(ui::confirm_text);
         const int left = cx - t / 2 - 20;
         ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, ui::confirm_text,
@@ -149,9 +151,11 @@ void show_result(double value) {
     const int cx = ui::display.centre_x;
     ui::SavedArea slot;
     constexpr ui::BoxStyle RESULT_STYLE = {2, 0, 11, 0}; // black on light cyan
-    ui::open_popup({cx - 200, 10, cx + 200, 55}, {cx - 180, 22}, RESULT_LABEL, RESULT_STYLE, slot);
+    ui::open_popup({cx - 200, 10, cx + 200, 55}, {cx - 180, 22}, text::tr(RESULT_LABEL),
+                   RESULT_STYLE, slot);
     const std::string shown = format_calculator_result(value);
-    text::print_rich_textf(cx - 170 + text::text_width(RESULT_LABEL), 22, "%s", shown.c_str());
+    text::print_rich_textf(cx - 170 + text::text_width(text::tr(RESULT_LABEL)), 22, "%s",
+                           shown.c_str());
     ui::read_key_with_help();
     ui::close_popup(ui::clamp_to_screen(cx - 200, 10, cx + 200, 55).x1, 10, slot);
 }

@@ -1,5 +1,6 @@
 #include "formula/number_signs.hpp"
 
+#include "text/catalogue.hpp"
 #include "text/strings.hpp"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace formula {
 using namespace text::literals;
 
 const char* non_finite_sign(double value) {
-    if (std::isnan(value)) return "не определен"_cp;
+    if (std::isnan(value)) return text::tr("не определен"_cp);
     if (std::isinf(value)) return value > 0 ? "#@" : "-#@"; // the infinity sign
     return nullptr;
 }

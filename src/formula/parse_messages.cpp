@@ -1,6 +1,7 @@
 #include "formula/parse_messages.hpp"
 
 #include "formula/parser.hpp"
+#include "text/catalogue.hpp"
 #include "text/strings.hpp"
 
 #include <array>
@@ -44,13 +45,13 @@ static_assert(MESSAGES.size() == PARSE_ALREADY_DEFINED + 1);
 std::string parse_error_text(int code, const char* name, const TypedTextNoun& noun) {
     if (code < 0 || code > PARSE_ALREADY_DEFINED) code = 3;
     const Message& m = MESSAGES[static_cast<size_t>(code)];
-    std::string out = m.text;
+    std::string out = text::tr(m.text);
     switch (m.tail) {
     case Tail::Locative:
-        out += noun.locative;
+        out += text::tr(noun.locative);
         break;
     case Tail::Genitive:
-        out += noun.genitive;
+        out += text::tr(noun.genitive);
         break;
     case Tail::Name:
         out += std::string("\"") + (name ? name : "") + "\"";

@@ -1,6 +1,7 @@
 #include "formula/value_entry.hpp"
 
 #include "formula/editor.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "ui/help.hpp"
@@ -49,9 +50,9 @@ struct Messages {
         shown = verdict;
         if (verdict == Verdict::Accepted) return;
         const bool range = verdict == Verdict::OutOfRange;
-        const char* text = range                               ? ui::range_error_text
-                           : entry.kind == NumberKind::Integer ? ui::integer_error_text
-                                                               : ui::real_error_text;
+        const char* text = text::tr(range                               ? ui::range_error_text
+                                    : entry.kind == NumberKind::Integer ? ui::integer_error_text
+                                                                        : ui::real_error_text);
         const MessageBox b = message_box(entry, text);
         ui::open_popup({b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM},
                        {b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y}, text,
@@ -81,8 +82,8 @@ double enter_value(const ValueEntry& entry) {
     constexpr ui::BoxStyle ENTRY_STYLE = {2, ui::box_ink_colour, ui::box_fill_colour,
                                           ui::box_ink_colour};
     ui::draw_field_box({entry.x1, entry.y1, entry.x2, entry.y2},
-                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, ui::value_prompt, ENTRY_STYLE,
-                       {fx1, fy1, fx2, fy2}, true);
+                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, text::tr(ui::value_prompt),
+                       ENTRY_STYLE, {fx1, fy1, fx2, fy2}, true);
     Messages messages(entry);
     text::HeapText text = text::dup_text(""); // the field starts empty
     for (;;) {

@@ -36,4 +36,10 @@ const char* tr(const char* context, const char* russian) {
     return e ? e->english : russian;
 }
 
+std::vector<const char*> tr_lines(std::span<const char* const> lines) {
+    std::vector<const char*> out(lines.begin(), lines.end());
+    for (const char*& line : out) line = tr(line);
+    return out;
+}
+
 } // namespace text

@@ -17,6 +17,7 @@
 namespace text {
 
 bool show_level_markers = false;
+void (*drawn_text_observer)(const char* text, int x, int y, bool drawn) = nullptr;
 
 namespace {
 
@@ -338,8 +339,11 @@ void draw_rich_text(int& x, int& y, const char* text, int mode, UnitPositions* u
         set_text_colour(t.start_colour);
         if (vs.is_hercules) text_lit = video::mono_bit(vs.mono_mask, t.start_colour) ? 0xFF : 0x00;
         platform::trace_text(vs.draw_page, x, y, t.start_colour, text);
+        if (drawn_text_observer) drawn_text_observer(text, x, y, false);
     }
+    const int x0 = x, y0 = y;
     lay_out(t, text);
+    if (!t.measuring && drawn_text_observer) drawn_text_observer(text, x0, y0, true);
 }
 
 std::vector<int> unit_starts(const char* text) {

@@ -27,6 +27,11 @@ struct UnitPositions {
 // While set, the level codes draw their marker glyphs instead of changing the level.
 extern bool show_level_markers;
 
+// When set, called before (drawn false) and after (drawn true) every text that is drawn,
+// not measured, with the point it starts at: the layout's checks look at what each text puts
+// on the page.
+extern void (*drawn_text_observer)(const char* text, int x, int y, bool drawn);
+
 // Lays out text with the top of its 22-row line at y; x advances by the width of the last
 // line (after a newline it first returns to the text area's left), y by the line step for
 // every newline. units receives the positions in recording mode.

@@ -3,6 +3,7 @@
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -43,9 +44,9 @@ Box panel_item_box(const Panel& panel, int index) {
 }
 
 void place_f10_note(Panel& form, int f10_item, int y1, int y2, int text_y) {
-    const int w = text::text_width(F10_NOTE);
+    const int w = text::text_width(text::tr(F10_NOTE));
     set_panel_item(form, f10_item, 280 - w / 2, y1, 319 + w / 2, y2, 300 - w / 2, text_y);
-    form.items[static_cast<size_t>(f10_item)].text = text::dup_text(F10_NOTE);
+    form.items[static_cast<size_t>(f10_item)].text = text::dup_text(text::tr(F10_NOTE));
 }
 
 void style_form_items(Panel& form, int introduction_item, int f10_item) {

@@ -3,6 +3,7 @@
 #include "machine/graphics.hpp"
 #include "platform/keys.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -43,7 +44,7 @@ void build_help_panel(Panel& p) {
     p.remap_table[9] = 9;
 
     set_panel_item(p, 0, 0, 0, max_x, max_y, 31, 12);
-    p.items[0].text = text::dup_text(GREETING);
+    p.items[0].text = text::dup_text(text::tr(GREETING));
     p.items[0].frame_style = 2;
     p.items[0].fill_colours = 15;
 
@@ -51,8 +52,8 @@ void build_help_panel(Panel& p) {
         const int x2 = max_x - 10 - 24 * k, y1 = 74 + 26 * (k - 1);
         set_panel_item(p, k, x2 - 359, y1, x2, y1 + 16, x2 - 345, y1 - 3);
         PanelItem& e = p.items[static_cast<size_t>(k)];
-        e.text = text::dup_text(k == EXIT_ENTRY ? EXIT_TEXT
-                                                : HELP_TOPICS[static_cast<size_t>(k - 1)].entry);
+        e.text = text::dup_text(
+            text::tr(k == EXIT_ENTRY ? EXIT_TEXT : HELP_TOPICS[static_cast<size_t>(k - 1)].entry));
         e.frame_style = 1;
         e.fill_colours = static_cast<uint8_t>(c);
         set_panel_item(p, HELP_ENTRIES + k, x2 - 359 + 6, y1 - 4, x2 + 6, y1 + 16 - 4, 0, 0);
@@ -77,8 +78,8 @@ void clear_help_page() {
 void draw_topic_page(const HelpTopic& topic) {
     constexpr BoxStyle PAGE_STYLE = {2, ui::box_ink_colour, 11, ui::box_ink_colour};
     text::draw_text_lines_box({45, 0, 594, topic.y2}, {topic.text_x, topic.text_y},
-                              static_cast<int>(topic.lines.size()), topic.lines.data(), 13,
-                              PAGE_STYLE);
+                              static_cast<int>(topic.lines.size()),
+                              text::tr_lines(topic.lines).data(), 13, PAGE_STYLE);
 }
 
 } // namespace
@@ -105,9 +106,10 @@ void open_help() {
             wait_key();
             push_pending_key(0, platform::SCAN_DOWN);
         }
-        const int b = video::vs.max_x / 2 - text::text_width(FAREWELL) / 2;
+        const char* const farewell = text::tr(FAREWELL);
+        const int b = video::vs.max_x / 2 - text::text_width(farewell) / 2;
         constexpr BoxStyle FAREWELL_STYLE = {2, ui::box_ink_colour, 10, ui::box_ink_colour};
-        text::EligiKampon({b - 20, 155, video::vs.max_x - (b - 20), 230}, {b, 170}, FAREWELL,
+        text::EligiKampon({b - 20, 155, video::vs.max_x - (b - 20), 230}, {b, 170}, farewell,
                           FAREWELL_STYLE);
         release_panel(panel);
     }

@@ -3,6 +3,7 @@
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
@@ -150,7 +151,7 @@ void release_panel(Panel& panel) {
 }
 
 void set_variant_label(const char* name) {
-    text::HeapText label = text::dup_text("Вариант "_cp);
+    text::HeapText label = text::dup_text(text::tr("Вариант "_cp));
     text::append_text(label, text::literal_markup(name).c_str()); // the number as typed
     variant_label = std::move(label);
     variant_label_width = text::text_width(variant_label.get());

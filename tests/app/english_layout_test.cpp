@@ -1,0 +1,204 @@
+// The English screens on both cards, looked at text by text as each is drawn: the pixels a
+// text sets (the page before it and after it compared) must lie on a plain area, one pixel
+// round them included, so that no text runs over the frame or the edge of its box or strip,
+// nor over another text; and no text drawn is Cyrillic. The screens: the student's box,
+// the main menu and the sub-menu with their welcome pages, the help menu, its nine pages and
+// the farewell, the calculator with a formula error, its confirmation and its result, and
+// the value entry's three messages.
+#include "app/dialog_settings.hpp"
+#include "app/display_settings.hpp"
+#include "app/main_loop.hpp"
+#include "app/startup.hpp"
+#include "formula/calculator.hpp"
+#include "formula/value_entry.hpp"
+#include "host/picture.hpp"
+#include "manipulator/params.hpp"
+#include "platform/cp866.hpp"
+#include "platform/language.hpp"
+#include "support/task_screens.hpp"
+#include "support/test_keys.hpp"
+#include "text/markup.hpp"
+#include "video/raster.hpp"
+#include "video/video_state.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace test_support;
+
+namespace {
+
+// What was found wrong with the texts drawn while the checks were on.
+struct Findings {
+    int texts = 0; // drawn texts that set a pixel
+    std::vector<std::string> faults;
+    std::string drawn; // every text drawn, one a line
+};
+
+Findings findings;
+platform::Picture before;
+// The texts checked, with where their pixels were: a menu entry drawn again where it stands
+// (its highlight moving) lies over itself.
+struct Checked {
+    std::string text;
+    int page, x1, y1, x2, y2;
+    bool operator==(const Checked&) const = default;
+};
+std::vector<Checked> checked;
+
+std::string readable(const char* cp866) {
+    return platform::cp866_to_utf8(cp866);
+}
+
+bool cyrillic(const char* cp866) {
+    for (const char* c = cp866; *c; ++c) {
+        const auto b = static_cast<uint8_t>(*c);
+        if ((b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1)) return true;
+    }
+    return false;
+}
+
+void observe(const char* text, int x0, int /*y0*/, bool drawn) {
+    const bool herc = video::vs.is_hercules;
+    const int page = video::vs.draw_page;
+    if (!drawn) {
+        findings.drawn += readable(text) + "\n";
+        before = platform::capture_page(herc, page);
+        if (cyrillic(text)) findings.faults.push_back("Cyrillic: " + readable(text));
+        return;
+    }
+    const platform::Picture after = platform::capture_page(herc, page);
+    const int w = after.width, h = after.height;
+    int x1 = w, y1 = h, x2 = -1, y2 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y * w + x);
+            if (after.pixels[i] == before.pixels[i]) continue;
+            x1 = std::min(x1, x), x2 = std::max(x2, x);
+            y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+    if (x2 < 0) return; // nothing to see
+    ++findings.texts;
+    const std::string where = " (" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" +
+                              std::to_string(x2) + "," + std::to_string(y2) + ")";
+    const Checked seen{text, page, x1, y1, x2, y2};
+    if (std::find(checked.begin(), checked.end(), seen) != checked.end()) return;
+    checked.push_back(seen);
+    if (x1 == 0 || y1 == 0 || x2 == w - 1 || y2 == h - 1) {
+        findings.faults.push_back("at the screen's edge" + where + ": " + readable(text));
+        return;
+    }
+    // A text cut off by its box's edge ends before its width: its last glyph stops within a
+    // glyph's width of where the text ends as measured.
+    if (!std::strchr(text, '\n') && x0 + text::text_width(text) - (x2 + 1) > 12) {
+        findings.faults.push_back("cut off at " + std::to_string(x2) + ", its width ending at " +
+                                  std::to_string(x0 + text::text_width(text)) + where + ": " +
+                                  readable(text));
+        return;
+    }
+    // The area under the text, one pixel round it, as it was before the text was drawn: one
+    // colour, or the stipple of a highlight (a pattern that repeats every two pixels).
+    auto at = [&](int x, int y) {
+        return before.pixels[static_cast<size_t>(std::min(y, h - 1) * w + std::min(x, w - 1))];
+    };
+    int other = 0;
+    for (int y = y1 - 1; y <= y2 + 1; ++y)
+        for (int x = x1 - 1; x <= x2 + 1; ++x)
+            other += (x + 2 <= x2 + 1 && at(x, y) != at(x + 2, y)) ||
+                     (y + 2 <= y2 + 1 && at(x, y) != at(x, y + 2));
+    if (other > 0)
+        findings.faults.push_back("not on a plain area, " + std::to_string(other) +
+                                  " pixels under it" + where + ": " + readable(text));
+}
+
+class EnglishLayout : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        platform::set_language(platform::Language::English);
+        findings = {};
+        checked.clear();
+        text::drawn_text_observer = observe;
+    }
+    void TearDown() override {
+        text::drawn_text_observer = nullptr;
+        platform::set_language(platform::Language::Russian);
+    }
+    void expect_no_faults(const std::string& screens, std::vector<std::string> shown) {
+        for (const std::string& piece : shown)
+            EXPECT_NE(findings.drawn.find(piece), std::string::npos) << screens << ": " << piece;
+        EXPECT_GT(findings.texts, 0) << screens << ": no text was seen";
+        for (const std::string& fault : findings.faults) ADD_FAILURE() << screens << ": " << fault;
+    }
+};
+
+} // namespace
+
+TEST_P(EnglishLayout, TheMainLoopsScreens) {
+    const bool herc = GetParam();
+    start_test_ui(herc);
+    app::ask_student = true;
+    app::student_name.clear();
+    app::first_main_menu = app::first_task_menu = true; // the menus are built anew
+    // The student's box, the main menu, the sub-menu, help from it with its nine pages and
+    // the farewell, back to the main menu and help from there.
+    type_keys("\"Smith John\" Enter "
+              "Right Enter F1 "
+              "Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter "
+              "Enter Enter Enter Enter Enter Enter Enter Enter "
+              "Right Right Enter F1 Up Up Enter Enter");
+    EXPECT_THROW(app::start_program(), std::runtime_error); // the keys run out
+    app::ask_student = false;
+    app::student_name.clear();
+    expect_no_faults("the main loop",
+                     {"surname", "Welcome to", "ndividual assignment", "Dear colleague",
+                      "eave the subsystem", "nswering the system's questions", "Angles in radians",
+                      "pseudo-character", "Good luck"});
+    EXPECT_GT(findings.texts, 150);
+}
+
+TEST_P(EnglishLayout, TheCalculatorAndTheValueEntry) {
+    const bool herc = GetParam();
+    start_task_screens(herc);
+    manipulator::init_formula_variables();
+    manipulator::set_default_params();
+    const int max_x = video::vs.max_x, max_y = video::vs.max_y;
+    video::fill_rect(0, 0, max_x, max_y, 6); // the form behind
+    // An unknown variable; an unclosed bracket, then the result; help from the entry and a
+    // "no" at the confirmation.
+    for (const char* keys : {"Enter F3 \"w\" Down \"1z\" Up Enter Esc Enter Right Enter",
+                             "Enter \"(1+2\" Enter \")\" Enter \"y\" Enter Right Enter",
+                             "Enter \"2\" F1 End Enter Enter \"*3\" Enter \"n\" \"+1\" Enter "
+                             "\"y\" Enter Right Enter"}) {
+        video::fill_rect(0, 0, max_x, max_y, 6);
+        type_keys(keys);
+        formula::run_calculator(49, 16, 550, 65, task::task_variables, task::task_values);
+        EXPECT_TRUE(keys_to_type.empty()) << keys;
+    }
+    // An integer's syntax, a value out of range, a real number's syntax.
+    const std::pair<const char*, formula::NumberKind> entries[] = {
+        {"\"6.5\" Enter BS BS \"\" Enter", formula::NumberKind::Integer},
+        {"\"19\" Enter BS \"1\" Enter", formula::NumberKind::Integer},
+        {"\"x\" Enter \"\" Enter BS \"2.5\" Enter", formula::NumberKind::Real},
+    };
+    for (const auto& [keys, kind] : entries) {
+        video::fill_rect(0, 0, max_x, max_y, 6);
+        type_keys(keys);
+        formula::enter_value(
+            {19 + 330, 20 + 72, 19 + 506, 20 + 127, 1, 18, kind, formula::MESSAGES_FITTED});
+        EXPECT_TRUE(keys_to_type.empty()) << keys;
+    }
+    expect_no_faults("the calculator and the value entry",
+                     {"CALCULATOR", "Unknown variable : ", "A closing bracket was not found",
+                      "Correct the expression", "Result", "Are you sure", "Invalid integer",
+                      "The value is out of the permitted range", "Invalid real number",
+                      "Type the value"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, EnglishLayout, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "EGA"; });

@@ -967,8 +967,60 @@ var TavroPage = (function () {
   herculesLink.href = querySwitched('hercules', true);
   (hercules ? herculesLink : egaLink).setAttribute('aria-current', 'true');
 
-  // And the language of the screens.
+  // And the language of the screens. In English the bar's own labels are English too.
   const english = params.get('lang') === 'en';
+  if (english) {
+    document.documentElement.lang = 'en';
+    document.title = 'TAVRO — kinematics of plane motion';
+    const subtitle = document.querySelector('header span');
+    if (subtitle) subtitle.textContent = 'a tutoring program for the kinematics of plane motion';
+    const englishBar = [
+      ['upload', 'Put a file from the computer into the browser\'s storage', 'Upload'],
+      ['stored', null, null, 'Files in the browser\'s storage'],
+      ['download', 'Download the chosen file from the browser\'s storage', 'Save'],
+      ['record', 'Download the session record: problems, answers, simulations', 'Record'],
+      ['record-clear', 'Clear the session record', null, 'Clear the record'],
+      ['fullscreen', 'Full screen (Alt+Enter)', null, 'Full screen'],
+      ['touch', 'The keys F1, F2, F3, F10, Esc, the arrows and others for a touch screen',
+       'Keys'],
+      ['keyboard', 'The device\'s keyboard: the letters and digits typed go to the program'],
+    ];
+    for (const [id, title, label, aria] of englishBar) {
+      const element = document.getElementById(id);
+      if (!element) continue;
+      if (title) element.title = title;
+      if (aria) element.setAttribute('aria-label', aria);
+      // The label's first text, before the parts shown only on a wide bar.
+      if (label && element.firstChild && element.firstChild.nodeType === Node.TEXT_NODE)
+        element.firstChild.textContent = label;
+    }
+    const clearLong = document.querySelector('#record-clear .long');
+    if (clearLong) clearLong.textContent = 'Clear';
+    const fullLong = document.querySelector('#fullscreen .long');
+    if (fullLong) fullLong.textContent = 'Full screen';
+    const student = document.getElementById('student');
+    if (student) {
+      student.setAttribute('aria-label', 'Student');
+      const label = student.parentElement;
+      label.title = 'The student\'s name: it goes into the session record';
+      if (label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE)
+        label.firstChild.textContent = 'Student ';
+    }
+    const hints = document.getElementById('hints');
+    if (hints) {
+      const label = hints.parentElement;
+      label.title = 'Hints for wrong answers, and the manipulator\'s motion checked';
+      if (label.lastChild && label.lastChild.nodeType === Node.TEXT_NODE)
+        label.lastChild.textContent = ' Hints';
+    }
+    for (const span of document.querySelectorAll('#bar .adapter > .long'))
+      span.textContent = span.textContent === 'Адаптер:' ? 'Card:' : 'Language:';
+    const keysLine = document.getElementById('keys');
+    if (keysLine)
+      keysLine.textContent = 'F1: help (its item "Leave the subsystem" leaves it); in a menu: ' +
+        'the arrows choose, Enter takes; to a yes/no question: Y or Enter yes, N no; ' +
+        'Alt+Enter: full screen.';
+  }
   const russianLink = document.getElementById('lang-ru');
   const englishLink = document.getElementById('lang-en');
   const langQuery = (on) => {

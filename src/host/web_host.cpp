@@ -3,6 +3,7 @@
 #include "host/picture.hpp"
 #include "host/web_keys.hpp"
 #include "host/window_layout.hpp"
+#include "platform/language.hpp"
 #include "platform/notices.hpp"
 #include "platform/results_file.hpp"
 
@@ -175,7 +176,11 @@ void save_results_download() {
     const SavedResults r = save_results(DOWNLOAD_FOLDER);
     const bool saved = r.saved && page_download(r.path.c_str(), r.name.c_str());
     if (!r.path.empty()) std::remove(r.path.c_str());
-    page_say(((saved ? "Результаты сохранены: " : "Результаты не сохранены: ") + r.name).c_str());
+    page_say(
+        ((platform::english() ? (saved ? "Results saved: " : "Results not saved: ")
+                              : (saved ? "Результаты сохранены: " : "Результаты не сохранены: ")) +
+         r.name)
+            .c_str());
 }
 
 } // namespace

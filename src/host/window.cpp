@@ -5,6 +5,7 @@
 #include "host/window_x11.hpp"
 #include "machine/runtime.hpp"
 #include "platform/cp866.hpp"
+#include "platform/language.hpp"
 #include "platform/notices.hpp"
 #include "platform/record.hpp"
 #include "platform/results_file.hpp"
@@ -520,7 +521,10 @@ void take_screenshot() {
     record_event("file", {{"action", json_text("screenshot")},
                           {"name", json_text(name)},
                           {"outcome", json_text(saved ? "saved" : "not written")}});
-    show_title_notice((saved ? "Снимок сохранён: " : "Снимок не сохранён: ") + name);
+    show_title_notice((platform::english()
+                           ? (saved ? "Screenshot saved: " : "Screenshot not saved: ")
+                           : (saved ? "Снимок сохранён: " : "Снимок не сохранён: ")) +
+                      name);
 }
 
 // F11 on the results screens: the samples of the simulation in the current folder, under
@@ -528,7 +532,10 @@ void take_screenshot() {
 void save_results_file() {
     if (!results_ready()) return;
     const SavedResults r = save_results("");
-    show_title_notice((r.saved ? "Результаты сохранены: " : "Результаты не сохранены: ") + r.name);
+    show_title_notice((platform::english()
+                           ? (r.saved ? "Results saved: " : "Results not saved: ")
+                           : (r.saved ? "Результаты сохранены: " : "Результаты не сохранены: ")) +
+                      r.name);
 }
 
 // Takes one event of the window: keys go to the queue, the rest is handled here.

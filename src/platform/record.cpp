@@ -1,4 +1,5 @@
 #include "platform/record.hpp"
+#include "platform/language.hpp"
 
 #include "platform/cp866.hpp"
 #include "platform/files.hpp"
@@ -27,7 +28,7 @@ bool previous_torn = false; // the file ended inside a line: the next start says
 void tell_record_failure(const char* what, const std::string& reason) {
     tell_failure(std::string("cannot ") + what + " the record " + printable(record_path) + ": " +
                      reason,
-                 "Протокол не ведётся: " + record_path);
+                 (english() ? "No record is kept: " : "Протокол не ведётся: ") + record_path);
 }
 
 // A record that does not end in a line feed (a line cut off when a disk ran full) gets one

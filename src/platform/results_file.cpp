@@ -1,4 +1,5 @@
 #include "platform/results_file.hpp"
+#include "platform/language.hpp"
 
 #include "platform/files.hpp"
 #include "platform/host.hpp"
@@ -84,12 +85,12 @@ void offer_results(std::function<std::string()> make_csv, int variant) {
     // A folder that cannot be made is the reason, not the file's open that follows from it.
     if (!r.saved && error) r.error = error.value();
     if (r.saved) {
-        post_title_notice("Результаты сохранены: " + r.name);
+        post_title_notice((english() ? "Results saved: " : "Результаты сохранены: ") + r.name);
     } else if (!dir_failure_told) {
         dir_failure_told = true;
         tell_failure("cannot write the results " + printable(r.path) + ": " +
                          file_fault(r.error, results_dir),
-                     "Результаты не сохранены: " + r.name);
+                     (english() ? "Results not saved: " : "Результаты не сохранены: ") + r.name);
     }
 }
 

@@ -10,18 +10,22 @@ if(EXPECT STREQUAL "made")
     message(FATAL_ERROR "the maker failed (${code}):\n${errors}")
   endif()
   file(READ ${OUT} table)
-  # В (0x82) comes before С (0x91) before Ф (0x94) in code page 866, but after them in no
-  # order of UTF-8 that the table could have taken by mistake... (UTF-8: В D0 92, С D0 A1,
-  # Ф D0 A4, the same order): the Russian letter after the tab sorts the velocity first.
+  # In the order of the code page's bytes: the tab of the velocity's text first, then
+  # ^bВ (В 0x82) before ^bФ (Ф 0x94).
   string(FIND "${table}" "\"^bВ^Dыход\"_cp" exit_at)
   string(FIND "${table}" "\"^bФ^Dайл\"_cp" file_at)
   string(FIND "${table}" "\"\\tСкорость точки ^bB#<B#=^D\\nравна %5.2f м/с\"_cp" velocity_at)
   string(FIND "${table}" "\"^bE^Dxit\"_cp" exit_en)
   string(FIND "${table}" "\"\\tThe velocity of point ^bB#<B#=^D\\nis %5.2f m/s\"_cp" velocity_en)
   string(FIND "${table}" "ЙЦУКЕН" letters_at)
+  # The entry of a context comes after the text's context-free one.
+  string(FIND "${table}" "{\"menu\",\n     \"^bВ^Dыход\"_cp,\n     \"^bQ^Duit\"_cp}" menu_at)
   if(exit_at LESS 0 OR file_at LESS 0 OR velocity_at LESS 0 OR exit_en LESS 0
      OR velocity_en LESS 0)
     message(FATAL_ERROR "an entry is missing from the table:\n${table}")
+  endif()
+  if(menu_at LESS 0 OR NOT exit_at LESS menu_at OR NOT menu_at LESS file_at)
+    message(FATAL_ERROR "the entry of the context is missing or out of order:\n${table}")
   endif()
   if(NOT (velocity_at LESS exit_at AND exit_at LESS file_at))
     message(FATAL_ERROR "the table is not in the order of the texts' bytes:\n${table}")

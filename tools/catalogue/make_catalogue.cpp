@@ -9,8 +9,9 @@
 //
 // Every code page 866 literal ("..."_cp) of the sources that holds a Cyrillic letter must
 // have an entry whose msgid is the literal as written (the same escapes, the same markup)
-// and whose msgstr is not empty, unless the entry carries the flag "no-translation" (a text
-// that is not shown, or is shown as it is in both languages). An English text must keep the
+// and whose msgstr is not empty (nor marked fuzzy), unless the entry carries the flag
+// "no-translation" (a text that is not shown, or is shown as it is in both languages). An
+// entry given twice (in two fragments) must say the same both times. An English text must keep the
 // markup of its Russian one balanced as the Russian keeps it: the highlights, levels
 // (subscripts, superscripts), rules and roots it leaves open at the end of the text and of
 // its lines, and the printf conversions it takes. Every fault is named with its file, line
@@ -167,7 +168,7 @@ bool has_cyrillic(std::string_view utf8) {
 }
 
 // A text shortened for a message.
-std::string quoted(std::string_view bytes) {
+std::string shown_text(std::string_view bytes) {
     std::string e = escaped(bytes);
     if (e.size() > 72) {
         size_t cut = 72;
@@ -633,30 +634,35 @@ int main(int argc, char** argv) {
         const std::string where = e.file + ":" + std::to_string(e.line);
         auto [it, fresh] = by_key.emplace(std::make_pair(e.id, e.context), &e);
         if (!fresh) {
-            fault(where, "a second entry for " + quoted(e.id) + " (the first: " + it->second->file +
-                             ":" + std::to_string(it->second->line) + ")");
+            // The same entry twice (in two fragments) is one entry; two English texts for one
+            // Russian text need contexts of their own.
+            const Entry& first = *it->second;
+            if (first.str != e.str || first.no_translation != e.no_translation ||
+                first.fuzzy != e.fuzzy)
+                fault(where, "a second entry for " + shown_text(e.id) + " (the first: " +
+                                 first.file + ":" + std::to_string(first.line) + ")");
             continue;
         }
         by_id[e.id].push_back(&e);
         if (!to_cp866(e.id))
-            fault(where, "msgid " + quoted(e.id) + ": a character outside code page 866");
+            fault(where, "msgid " + shown_text(e.id) + ": a character outside code page 866");
         if (e.no_translation) {
             if (!e.str.empty() && e.str != e.id)
                 fault(where,
                       "an entry marked no-translation whose msgstr differs from its msgid: " +
-                          quoted(e.id));
+                          shown_text(e.id));
             continue;
         }
         if (e.str.empty()) continue; // a missing English text is named at its literal
         const auto en = to_cp866(e.str);
         if (!en) {
-            fault(where, "msgstr of " + quoted(e.id) + ": a character outside code page 866");
+            fault(where, "msgstr of " + shown_text(e.id) + ": a character outside code page 866");
             continue;
         }
         if (const auto ru = to_cp866(e.id)) {
             const std::string why = unbalanced(*ru, *en);
             if (!why.empty())
-                fault(where, "unbalanced markup in the entry of " + quoted(e.id) + ": " + why);
+                fault(where, "unbalanced markup in the entry of " + shown_text(e.id) + ": " + why);
         }
     }
 
@@ -669,14 +675,15 @@ int main(int argc, char** argv) {
         const std::string where = l.file + ":" + std::to_string(l.line);
         const auto found = by_id.find(l.bytes);
         if (found == by_id.end()) {
-            fault(where, "no English entry for " + quoted(l.bytes));
+            fault(where, "no English entry for " + shown_text(l.bytes));
             if (missing_ids.insert(l.bytes).second) missing.push_back(&l);
             continue;
         }
         for (const Entry* e : found->second)
-            if (!e->no_translation && e->str.empty())
-                fault(where, "the English entry of " + quoted(l.bytes) + " is empty (" + e->file +
-                                 ":" + std::to_string(e->line) + ")");
+            if (!e->no_translation && (e->str.empty() || e->fuzzy))
+                fault(where, "the English entry of " + shown_text(l.bytes) + " is " +
+                                 (e->fuzzy ? "marked fuzzy" : "empty") + " (" + e->file + ":" +
+                                 std::to_string(e->line) + ")");
     }
     if (!missing_file.empty()) {
         std::ofstream m(missing_file.front(), std::ios::binary | std::ios::trunc);

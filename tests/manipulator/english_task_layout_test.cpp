@@ -1,11 +1,11 @@
-// The manipulator task's, the individual assignment's and the data files' screens in
-// English on both cards, every text looked at as it is drawn (on a plain area of its box or
-// strip, clear of the screen's edges and of other texts, not cut off, not Cyrillic): the
-// parameter form with the range form, the formula menu with its chooser, error, confirmation
-// and the message when every formula is entered, the progress box, the animation with the
-// catch box and the questions, the graph menu, the four graphs and the table, the variant's
-// number, the save and load dialogs with each of their prompts, the assignment's form, its
-// comparison and the final question.
+// The manipulator task's, the individual assignment's and the data files' screens in English on
+// both cards, every text looked at as it is drawn (on a plain area of its box or strip, clear
+// of the screen's edges and of other texts, not cut off, not Cyrillic): the parameter form with
+// the range form, the formula menu with its chooser, error, confirmation and the message when
+// every formula is entered, the progress box, the animation with the catch box (links that
+// follow the gripper and links that leave it) and the questions, the graph menu, the four
+// graphs and the table, the variant's number, the save and load dialogs with each of their
+// prompts, the assignment's form, its comparison and the final question.
 #include "assignment/assignment.hpp"
 #include "datafiles/variants.hpp"
 #include "manipulator/catch_measure.hpp"
@@ -118,13 +118,20 @@ TEST_P(EnglishTaskLayout, TheRunsResults) {
             type_keys("\"x\" \"x\" \"y\" Enter \"x\" Enter \"x\" Enter \"x\" Enter \"x\" Enter "
                       "\"y\" \"x\"");
             manipulator::show_simulation_results();
+            EXPECT_TRUE(keys_to_type.empty());
+            // links that never move: they leave the gripper
+            ASSERT_TRUE(
+                start_variant(herc, 1, {"#w#<1z#==0", "#w#<2z#==0", "#w#<3z#==0", "v#<Cx#==0"}));
+            manipulator::simulate_motion(manipulator::params, control_program);
+            type_keys("\"x\" \"x\" \"n\" \"n\"");
+            manipulator::show_simulation_results();
             manipulator::catch_box_enabled = false;
             EXPECT_TRUE(keys_to_type.empty());
         },
         {"Please wait a moment", "Press any key", "Largest deviation of point C",
-         "The links follow the gripper.", "Do you want to plot the graphs?",
-         "^bP^Dlot the graph of ^b#w#<1z#=(t)", "^bF^Dinish plotting the graphs",
-         "Graph of ^Dv#<Cx#=(t).", "t, s", "v#<Cx#=, m/s",
+         "The links follow the gripper.", "Link 3 leaves the gripper at t = ",
+         "Do you want to plot the graphs?", "^bP^Dlot the graph of ^b#w#<1z#=(t)",
+         "^bF^Dinish plotting the graphs", "Graph of ^Dv#<Cx#=(t).", "t, s", "v#<Cx#=, m/s",
          "Do you want to see the numerical results?", "Numerical results of the simulation."});
 }
 

@@ -7,6 +7,7 @@
 #include "machine/graphics.hpp"
 #include "platform/record.hpp"
 #include "problems/problem_run.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/keyboard.hpp"
@@ -23,10 +24,11 @@ constexpr const char* FINISHED_QUESTION = "Закончили ли Вы рабо
 
 // The question across the top of the comparison screen: yes when the checking is over.
 bool checking_finished() {
-    const int cx = ui::display.centre_x, v = text::text_width(FINISHED_QUESTION);
+    const char* const question = text::tr(FINISHED_QUESTION);
+    const int cx = ui::display.centre_x, v = text::text_width(question);
     const int x1 = cx - v / 2 - 20;
     ui::SavedArea slot;
-    ui::open_popup({x1, 40, ui::display.max_x - x1, 75}, {cx - v / 2, 48}, FINISHED_QUESTION,
+    ui::open_popup({x1, 40, ui::display.max_x - x1, 75}, {cx - v / 2, 48}, question,
                    ui::MESSAGE_STYLE, slot);
     const bool yes = ui::ask_yes_no();
     ui::close_popup(ui::clamp_to_screen(x1, 40, ui::display.max_x - x1, 75).x1, 40, slot);

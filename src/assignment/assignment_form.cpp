@@ -5,6 +5,7 @@
 #include "machine/graphics.hpp"
 #include "manipulator/form_calculator.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -59,6 +60,13 @@ constexpr std::array<ui::ItemRow, 26> ITEM_ROWS = {{
     {26, 385, 223, 451, 243, 385, 222, nullptr},
     {16, 330, 72, 506, 127, 352, 75, ""},
 }};
+// The rows with their texts in the language of the screens.
+std::array<ui::ItemRow, ITEM_ROWS.size()> shown_rows() {
+    std::array<ui::ItemRow, ITEM_ROWS.size()> rows = ITEM_ROWS;
+    for (ui::ItemRow& row : rows)
+        if (row.text && *row.text) row.text = text::tr(row.text);
+    return rows;
+}
 constexpr int16_t F10_NOTE_Y1 = 264, F10_NOTE_Y2 = 284, F10_NOTE_TEXT_Y = 263;
 
 // The labels of fields 1..9 (entry 0 unused).
@@ -103,7 +111,7 @@ int assignment_form_x() {
 void build_assignment_panel(ui::Panel& panel) {
     ui::create_panel(panel, FORM_ENTRIES, FORM_ITEMS);
     ui::use_menu_highlight(panel);
-    ui::set_item_rows(panel, ITEM_ROWS);
+    ui::set_item_rows(panel, shown_rows());
     ui::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =

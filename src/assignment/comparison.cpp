@@ -5,6 +5,7 @@
 #include "machine/graphics.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -34,14 +35,17 @@ constexpr int HEADER_COLOUR = 1, DATA_COLOUR = 0;
 ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
     const int max_x = ui::display.max_x, cx = max_x / 2;
     ui::create_panel(panel, 0, 4);
-    const int t = text::text_width(GREETING);
+    const char* const greeting = text::tr(GREETING);
+    const char* const data_title = text::tr(DATA_TITLE);
+    const int t = text::text_width(greeting);
     const int g = cx - t / 2 - 50, o = cx - w / 2 - 30;
-    const int data_title_x = (o + max_x - o) / 2 - text::text_width(DATA_TITLE) / 2;
+    const int data_title_x = (o + max_x - o) / 2 - text::text_width(data_title) / 2;
     ui::set_panel_item(panel, 0, 0, 0, max_x, h, 0, 0);
     ui::set_panel_item(panel, 1, g, 21, max_x - g, 59, cx - t / 2, 21);
     ui::set_panel_item(panel, 2, o, 71, max_x - o, 129, data_title_x, 71);
     ui::set_panel_item(panel, 3, o, 141, max_x - o, 176, cx - w / 2, 141);
-    const std::array<const char*, 4> texts = {"", GREETING, DATA_TITLE, COMPARISON_ANSWERS};
+    const std::array<const char*, 4> texts = {"", greeting, data_title,
+                                              text::tr(COMPARISON_ANSWERS)};
     for (size_t i = 0; i < texts.size(); ++i) {
         ui::PanelItem& item = panel.items[i];
         item.text = text::dup_text(texts[i]);

@@ -1,6 +1,7 @@
 #include "assignment/solver.hpp"
 
 #include "formula/number_signs.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 
@@ -285,7 +286,7 @@ struct AnswerPlaces {
     int first_equals, second_label, second_equals, right;
 };
 AnswerPlaces answer_places() {
-    const std::string title = COMPARISON_ANSWERS;
+    const std::string title = text::tr(COMPARISON_ANSWERS);
     const size_t first = title.find("= =") + 3, label = title.find("v#<D");
     const int title_x = -(ANSWERS_DX + ANSWERS_FROM_LABELS);
     // the answers' box reaches 30 pixels past the header, its frame 3 pixels into that

@@ -11,6 +11,7 @@
 #include "platform/scoped_value.hpp"
 #include "problems/problem_run.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -39,6 +40,7 @@ namespace {
 constexpr const char* VARIANT_PROMPT = "Введите номер своего варианта^3:"_cp;
 constexpr const char* SAVE_NAMED_HEAD = "Хотите ли Вы сохранить данные варианта "_cp;
 constexpr const char* SAVE_NAMED_TAIL = "^3?";
+constexpr const char* SAVE_NAMED_TAIL_ENGLISH = "?"; // no blank before the sign in English
 constexpr const char* SAVE_UNNAMED = "Хотите ли Вы сохранить свои данные^3?"_cp;
 constexpr const char* FIRST_TIME = "Вы впервые решаете эту задачу^3?"_cp;
 constexpr const char* HAVE_FILE = "Есть ли у Вас файл с данными^3?"_cp;
@@ -219,7 +221,7 @@ struct NameDialog {
             corrected = false;
             return true;
         }
-        if (!corrected) show_prompt(CORRECT_NAME);
+        if (!corrected) show_prompt(text::tr(CORRECT_NAME));
         corrected = true;
         return false;
     }
@@ -257,9 +259,10 @@ int prompt_room() {
 // The confirmation of a saved file: on one line where the whole name fits there, else on
 // two lines, the name (shortened where even that line cannot hold it) on the second.
 std::string saved_message(const std::string& file_name) {
-    const std::string one_line = quoted(SAVED_HEAD, file_name, SAVED_TAIL);
+    const char* const tail = text::tr(SAVED_TAIL);
+    const std::string one_line = quoted(text::tr(SAVED_HEAD), file_name, tail);
     if (widest_line(one_line) <= centred_room()) return one_line;
-    return quoted(SAVED_HEAD_ABOVE, file_name, SAVED_TAIL, centred_room());
+    return quoted(text::tr(SAVED_HEAD_ABOVE), file_name, tail, centred_room());
 }
 
 // ---- the variant ----
@@ -291,8 +294,8 @@ text::HeapText read_variant_number(int y, long& number) {
     ui::SavedArea slot;
     video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
-    ui::open_field_box({cx - 176, y, cx + 176, y + 50}, {cx - 156, y + 15}, VARIANT_PROMPT,
-                       text::plaque_style(ui::display.panel_colour),
+    ui::open_field_box({cx - 176, y, cx + 176, y + 50}, {cx - 156, y + 15},
+                       text::tr(VARIANT_PROMPT), text::plaque_style(ui::display.panel_colour),
                        {cx + 113, y + 12, cx + 161, y + 38}, true, slot);
     video::frame_light_colour = 15;
     for (;;) {
@@ -366,9 +369,10 @@ void enter_variant(int y) {
 }
 
 void offer_save(int variant, const char* name, int y) {
-    const std::string question =
-        name != nullptr ? quoted(SAVE_NAMED_HEAD, name, SAVE_NAMED_TAIL, centred_room())
-                        : SAVE_UNNAMED;
+    const char* const tail = platform::english() ? SAVE_NAMED_TAIL_ENGLISH : SAVE_NAMED_TAIL;
+    const std::string question = name != nullptr
+                                     ? quoted(text::tr(SAVE_NAMED_HEAD), name, tail, centred_room())
+                                     : text::tr(SAVE_UNNAMED);
     bool wanted = false;
     {
         const platform::ScopedValue letter_or_enter(ui::esc_means_no, false); // must answer here
@@ -377,22 +381,25 @@ void offer_save(int variant, const char* name, int y) {
     if (!wanted) return;
 
     NameDialog dialog(y);
-    dialog.open(NAME_PROMPT);
+    dialog.open(text::tr(NAME_PROMPT));
     for (;;) {
         if (!dialog.read_confirmed(true)) continue;
         if (dialog.no_file()) break; // leaves without saving
         WriteResult w = write_data_file(static_cast<int16_t>(variant), dialog.name.get());
         record_saved(w, false);
         if (w.exists) {
-            if (!ask_centred(quoted(FILE_NAMED, w.file_name, EXISTS_TAIL, centred_room()), y)) {
-                dialog.show_prompt(CHANGE_NAME);
+            if (!ask_centred(quoted(text::tr(FILE_NAMED), w.file_name, text::tr(EXISTS_TAIL),
+                                    centred_room()),
+                             y)) {
+                dialog.show_prompt(text::tr(CHANGE_NAME));
                 continue;
             }
             w = write_data_file(static_cast<int16_t>(variant), dialog.name.get(), true);
             record_saved(w, true);
         }
         if (!w.written) {
-            dialog.show_prompt(not_written_prompt(w.error)); // an earlier file of that name is kept
+            // an earlier file of that name is kept
+            dialog.show_prompt(text::tr(not_written_prompt(w.error)));
             continue;
         }
         if (variant == ui::current_variant) settle_data();
@@ -406,10 +413,10 @@ void offer_save(int variant, const char* name, int y) {
 }
 
 bool offer_load(int y) {
-    if (ask_centred(FIRST_TIME, y)) return false;
-    if (!ask_centred(HAVE_FILE, y)) return false;
+    if (ask_centred(text::tr(FIRST_TIME), y)) return false;
+    if (!ask_centred(text::tr(HAVE_FILE), y)) return false;
     NameDialog dialog(y);
-    dialog.open(LOAD_NAME_PROMPT);
+    dialog.open(text::tr(LOAD_NAME_PROMPT));
     bool loaded = false;
     for (;;) {
         if (!dialog.read_confirmed()) continue;
@@ -421,14 +428,15 @@ bool offer_load(int y) {
             break;
         }
         if (r.status == STATUS_DAMAGED) {
-            dialog.show_prompt(DAMAGED);
+            dialog.show_prompt(text::tr(DAMAGED));
             ui::read_key_with_help();
             break;
         }
         dialog.show_prompt(
             r.status == STATUS_NOT_YOURS
-                ? quoted(FILE_NAMED, r.file_name, NOT_YOURS_TAIL, prompt_room()).c_str()
-                : CANNOT_OPEN);
+                ? quoted(text::tr(FILE_NAMED), r.file_name, text::tr(NOT_YOURS_TAIL), prompt_room())
+                      .c_str()
+                : text::tr(CANNOT_OPEN));
     }
     dialog.close();
     return loaded;

@@ -6,6 +6,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/keyboard.hpp"
@@ -323,8 +324,8 @@ void wait_under_key_box(const DrawingModes& normal) {
     const int bottom = ui::animation_window.frame.y2;
     ui::SavedArea under;
     const ui::Box b =
-        open_centred_box("Нажмите какую-либо клавишу"_cp, bottom - 22, bottom + 23, bottom - 10,
-                         herc ? 1 : 0, herc ? 10 : 4, herc ? 1 : 0, under);
+        open_centred_box(text::tr("Нажмите какую-либо клавишу"_cp), bottom - 22, bottom + 23,
+                         bottom - 10, herc ? 1 : 0, herc ? 10 : 4, herc ? 1 : 0, under);
     ui::wait_key();
     ui::close_popup(b.x1, b.y1, under);
 }

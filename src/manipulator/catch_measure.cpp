@@ -2,6 +2,7 @@
 
 #include "manipulator/animation.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/keyboard.hpp"
@@ -76,22 +77,24 @@ bool links_follow(const CatchMeasure& c) {
 
 std::vector<std::string> catch_box_lines(const CatchMeasure& c) {
     std::vector<std::string> lines = {
-        "Наибольший отход конца звена 3 от схвата M^2: "_cp + metres(c.tip_gap) + " м"_cp,
-        "Наибольший отход точки C от направляющей^2: "_cp + metres(c.guide_gap) + " м"_cp,
+        text::tr("Наибольший отход конца звена 3 от схвата M^2: "_cp) + metres(c.tip_gap) +
+            text::tr(" м"_cp),
+        text::tr("Наибольший отход точки C от направляющей^2: "_cp) + metres(c.guide_gap) +
+            text::tr(" м"_cp),
     };
     if (links_follow(c)) {
-        lines.push_back("Звенья следуют за схватом^2."_cp);
+        lines.push_back(text::tr("Звенья следуют за схватом^2."_cp));
         return lines;
     }
     // A link's end that starts away from M and never comes near it did not leave it.
     if (c.tip_left_at != NEVER_LEFT && !c.tip_reached)
-        lines.push_back("Конец звена 3 не достигает схвата M^2."_cp);
+        lines.push_back(text::tr("Конец звена 3 не достигает схвата M^2."_cp));
     else if (c.tip_left_at != NEVER_LEFT)
-        lines.push_back("Звено 3 отходит от схвата при t = "_cp + seconds(c.tip_left_at) +
-                        " с^2."_cp);
+        lines.push_back(text::tr("Звено 3 отходит от схвата при t = "_cp) + seconds(c.tip_left_at) +
+                        text::tr(" с^2."_cp));
     if (c.guide_left_at != NEVER_LEFT)
-        lines.push_back("Точка C уходит с направляющей при t = "_cp + seconds(c.guide_left_at) +
-                        " с^2."_cp);
+        lines.push_back(text::tr("Точка C уходит с направляющей при t = "_cp) +
+                        seconds(c.guide_left_at) + text::tr(" с^2."_cp));
     return lines;
 }
 

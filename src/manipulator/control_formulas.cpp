@@ -9,6 +9,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/scoped_value.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -87,7 +88,7 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
         const int y = 135 + 30 * (k - 1);
         ui::set_panel_item(p, k, 160, y, max_x - 160, y + 21, 180, y);
         style(p.items[static_cast<size_t>(k)], 8, 0);
-        p.items[static_cast<size_t>(k)].text = text::dup_text(ENTRY_TEXTS[k - 1]);
+        p.items[static_cast<size_t>(k)].text = text::dup_text(text::tr(ENTRY_TEXTS[k - 1]));
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
         p.nav_up[i] = static_cast<int8_t>(k == 1 ? MENU_ENTRIES : k - 1);
         p.nav_down[i] = static_cast<int8_t>(k == MENU_ENTRIES ? 1 : k + 1);
@@ -106,7 +107,8 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
 // The chooser of the formula to correct, over the menu's entries: as wide as they are, or
 // as its title needs, centred on them.
 int choose_formula_number() {
-    const int title = text::text_width(CHOOSER_TITLE);
+    const char* const chooser_title = text::tr(CHOOSER_TITLE);
+    const int title = text::text_width(chooser_title);
     int w = ui::display.max_x - 2 * CHOOSER_X, x = CHOOSER_X;
     if (title + 60 > w) {
         x -= (title + 60 - w) / 2;
@@ -117,7 +119,7 @@ int choose_formula_number() {
     ui::use_menu_highlight(p);
     ui::set_panel_item(p, 0, 0, 0, w, CHOOSER_HEIGHT, 30, 9);
     style(p.items[0], 7, 0);
-    p.items[0].text = text::dup_text(CHOOSER_TITLE);
+    p.items[0].text = text::dup_text(chooser_title);
     for (int k = 1; k <= SLOT_COUNT; ++k) {
         const int bx = 28 + (k - 1) * ((w - 188) / 3 + 32);
         ui::set_panel_item(p, k, bx, 39, bx + 32, 62, bx + 11, 39);
@@ -183,10 +185,11 @@ int first_empty_slot() {
 // A message box in the prompt's row until a key, help allowed meanwhile.
 void tell_all_entered() {
     const int top = prompt_top();
-    const int left = ui::display.centre_x - text::text_width(ALL_ENTERED) / 2 - 20;
+    const char* const message = text::tr(ALL_ENTERED);
+    const int left = ui::display.centre_x - text::text_width(message) / 2 - 20;
     ui::SavedArea under;
-    ui::open_popup({left, top, ui::display.max_x - left, top + 35}, {left + 20, top + 8},
-                   ALL_ENTERED, ui::MESSAGE_STYLE, under);
+    ui::open_popup({left, top, ui::display.max_x - left, top + 35}, {left + 20, top + 8}, message,
+                   ui::MESSAGE_STYLE, under);
     ui::read_key_with_help();
     const ui::Box b = ui::clamp_to_screen(left, top, ui::display.max_x - left, top + 35);
     ui::close_popup(b.x1, b.y1, under);
@@ -227,6 +230,7 @@ bool finish_formulas(ControlProgram& program) {
 
 void draw_prompt_box(const char* prompt, ui::SavedArea* under) {
     const int top = prompt_top(), max_x = ui::display.max_x;
+    prompt = text::tr(prompt);
     if (under)
         ui::open_popup({20, top, max_x - 20, top + 66}, {40, top + 4}, prompt, ui::MESSAGE_STYLE,
                        *under);
@@ -250,7 +254,7 @@ bool confirmed() {
 } // namespace
 
 std::string formula_instruction(char guide_letter) {
-    return std::string(INSTRUCTION_HEAD) + guide_letter + INSTRUCTION_TAIL;
+    return std::string(text::tr(INSTRUCTION_HEAD)) + guide_letter + text::tr(INSTRUCTION_TAIL);
 }
 
 std::string formula_menu_line(int s) {

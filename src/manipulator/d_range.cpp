@@ -4,7 +4,9 @@
 #include "manipulator/form_calculator.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
+#include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/data_form.hpp"
 #include "ui/menu_loop.hpp"
@@ -64,9 +66,13 @@ void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
     ui::set_panel_item(p, 0, 0, 0, ui::display.max_x, RANGE_HEIGHT, 0, 0);
     p.items[0].frame_style = 7;
     for (const RangeRow& row : RANGE_ROWS) {
-        ui::set_panel_item(p, row.index, row.x1, row.y1, row.x2, row.y2, row.text_x, row.text_y);
+        const char* const text = text::tr(varied_x ? row.text_x_varied : row.text_y_varied);
+        int text_x = row.text_x;
+        if (platform::english() && row.index == EXIT_ITEM) // the shorter word centred in its box
+            text_x = (row.x1 + row.x2 - text::text_width(text)) / 2;
+        ui::set_panel_item(p, row.index, row.x1, row.y1, row.x2, row.y2, text_x, row.text_y);
         ui::PanelItem& item = p.items[static_cast<size_t>(row.index)];
-        item.text = text::dup_text(varied_x ? row.text_x_varied : row.text_y_varied);
+        item.text = text::dup_text(text);
         const bool entry = row.index <= RANGE_ENTRIES;
         item.frame_style = entry ? 8 : 0;
         item.text_colour = row.index == LOWER_ITEM || row.index == UPPER_ITEM ? 1 : 0;

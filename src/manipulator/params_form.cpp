@@ -7,6 +7,7 @@
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -73,6 +74,13 @@ constexpr std::array<ui::ItemRow, 38> ITEM_ROWS = {{
     {38, 105, 267, 155, 287, 105, 266, nullptr},
     {23, 280, 246, 456, 301, 302, 249, ""},
 }};
+// The rows with their texts in the language of the screens.
+std::array<ui::ItemRow, ITEM_ROWS.size()> shown_rows() {
+    std::array<ui::ItemRow, ITEM_ROWS.size()> rows = ITEM_ROWS;
+    for (ui::ItemRow& row : rows)
+        if (row.text && *row.text) row.text = text::tr(row.text);
+    return rows;
+}
 constexpr int F10_NOTE_ITEM = 24;
 constexpr int16_t F10_NOTE_Y1 = 311, F10_NOTE_Y2 = 331, F10_NOTE_TEXT_Y = 310;
 
@@ -134,7 +142,7 @@ int params_form_x() {
 void build_params_panel(ui::Panel& panel) {
     ui::create_panel(panel, FORM_ENTRIES, FORM_ITEMS);
     ui::use_menu_highlight(panel);
-    ui::set_item_rows(panel, ITEM_ROWS);
+    ui::set_item_rows(panel, shown_rows());
     ui::place_f10_note(panel, F10_NOTE_ITEM, F10_NOTE_Y1, F10_NOTE_Y2, F10_NOTE_TEXT_Y);
     for (int n = 1; n <= FORM_ENTRIES; ++n) {
         panel.items[static_cast<size_t>(n)].text =

@@ -4,6 +4,7 @@
 #include "machine/graphics.hpp"
 #include "platform/trace.hpp"
 #include "text/boxes.hpp"
+#include "text/catalogue.hpp"
 #include "text/line_buffer.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -28,7 +29,17 @@ constexpr int BOX_TOP = 160, BOX_BOTTOM = 208;
 constexpr int BAR_TOP = 185, BAR_BOTTOM = 195;
 constexpr int BAR_WIDTH = 230; // centre x - 113 .. centre x + 116
 constexpr int TEXT_Y = 164;
-const std::string WAIT_TEXT = "Пожалуйста, немного подождите"_cp;
+constexpr const char* WAIT_TEXT = "Пожалуйста, немного подождите"_cp;
+
+// The text of the box, and where it starts: the Russian at its own place, the English
+// centred in the box.
+const char* wait_text() {
+    return text::tr(WAIT_TEXT);
+}
+int wait_text_x() {
+    const int cx = ui::display.centre_x;
+    return platform::english() ? cx - text::text_width(wait_text()) / 2 : cx - 114;
+}
 
 struct Progress {
     int steps = 0, segments = 1;
@@ -44,7 +55,7 @@ int bar_left() {
 // The box with its text and the empty bar.
 void draw_box() {
     const int cx = ui::display.centre_x;
-    text::EligiKampon(cx - 150, BOX_TOP, cx + 150, BOX_BOTTOM, cx - 114, TEXT_Y, WAIT_TEXT.c_str(),
+    text::EligiKampon(cx - 150, BOX_TOP, cx + 150, BOX_BOTTOM, wait_text_x(), TEXT_Y, wait_text(),
                       2, 0, 15, 0);
     const int left = bar_left(), right = left + BAR_WIDTH - 1;
     video::draw_frame(left - 2, BAR_TOP, right + 2, BAR_BOTTOM, 1, 0);
@@ -136,6 +147,7 @@ void put_band(std::vector<uint8_t>& out) {
 std::vector<uint8_t> state_bytes() {
     std::vector<uint8_t> out;
     put(out, ui::display.centre_x);
+    put(out, platform::english());
     put_video_state(out, video::vs);
     const text::TextArea& a = text::text_area;
     for (const int16_t v : {a.left, a.top, a.right, a.bottom, a.y, a.line_step}) put(out, v);
@@ -221,8 +233,7 @@ void keep_drawing(std::vector<uint8_t> state_before, std::vector<uint8_t> bytes_
 
 void put_back_drawing() {
     const DrawnBox& d = drawn;
-    platform::trace_text(video::vs.draw_page, ui::display.centre_x - 114, TEXT_Y, d.trace_colour,
-                         WAIT_TEXT);
+    platform::trace_text(video::vs.draw_page, wait_text_x(), TEXT_Y, d.trace_colour, wait_text());
     const uint8_t* from = d.bytes_after.data();
     for_each_box_row([&from](uint8_t* p, size_t n) {
         std::memcpy(p, from, n);

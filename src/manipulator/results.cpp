@@ -10,6 +10,7 @@
 #include "manipulator/variant_layout.hpp"
 #include "platform/results_file.hpp"
 #include "platform/scoped_value.hpp"
+#include "text/catalogue.hpp"
 #include "text/heap_text.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,7 @@ constexpr const char* BUILD = "^bП^Dостроить "_cp;
 constexpr const char* FINISH_GRAPHS = "^bЗ^Dавершить построение графиков"_cp;
 // In the menu entry the capital starting "График" (the 15th character) becomes small and
 // the "D" of its "^D" (the 36th) a "b": the entry reads as one sentence, the name in bold.
+// The English entry is composed the same way, at the places of its own texts.
 constexpr size_t ENTRY_CAPITAL_AT = 14, ENTRY_PLAIN_CODE_AT = 35;
 
 std::string result_name(int k) {
@@ -95,7 +98,7 @@ void build_graph_menu(ui::Panel& p) {
         style(item, 9);
         item.text = text::dup_text(k < GRAPH_ENTRIES
                                        ? graph_strings[static_cast<size_t>(k - 1)].entry.c_str()
-                                       : FINISH_GRAPHS);
+                                       : text::tr(FINISH_GRAPHS));
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
         p.nav_up[i] = static_cast<int8_t>(k == 1 ? GRAPH_ENTRIES : k - 1);
         p.nav_down[i] = static_cast<int8_t>(k == GRAPH_ENTRIES ? 1 : k + 1);
@@ -267,10 +270,18 @@ std::string with_label(const char* text) {
 GraphTexts graph_texts(int k) {
     const std::string name = result_name(k);
     GraphTexts g;
-    g.title = name + (k == V_C ? ", м/с"_cp : ", с#>-1"_cp);
-    g.caption = with_label((GRAPH_OF + name + "(t).^12").c_str());
+    g.title = name + text::tr(k == V_C ? ", м/с"_cp : ", с#>-1"_cp);
+    const std::string graph_of = text::tr(GRAPH_OF), build = text::tr(BUILD);
+    g.caption = with_label((graph_of + name + "(t).^12").c_str());
     g.caption_half_width = text::text_width(g.caption.c_str()) / 2;
-    g.entry = std::string(BUILD) + GRAPH_OF + name + "(t)";
+    g.entry = build + graph_of + name + "(t)";
+    if (platform::english()) {
+        const size_t capital = build.size(), plain_code = build.size() + graph_of.size() - 1;
+        g.entry[capital] =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(g.entry[capital])));
+        g.entry[plain_code] = 'b';
+        return g;
+    }
     g.entry[ENTRY_CAPITAL_AT] = "г"_cp[0];
     g.entry[ENTRY_PLAIN_CODE_AT] = 'b';
     return g;
@@ -298,7 +309,7 @@ void plot_result_graph(int k) {
     chart_draw_grid(colours.grid, colours.text);
     video::set_draw_colour(colours.text);
     text::print_rich_text(X_FIRST_PX, 0, texts.title.c_str());
-    text::print_rich_text(580, 311, "t, с"_cp);
+    text::print_rich_text(580, 311, text::tr("t, с"_cp));
     chart_enable_curve(0, colours.curve);
     for (int c = 0; c < chart.columns; ++c) chart_plot_column(c, {column_value(k, c)});
     video::set_draw_colour(colours.text);
@@ -329,7 +340,7 @@ void show_numeric_table() {
     bgi::cleardevice();
     bgi::moveto(0, 0);
     video::set_draw_colour(15);
-    const std::string title = with_label("Численные результаты моделирования.^12"_cp);
+    const std::string title = with_label(text::tr("Численные результаты моделирования.^12"_cp));
     text::print_rich_text(ui::display.centre_x - text::text_width(title.c_str()) / 2, TABLE_TITLE_Y,
                           title.c_str());
     std::array<std::array<std::string, TABLE_ROWS>, TABLE_COLUMNS.size()> cells;
@@ -362,9 +373,9 @@ void show_simulation_results() {
     // Drawn while the plane mask and the overlay palette of the animation hold: on EGA the
     // fill shows in the palette's colour 4.
     const bool graphs =
-        ask_in_box(GRAPHS_QUESTION, bottom - 22, bottom + 23, bottom - 10, ink, fill);
-    bool numbers =
-        !graphs && ask_in_box(NUMBERS_QUESTION, bottom - 22, bottom + 23, bottom - 10, ink, fill);
+        ask_in_box(text::tr(GRAPHS_QUESTION), bottom - 22, bottom + 23, bottom - 10, ink, fill);
+    bool numbers = !graphs && ask_in_box(text::tr(NUMBERS_QUESTION), bottom - 22, bottom + 23,
+                                         bottom - 10, ink, fill);
     if (!herc) video::set_plane_mask(15);
     video::select_draw_page(0);
     bgi::setvisualpage(0);
@@ -373,7 +384,8 @@ void show_simulation_results() {
     const platform::ScopedValue on_screen(platform::results_on_screen, true); // F11 saves them
     if (graphs) {
         show_graph_menu();
-        numbers = ask_in_box(NUMBERS_QUESTION, bottom - 67, bottom - 22, bottom - 55, 0, 10);
+        numbers =
+            ask_in_box(text::tr(NUMBERS_QUESTION), bottom - 67, bottom - 22, bottom - 55, 0, 10);
     }
     if (numbers) show_numeric_table();
 }

@@ -7,6 +7,7 @@
 #include "platform/cp866.hpp"
 #include "platform/files.hpp"
 #include "support/data_files.hpp"
+#include "support/english_screens.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/task_screens.hpp"
 #include "support/test_video.hpp"
@@ -390,6 +391,120 @@ TEST_P(VariantDialogs, TheQuestionAboutAnExistingFileShortensALongName) {
     EXPECT_GE(question->x - 20, 20); // the box's left edge
     EXPECT_LE(question->x + w, ui::display.max_x - (question->x - 20) - 9);
     EXPECT_NE(file_bytes(folder.dir() / file), (std::vector<uint8_t>{1, 2, 3})); // saved over
+}
+
+// The dialogs with English screens: every question, prompt and message of a save over an
+// existing file, and the file the same as the Russian screens save.
+TEST_P(VariantDialogs, SaveSpeaksEnglishAndWritesTheSameFile) {
+    write_bytes("ivanov.dat", {1, 2, 3});
+    {
+        const EnglishScreens english;
+        snap_at(1, "english_save_question");
+        snap_at(10, "english_save_overwrite");
+        snap_at(11, "english_save_change_name");
+        snap_at(15, "english_save_done");
+        run("Esc \"y\" \"ivanov\" Enter \"y\" " // the file exists: the question
+            "\"n\" "                            // keep it: "change the name"
+            "Enter \"y\" \"y\" Enter");         // replace it
+        datafiles::offer_save(7, nullptr, Y);
+        EXPECT_TRUE(keys_to_type.empty());
+        run("\"n\"");
+        datafiles::offer_save(7, "07", Y);
+        EXPECT_TRUE(keys_to_type.empty());
+    }
+    EXPECT_EQ(count("Do you want to save your data?"), 1);
+    EXPECT_EQ(count("Enter the name of your file:"), 1);
+    EXPECT_EQ(count("The file named ^b\"ivanov.dat\"^D already exists. Overwrite it?"), 2);
+    EXPECT_EQ(count("Change the name of your file:"), 1);
+    EXPECT_EQ(count("Your data have been saved in the file named ^b\"ivanov.dat\"^D. Press^5^b "
+                    "Enter"),
+              1);
+    EXPECT_EQ(count("Do you want to save the data of variant 07?"), 1);
+    EXPECT_EQ(count("Хотите"), 0);
+    EXPECT_EQ(count("Файл"), 0);
+    ASSERT_TRUE(datafiles::write_data_file(7, "russian").written);
+    EXPECT_EQ(file_bytes("ivanov.dat"), file_bytes("russian.dat"));
+}
+
+// A load through every status with English screens, then a file that loads.
+TEST_P(VariantDialogs, LoadSpeaksEnglishForEachStatus) {
+    FileSpec other;
+    other.values = default_values();
+    other.variant = 8;
+    write_bytes("other.dat", build_file(other));
+    FileSpec bad = other;
+    bad.variant = 7;
+    auto damaged = build_file(bad);
+    damaged.pop_back();
+    write_bytes("bad.dat", damaged);
+    FileSpec good = bad;
+    good.values[0] = 1.2;
+    write_bytes("good.dat", build_file(good));
+    const EnglishScreens english;
+    snap_at(3, "english_load_name");
+    snap_at(12, "english_load_cannot_open");
+    snap_at(26, "english_load_not_yours");
+    snap_at(38, "english_load_damaged");
+    run("\"n\" \"y\" "
+        "\"missing\" Enter \"y\" "                    // status 0
+        "BS BS BS BS BS BS BS \"other\" Enter \"y\" " // status 1
+        "Enter \"n\" "                                // no: "correct the name"
+        "BS BS BS BS BS \"bad\" Enter \"y\" Enter");  // status 2, a key, nothing loaded
+    EXPECT_FALSE(datafiles::offer_load(Y));
+    EXPECT_TRUE(keys_to_type.empty());
+    run("\"n\" \"y\" \"good\" Enter \"y\"");
+    EXPECT_TRUE(datafiles::offer_load(Y));
+    EXPECT_TRUE(keys_to_type.empty());
+    EXPECT_EQ(manipulator::params.r1, 1.2);
+    EXPECT_EQ(count("Are you solving this problem for the first time?"), 2);
+    EXPECT_EQ(count("Do you have a file with your data?"), 2);
+    EXPECT_EQ(count("Enter the name of your file (^1or ^b*^D if you have no file^1):"), 2);
+    EXPECT_EQ(count("Cannot open the file. Correct its name:"), 1);
+    EXPECT_EQ(count("The file named ^b\"other.dat\"^D does not hold your data.\\nCorrect the name "
+                    "of the file:"),
+              1);
+    EXPECT_EQ(count("Correct the name of your file:"), 1);
+    EXPECT_EQ(count("Sorry, your data are damaged. Enter them all again..."), 1);
+    for (const char* russian :
+         {"Вы впервые", "Есть ли", "Введите имя", "Не могу", "Файл с", "Исправьте", "Увы"})
+        EXPECT_EQ(count(russian), 0) << russian;
+}
+
+// The English confirmation of a saved file: a short name on the message's one line, the
+// longest shortened in the middle on a second line; the box inside the screen.
+TEST_P(VariantDialogs, TheEnglishSavedMessageStaysInsideTheScreen) {
+    const EnglishScreens english;
+    const std::string head = "Your data have been saved in the file named";
+    const int max_x = ui::display.max_x, cx = ui::display.centre_x;
+    for (const size_t n : {1, 30, 251}) {
+        std::string name;
+        for (size_t i = 0; i < n; ++i) name += static_cast<char>('a' + i % 26);
+        drawn.emplace();
+        std::string shown_text;
+        at_key_waits(
+            {{static_cast<int>(n) + 4, [&] { shown_text = drawn->placed().back().text; }}});
+        type_keys("\"y\" \"" + name + "\" Enter \"y\" Enter");
+        datafiles::offer_save(7, nullptr, Y);
+        EXPECT_TRUE(keys_to_type.empty()) << n;
+        ASSERT_EQ(shown_text.rfind(head, 0), 0u) << shown_text;
+        int w = 0;
+        for (size_t from = 0; from <= shown_text.size();) {
+            const size_t end = std::min(shown_text.find("\\n", from), shown_text.size());
+            const std::string line = platform::utf8_to_cp866(shown_text.substr(from, end - from));
+            w = std::max(w, text::text_width(line.c_str()));
+            from = end + 2;
+        }
+        EXPECT_GE(cx - w / 2 - 20, 20) << n;
+        EXPECT_LE(cx + w / 2 + 20, max_x - 20) << n;
+        const bool second_line = shown_text.find("\\n") != std::string::npos;
+        const bool whole = shown_text.find(name + ".dat") != std::string::npos;
+        if (n == 1) {
+            EXPECT_TRUE(whole && !second_line) << shown_text;
+        }
+        if (n == 251) {
+            EXPECT_TRUE(!whole && second_line) << shown_text;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, VariantDialogs, ::testing::Values(false, true),

@@ -1,4 +1,5 @@
-// Pictures for review of the individual assignment, on both cards: the data form, each
+// Pictures for review of the individual assignment, on both cards, with Russian and with
+// English screens (these beside the review folder, in review_en): the data form, each
 // message of its value entry, the calculator over the introduction, the comparison screen
 // with the defaults, with group B 6, with an answer that has no finite value and with an
 // angle and omega1 that have a fraction, and the final question.
@@ -11,8 +12,10 @@
 
 using namespace test_support;
 
-TEST(ReviewAssignment, EveryScreenOnBothCards) {
-    const std::filesystem::path review = TAVRO_REVIEW_DIR;
+namespace {
+
+void review_assignment(bool english) {
+    const std::filesystem::path review = std::string(TAVRO_REVIEW_DIR) + (english ? "_en" : "");
     const std::string keys = ASSIGNMENT_PROBLEM +
                              "snap form.png Enter \"6.5\" Enter\n"              // A: no integer
                              "snap message_integer.png BS BS BS \"19\" Enter\n" // out of range
@@ -40,13 +43,24 @@ TEST(ReviewAssignment, EveryScreenOnBothCards) {
     for (const std::string card : {"ega", "hercules"}) {
         const auto dir = review / ("assignment_" + card);
         std::filesystem::create_directories(dir);
-        const auto r = run_program(fresh_dir("assignment_review_" + card),
-                                   std::string(card == "hercules" ? "--hercules " : "") +
-                                       "--headless --seed " + std::to_string(assignment_seed()) +
-                                       " --snap-dir '" + dir.string() + "' --keys keys.txt",
-                                   keys);
+        const auto r = run_program(
+            fresh_dir(std::string("assignment_review_") + (english ? "en_" : "") + card),
+            std::string(card == "hercules" ? "--hercules " : "") + (english ? "--lang en " : "") +
+                "--headless --seed " + std::to_string(assignment_seed()) + " --snap-dir '" +
+                dir.string() + "' --keys keys.txt",
+            keys);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         for (const std::string& name : pictures)
             EXPECT_EQ(png_size(dir / (name + ".png")).first, card == "ega" ? 640u : 720u) << name;
     }
+}
+
+} // namespace
+
+TEST(ReviewAssignment, EveryScreenOnBothCards) {
+    review_assignment(false);
+}
+
+TEST(ReviewAssignment, EveryScreenOnBothCardsInEnglish) {
+    review_assignment(true);
 }

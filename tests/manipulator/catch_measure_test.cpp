@@ -7,6 +7,7 @@
 #include "manipulator/animation.hpp"
 #include "manipulator/params.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "support/english_screens.hpp"
 #include "support/simulation_run.hpp"
 #include "text/strings.hpp"
 #include "video/raster.hpp"
@@ -189,6 +190,32 @@ TEST(CatchMeasure, TheBoxSaysWhetherAndWhenTheLinksLeft) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "Наибольший отход точки C от направляющей^2: ******* м"_cp);
     EXPECT_EQ(lines[3], "Точка C уходит с направляющей при t = 0.25 с^2."_cp);
+}
+
+TEST(CatchMeasure, TheBoxInEnglish) {
+    const EnglishScreens english;
+    CatchMeasure c;
+    c.bound = 0.06;
+    c.tip_gap = 0.0304;
+    c.guide_gap = 0.01949;
+    auto lines = catch_box_lines(c);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Largest deviation of the end of link 3 from gripper M: 0.030 m");
+    EXPECT_EQ(lines[1], "Largest deviation of point C from the guide: 0.019 m");
+    EXPECT_EQ(lines[2], "The links follow the gripper.");
+    c.tip_gap = HUGE_VAL;
+    c.tip_left_at = 0.01134;
+    c.tip_reached = true;
+    c.guide_left_at = 0.25;
+    lines = catch_box_lines(c);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Largest deviation of the end of link 3 from gripper M: ******* m");
+    EXPECT_EQ(lines[2], "Link 3 leaves the gripper at t = 0.01 s.");
+    EXPECT_EQ(lines[3], "Point C leaves the guide at t = 0.25 s.");
+    c.tip_reached = false;
+    lines = catch_box_lines(c);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "The end of link 3 does not reach gripper M.");
 }
 
 TEST(CatchMeasure, ALinksEndThatNeverComesNearMDoesNotReachIt) {

@@ -7,8 +7,11 @@
 #include "manipulator/chart.hpp"
 #include "manipulator/task.hpp"
 #include "platform/cp866.hpp"
+#include "support/english_screens.hpp"
 #include "support/simulation_run.hpp"
+#include "text/markup.hpp"
 #include "text/strings.hpp"
+#include "ui/panels.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -192,6 +195,20 @@ TEST(ResultsTexts, GraphMenuEntriesReadAsOneSentence) {
     current_layout.guide_kind = 5; // along y
     EXPECT_EQ(graph_texts(3).entry,
               std::string("^bП^Dостроить график зависимости  ^bv#<Cy#=(t)"_cp));
+}
+
+TEST(ResultsTexts, TheEnglishEntriesReadAsOneSentenceToo) {
+    start_demonstration(false);
+    const EnglishScreens english;
+    const std::string label = ui::variant_label.get();
+    const GraphTexts g = graph_texts(0);
+    EXPECT_EQ(g.entry, "^bP^Dlot the graph of ^b#w#<1z#=(t)");
+    EXPECT_EQ(g.title, "#w#<1z#=, s#>-1");
+    EXPECT_EQ(g.caption, "Graph of ^D#w#<1z#=(t).^12" + label);
+    EXPECT_EQ(g.caption_half_width, text::text_width(g.caption.c_str()) / 2);
+    EXPECT_EQ(graph_texts(3).title, "v#<Cx#=, m/s");
+    current_layout.guide_kind = 5; // along y
+    EXPECT_EQ(graph_texts(3).entry, "^bP^Dlot the graph of ^bv#<Cy#=(t)");
 }
 
 TEST(ResultsGraphs, MenuPlotsEachGraphAndMovesOn) {

@@ -1,13 +1,17 @@
-// Pictures for review of a run's results on both cards: the progress box, frames 0, 50
+// Pictures for review of a run's results on both cards, with Russian and with English
+// screens (these beside the review folder, in review_en): the progress box, frames 0, 50
 // and 100 of the demonstration, the first and last frame of a variant of each guide kind
 // (1: wheel on a floor, 16: wheel at a wall, 2: slider between horizontal guides, 3:
 // between vertical ones), the question, the graph menu, the four graphs and the table.
 #include "manipulator/results.hpp"
 
 #include "manipulator/task.hpp"
+#include "support/english_screens.hpp"
 #include "support/simulation_run.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <tuple>
 
 using namespace manipulator;
 using namespace test_support;
@@ -29,18 +33,24 @@ void install_page_watch() {
     shown_page = bgi::getvisualpage();
 }
 
-class ReviewResults : public ::testing::TestWithParam<bool> {
+// The card (Hercules or EGA) and the language (English or Russian).
+class ReviewResults : public ::testing::TestWithParam<std::tuple<bool, bool>> {
   protected:
-    void TearDown() override { on_page_change = nullptr; }
-    std::string name(const std::string& what) const {
-        return what + (GetParam() ? "_hercules.png" : "_ega.png");
+    void SetUp() override {
+        if (std::get<1>(GetParam())) english.emplace();
     }
+    void TearDown() override { on_page_change = nullptr; }
+    bool hercules() const { return std::get<0>(GetParam()); }
+    std::string name(const std::string& what) const {
+        return what + (hercules() ? "_hercules.png" : "_ega.png");
+    }
+    std::optional<EnglishScreens> english;
 };
 
 } // namespace
 
 TEST_P(ReviewResults, DemonstrationRun) {
-    start_demonstration(GetParam());
+    start_demonstration(hercules());
     simulate_motion(params, control_program);
     review_picture(name("run_progress"));
     install_page_watch();
@@ -68,7 +78,7 @@ TEST_P(ReviewResults, DemonstrationRun) {
 TEST_P(ReviewResults, GuideKinds) {
     for (int v : {1, 16, 2, 3}) {
         ASSERT_TRUE(
-            start_variant(GetParam(), v,
+            start_variant(hercules(), v,
                           {"#w#<1z#==0.3", "#w#<2z#==-0.4", "#w#<3z#==0.5",
                            guided_along_y(variant_row(v).guide_kind) ? "v#<Cy#==2" : "v#<Cx#==2"}));
         simulate_motion(params, control_program);
@@ -81,5 +91,10 @@ TEST_P(ReviewResults, GuideKinds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, ReviewResults, ::testing::Values(false, true),
-                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
+INSTANTIATE_TEST_SUITE_P(Cards, ReviewResults,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values(false, true)),
+                         [](const auto& tested) {
+                             return std::string(std::get<0>(tested.param) ? "Hercules" : "Ega") +
+                                    (std::get<1>(tested.param) ? "English" : "");
+                         });

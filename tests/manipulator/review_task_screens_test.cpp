@@ -1,23 +1,32 @@
-// Pictures for review of the manipulator task's forms, on both cards: the parameter form,
-// its value entry with each message, the range form, the formula menu with two formulas,
-// the chooser, an error message and the confirmation.
+// Pictures for review of the manipulator task's forms, on both cards, with Russian and with
+// English screens (these beside the review folder, in review_en): the parameter form, its
+// value entry with each message, the range form, the formula menu with two formulas, the
+// chooser, an error message and the confirmation.
 #include "manipulator/task.hpp"
+#include "support/english_screens.hpp"
 #include "support/task_screens.hpp"
 #include "text/strings.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <tuple>
 
 using namespace test_support;
 using namespace text::literals;
 
 namespace {
 
-class ReviewTaskScreens : public ::testing::TestWithParam<bool> {
+// The card (Hercules or EGA) and the language (English or Russian).
+class ReviewTaskScreens : public ::testing::TestWithParam<std::tuple<bool, bool>> {
   protected:
-    void SetUp() override { start_task_screens(GetParam()); }
-    std::string name(const char* what) const {
-        return std::string(what) + (GetParam() ? "_hercules.png" : "_ega.png");
+    void SetUp() override {
+        if (std::get<1>(GetParam())) english.emplace(); // before the screens are set up
+        start_task_screens(std::get<0>(GetParam()));
     }
+    std::string name(const char* what) const {
+        return std::string(what) + (std::get<0>(GetParam()) ? "_hercules.png" : "_ega.png");
+    }
+    std::optional<EnglishScreens> english;
     void snap_at(int wait, const char* what) {
         snaps.push_back({wait, [this, what] { review_picture(name(what)); }});
     }
@@ -60,5 +69,10 @@ TEST_P(ReviewTaskScreens, FormulaMenu) {
     EXPECT_TRUE(ui::task_aborted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, ReviewTaskScreens, ::testing::Values(false, true),
-                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
+INSTANTIATE_TEST_SUITE_P(Cards, ReviewTaskScreens,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values(false, true)),
+                         [](const auto& tested) {
+                             return std::string(std::get<0>(tested.param) ? "Hercules" : "Ega") +
+                                    (std::get<1>(tested.param) ? "English" : "");
+                         });

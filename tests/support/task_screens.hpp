@@ -11,6 +11,7 @@
 #include "manipulator/params.hpp"
 #include "manipulator/task.hpp"
 #include "manipulator/variant_layout.hpp"
+#include "platform/language.hpp"
 #include "platform/trace.hpp"
 #include "support/run_program.hpp"
 #include "support/test_keys.hpp"
@@ -111,9 +112,11 @@ class DrawnTexts {
     std::vector<Placed> placed_;
 };
 
-// Saves the visible page for review.
+// Saves the visible page for review; the English screens' pictures beside the review
+// folder, in review_en.
 inline void review_picture(const std::string& name) {
-    const std::filesystem::path dir = TAVRO_REVIEW_DIR;
+    const std::filesystem::path dir =
+        std::string(TAVRO_REVIEW_DIR) + (platform::english() ? "_en" : "");
     std::filesystem::create_directories(dir);
     platform::write_png((dir / name).string(), platform::capture_page(ui::display.is_hercules, 0));
 }

@@ -718,6 +718,12 @@ int main(int argc, char** argv) {
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         return std::tie(a.key, a.context) < std::tie(b.key, b.context);
     });
+    // An entry given the same in two fragments is one row (differing ones were refused).
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const Row& a, const Row& b) {
+                               return a.key == b.key && a.context == b.context;
+                           }),
+               rows.end());
     std::ostringstream o;
     o << "// Made by tavro_catalogue from the English catalogue (po/en*.po): do not edit.\n"
          "#include \"text/catalogue_table.hpp\"\n"

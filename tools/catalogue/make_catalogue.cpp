@@ -9,8 +9,8 @@
 //
 // Every code page 866 literal ("..."_cp) of the sources that holds a Cyrillic letter must
 // have an entry whose msgid is the literal as written (the same escapes, the same markup)
-// and whose msgstr is not empty (nor marked fuzzy), unless the entry carries the flag
-// "no-translation" (a text that is not shown, or is shown as it is in both languages). An
+// and whose msgstr is not empty (nor marked fuzzy), unless the entry carries the comment
+// "#. no-translation" (a text that is not shown, or is shown as it is in both languages). An
 // entry given twice (in two fragments) must say the same both times. An English text must keep the
 // markup of its Russian one balanced as the Russian keeps it: the highlights, levels
 // (subscripts, superscripts), rules and roots it leaves open at the end of the text and of
@@ -336,15 +336,32 @@ struct Entry {
     bool fuzzy = false;
 };
 
-// One quoted PO string, or nullopt.
+// The byte 4 (a diamond glyph of the code page) separates an entry's context from its text
+// in gettext's files, so a PO file may not hold it: it is written there as that glyph, U+2666.
+constexpr std::string_view DIAMOND = "\u2666";
+
+std::string diamonds_to_bytes(std::string s) {
+    for (size_t at = s.find(DIAMOND); at != std::string::npos; at = s.find(DIAMOND, at + 1))
+        s.replace(at, DIAMOND.size(), "\x04");
+    return s;
+}
+
+std::string bytes_to_diamonds(std::string s) {
+    for (size_t at = s.find('\x04'); at != std::string::npos; at = s.find('\x04', at))
+        s.replace(at, 1, DIAMOND);
+    return s;
+}
+
+// One quoted PO string, or nullopt (a byte 4 in it too: gettext's tools refuse it).
 std::optional<std::string> po_string(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::nullopt;
     std::string out;
-    if (!unescape(s.substr(1, s.size() - 2), out)) return std::nullopt;
-    return out;
+    if (!unescape(s.substr(1, s.size() - 2), out) || out.find('\x04') != std::string::npos)
+        return std::nullopt;
+    return diamonds_to_bytes(out);
 }
 
 void read_po(const std::string& path, const std::string& name, std::vector<Entry>& entries) {
@@ -389,6 +406,13 @@ void read_po(const std::string& path, const std::string& name, std::vector<Entry
             if (have_id) finish();
             if (!open) e.line = n;
             open = true;
+            // The mark of a text that is not translated is a comment for the translator
+            // (#.), which the gettext tools keep; they drop flags (#,) they do not know.
+            if (l.starts_with("#.")) {
+                std::istringstream words{std::string(l.substr(2))};
+                for (std::string word; words >> word;)
+                    if (word == "no-translation") e.no_translation = true;
+            }
             if (l.starts_with("#,")) {
                 std::string flags(l.substr(2));
                 for (char& c : flags)
@@ -396,7 +420,6 @@ void read_po(const std::string& path, const std::string& name, std::vector<Entry
                 std::istringstream f(flags);
                 std::string flag;
                 while (f >> flag) {
-                    if (flag == "no-translation") e.no_translation = true;
                     if (flag == "fuzzy") e.fuzzy = true;
                 }
             }
@@ -442,7 +465,7 @@ void read_po(const std::string& path, const std::string& name, std::vector<Entry
         }
         const auto s = po_string(l);
         if (!s) {
-            fault(where, "a malformed string");
+            fault(where, "a malformed string, or one with the byte 4 (written ♦ in a PO file)");
             continue;
         }
         *target += *s;
@@ -690,7 +713,7 @@ int main(int argc, char** argv) {
         for (const Literal* l : missing) {
             m << "#: " << l->file << ":" << l->line << "\nmsgid \"";
             // A long text is broken after its line feeds, as PO editors break it.
-            const std::string e = escaped(l->bytes);
+            const std::string e = escaped(bytes_to_diamonds(l->bytes));
             if (e.find("\\n") != std::string::npos && e.find("\\n") + 2 < e.size()) {
                 m << "\"\n\"";
                 for (size_t at = 0; at < e.size();) {

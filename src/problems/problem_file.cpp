@@ -197,7 +197,7 @@ std::string say(std::string_view russian, std::string_view english) {
     return std::string(platform::english() ? english : russian);
 }
 // A key or a name quoted as the message's language quotes it.
-std::string quoted(std::string_view s) {
+std::string in_quotes(std::string_view s) {
     return platform::english() ? "\"" + std::string(s) + "\"" : "«" + std::string(s) + "»";
 }
 
@@ -291,7 +291,7 @@ struct Reader {
             const std::string in =
                 where.empty() || !platform::english() ? where : " in " + where.substr(4);
             error(r.begin.line ? r.begin : value.source().begin,
-                  say("неизвестный ключ ", "unknown key ") + quoted(key.str()) + in);
+                  say("неизвестный ключ ", "unknown key ") + in_quotes(key.str()) + in);
         }
     }
 
@@ -317,7 +317,7 @@ struct Reader {
     const toml::node* required(const toml::table& t, std::string_view key, toml::source_position at,
                                const std::string& what) {
         const toml::node* n = t.get(key);
-        if (!n) error(at, say("нет ", "no ") + what + " (" + quoted(key) + ")");
+        if (!n) error(at, say("нет ", "no ") + what + " (" + in_quotes(key) + ")");
         return n;
     }
 
@@ -326,12 +326,12 @@ struct Reader {
                                       int64_t fallback = 0) {
         const toml::node* n = t.get(key);
         if (!n) {
-            if (needed) error(at, say("нет ключа ", "no key ") + quoted(key));
+            if (needed) error(at, say("нет ключа ", "no key ") + in_quotes(key));
             return needed ? std::nullopt : std::optional<int64_t>(fallback);
         }
         const auto* v = n->as_integer();
         if (!v || v->get() < lo || v->get() > hi) {
-            error(*n, quoted(key) + say(": ожидается целое число от ", ": an integer from ") +
+            error(*n, in_quotes(key) + say(": ожидается целое число от ", ": an integer from ") +
                           std::to_string(lo) + say(" до ", " to ") + std::to_string(hi) +
                           say("", " expected"));
             return std::nullopt;
@@ -372,8 +372,8 @@ struct Reader {
     Quantity* declare(const toml::node& n, bool given, const toml::table& t) {
         const auto* s = n.as_string();
         if (!s || s->get().empty()) {
-            error(n,
-                  quoted("name") + say(": ожидается имя величины", ": a quantity's name expected"));
+            error(n, in_quotes("name") +
+                         say(": ожидается имя величины", ": a quantity's name expected"));
             return nullptr;
         }
         Marked m = in_markup(s->get());
@@ -382,12 +382,12 @@ struct Reader {
         const formula::CompileResult r =
             formula::compile(m.text.c_str(), &probe, 0, scratch.data(), 1, 1);
         if (m.bad_column || r.status != formula::PARSE_OK || r.code_length != 1) {
-            error(n, quoted(s->get()) +
+            error(n, in_quotes(s->get()) +
                          say(" не годится в имена величин", " will not do as a quantity's name"));
             return nullptr;
         }
         if (m.text == "#p" || m.text == "^o" || find(m.text)) {
-            error(n, say("имя ", "the name ") + quoted(s->get()) +
+            error(n, say("имя ", "the name ") + in_quotes(s->get()) +
                          say(" объявлено дважды", " is declared twice"));
             return nullptr;
         }
@@ -395,8 +395,8 @@ struct Reader {
         if (const toml::node* place = t.get("slot")) {
             const auto* v = place->as_integer();
             if (!v || v->get() < FIRST_GIVEN_SLOT || v->get() >= MAX_SET_SLOTS) {
-                error(*place, quoted("slot") + say(": ожидается целое число от 2 до 27",
-                                                   ": an integer from 2 to 27 expected"));
+                error(*place, in_quotes("slot") + say(": ожидается целое число от 2 до 27",
+                                                      ": an integer from 2 to 27 expected"));
                 return nullptr;
             }
             if (taken[static_cast<size_t>(v->get())]) {
@@ -442,7 +442,7 @@ struct Reader {
             if (const auto* b = h->as_boolean())
                 q.hidden = b->get();
             else
-                error(*h, quoted("hidden") +
+                error(*h, in_quotes("hidden") +
                               say(": ожидается true или false", ": true or false expected"));
         }
         return &q;
@@ -490,16 +490,16 @@ struct Reader {
             if (const Quantity* q = find(r.error_name)) {
                 if (f.question >= 0 && q->available_from > f.question + 1 && q != f.target)
                     return q->available_from >= HIDDEN_ALWAYS
-                               ? say("имя ", "the name ") + quoted(readable) +
+                               ? say("имя ", "the name ") + in_quotes(readable) +
                                      say(" ученику недоступно", " is not open to the student")
-                               : say("имя ", "the name ") + quoted(readable) +
+                               : say("имя ", "the name ") + in_quotes(readable) +
                                      say(" доступно ученику только с вопроса ",
                                          " is open to the student only from question ") +
                                      std::to_string(q->available_from);
-                return say("величина ", "the quantity ") + quoted(readable) +
+                return say("величина ", "the quantity ") + in_quotes(readable) +
                        say(" ещё не вычислена", " is not computed yet");
             }
-            return say("имя ", "the name ") + quoted(readable) +
+            return say("имя ", "the name ") + in_quotes(readable) +
                    say(" не объявлено", " is not declared");
         }
         return text::readable_text(
@@ -650,7 +650,7 @@ std::optional<int> availability(Reader& r, const toml::node* n, int fallback) {
     if (const auto* s = n->as_string(); s && s->get() == "never") return HIDDEN_ALWAYS;
     if (const auto* i = n->as_integer(); i && i->get() >= 1 && i->get() <= MAX_QUESTIONS)
         return static_cast<int>(i->get());
-    r.error(*n, quoted("available_from") +
+    r.error(*n, in_quotes("available_from") +
                     say(": ожидается номер вопроса от 1 до 5 или \"never\"",
                         ": a question number from 1 to 5 or \"never\" expected"));
     return std::nullopt;
@@ -703,8 +703,9 @@ void Reader::read(const toml::table& root) {
                 else if (s && s->get() == "right")
                     draft.notice = Notice::Right;
                 else if (!s || s->get() != "none")
-                    error(*m, quoted("notice") + say(": ожидается \"none\", \"left\" или \"right\"",
-                                                     ": \"none\", \"left\" or \"right\" expected"));
+                    error(*m,
+                          in_quotes("notice") + say(": ожидается \"none\", \"left\" или \"right\"",
+                                                    ": \"none\", \"left\" or \"right\" expected"));
             }
         } else {
             error(*n, say("[animation] должен быть разделом", "[animation] must be a section"));
@@ -723,7 +724,7 @@ void Reader::read(const toml::table& root) {
             const auto at = n->source().begin;
             if (const toml::node* s =
                     required(*t, "statement", at, say("условия задачи", "statement"))) {
-                read_statement(*s, p.statement, quoted("statement"),
+                read_statement(*s, p.statement, in_quotes("statement"),
                                say("условие", "the statement"),
                                say("строка условия", "statement line"), false);
             }
@@ -733,24 +734,24 @@ void Reader::read(const toml::table& root) {
                 given_keys[k] = g != nullptr;
                 if (!g) {
                     if (k == 0)
-                        error(at, say("нет строки данных (", "no given data (") + quoted("given") +
-                                      ")");
+                        error(at, say("нет строки данных (", "no given data (") +
+                                      in_quotes("given") + ")");
                     continue;
                 }
-                auto text = text_of(*g, quoted(GIVEN_KEYS[k]));
+                auto text = text_of(*g, in_quotes(GIVEN_KEYS[k]));
                 if (!text) continue;
                 if (layout)
                     fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
-                         say("строка данных ", "given data line ") + quoted(GIVEN_KEYS[k]));
+                         say("строка данных ", "given data line ") + in_quotes(GIVEN_KEYS[k]));
                 given[k] = hold(std::move(*text));
             }
             // The line under the final given data: the drawing finds it by the variant.
             if (const toml::node* note = t->get("final_note")) {
                 final_note = true;
-                if (auto text = text_of(*note, quoted("final_note"))) {
+                if (auto text = text_of(*note, in_quotes("final_note"))) {
                     if (layout)
                         fits(*note, *text, layout->given_box.x2 - layout->given_x - 5,
-                             say("строка ", "line ") + quoted("final_note"));
+                             say("строка ", "line ") + in_quotes("final_note"));
                     p.final_notes.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
                     p.final_notes.back() = hold(std::move(*text));
                 }
@@ -778,8 +779,9 @@ void Reader::read(const toml::table& root) {
                 else if (v && v->get() == "none")
                     s.panel = PanelLabel::None;
                 else if (!v || v->get() != "right")
-                    error(*m, quoted("panel") + say(": ожидается \"left\", \"right\" или \"none\"",
-                                                    ": \"left\", \"right\" or \"none\" expected"));
+                    error(*m,
+                          in_quotes("panel") + say(": ожидается \"left\", \"right\" или \"none\"",
+                                                   ": \"left\", \"right\" or \"none\" expected"));
             }
             if (auto v = integer_of(*t, "result_offset", 12, 60, at, false, 35))
                 s.result_offset = static_cast<int16_t>(*v);
@@ -791,7 +793,7 @@ void Reader::read(const toml::table& root) {
                 if (const auto* b = m->as_boolean())
                     s.result_strip = b->get();
                 else
-                    error(*m, quoted("result_strip") +
+                    error(*m, in_quotes("result_strip") +
                                   say(": ожидается true или false", ": true or false expected"));
             }
         } else {
@@ -806,8 +808,8 @@ void Reader::read(const toml::table& root) {
                 if (const auto* v = m->as_string(); v && !v->get().empty())
                     draft.record_set = v->get();
                 else
-                    error(*m, quoted("set") + say(": ожидается имя набора вопросов",
-                                                  ": a question set's name expected"));
+                    error(*m, in_quotes("set") + say(": ожидается имя набора вопросов",
+                                                     ": a question set's name expected"));
             }
             if (auto v = integer_of(*t, "type", 0, 99, n->source().begin, false, 0))
                 draft.type = static_cast<int8_t>(*v);
@@ -817,8 +819,8 @@ void Reader::read(const toml::table& root) {
                     draft.versioned = true;
                     draft.version = v->get() == "left" ? LEFT_VERSION : RIGHT_VERSION;
                 } else {
-                    error(*m, quoted("version") + say(": ожидается \"left\" или \"right\"",
-                                                      ": \"left\" or \"right\" expected"));
+                    error(*m, in_quotes("version") + say(": ожидается \"left\" или \"right\"",
+                                                         ": \"left\" or \"right\" expected"));
                 }
             }
         } else {
@@ -904,7 +906,7 @@ void Reader::read_english(const toml::table& root) {
     const auto at = n->source().begin;
     if (const toml::node* s =
             required(*t, "statement", at, say("английского условия задачи", "English statement")))
-        read_statement(*s, p.statement_en, quoted("statement") + say(" в [en]", " in [en]"),
+        read_statement(*s, p.statement_en, in_quotes("statement") + say(" в [en]", " in [en]"),
                        say("английское условие", "the English statement"),
                        say("строка английского условия", "English statement line"), true);
     const char* given[3] = {nullptr, nullptr, nullptr};
@@ -914,35 +916,35 @@ void Reader::read_english(const toml::table& root) {
         if (!g) {
             if (given_keys[k])
                 error(at, say("нет английской строки данных (", "no English given data (") +
-                              quoted(key) + say(" в [en])", " in [en])"));
+                              in_quotes(key) + say(" в [en])", " in [en])"));
             continue;
         }
         if (!given_keys[k]) {
-            error(*g, quoted(key) + say(" в [en]: в [page] такой строки нет",
-                                        " in [en]: [page] has no such line"));
+            error(*g, in_quotes(key) + say(" в [en]: в [page] такой строки нет",
+                                           " in [en]: [page] has no such line"));
             continue;
         }
-        auto text = english_text_of(*g, quoted(key) + say(" в [en]", " in [en]"));
+        auto text = english_text_of(*g, in_quotes(key) + say(" в [en]", " in [en]"));
         if (!text) continue;
         if (layout)
             fits(*g, *text, layout->given_box.x2 - layout->given_x - 5,
-                 say("английская строка данных ", "English given data line ") + quoted(key));
+                 say("английская строка данных ", "English given data line ") + in_quotes(key));
         given[k] = hold(std::move(*text));
     }
     if (const toml::node* note = t->get("final_note")) {
         if (!final_note) {
-            error(*note, quoted("final_note") + say(" в [en]: в [page] такой строки нет",
-                                                    " in [en]: [page] has no such line"));
-        } else if (auto text =
-                       english_text_of(*note, quoted("final_note") + say(" в [en]", " in [en]"))) {
+            error(*note, in_quotes("final_note") + say(" в [en]: в [page] такой строки нет",
+                                                       " in [en]: [page] has no such line"));
+        } else if (auto text = english_text_of(*note, in_quotes("final_note") +
+                                                          say(" в [en]", " in [en]"))) {
             if (layout)
                 fits(*note, *text, layout->given_box.x2 - layout->given_x - 5,
-                     say("английская строка ", "English line ") + quoted("final_note"));
+                     say("английская строка ", "English line ") + in_quotes("final_note"));
             p.final_notes_en.assign(static_cast<size_t>(figure_variant(root)) + 1, nullptr);
             p.final_notes_en.back() = hold(std::move(*text));
         }
     } else if (final_note) {
-        error(at, say("нет английской строки ", "no English line ") + quoted("final_note") +
+        error(at, say("нет английской строки ", "no English line ") + in_quotes("final_note") +
                       say(" в [en]", " in [en]"));
     }
 
@@ -994,11 +996,11 @@ void Reader::read_english(const toml::table& root) {
             result =
                 english_text_of(*r, say("английская строка результата", "English result line"));
         } else if (q.result && has_cyrillic(q.result)) {
-            error(where, say("строка результата вопроса ", "the result line of question ") +
-                             number +
-                             say(" с русскими словами: нужна английская (",
-                                 " has Russian words: it needs an English one (") +
-                             quoted("result") + say(" в [[en.question]])", " in [[en.question]])"));
+            error(where,
+                  say("строка результата вопроса ", "the result line of question ") + number +
+                      say(" с русскими словами: нужна английская (",
+                          " has Russian words: it needs an English one (") +
+                      in_quotes("result") + say(" в [[en.question]])", " in [[en.question]])"));
         } else if (q.result) {
             result = q.result;
         }
@@ -1047,7 +1049,8 @@ void Reader::read_given(const toml::table& root) {
                               "range: \"min\" and \"max\" needed (or \"scale\" and \"offset\")"));
                 ok = false;
             } else {
-                const auto a = number_of(*lo, quoted("min")), b = number_of(*hi, quoted("max"));
+                const auto a = number_of(*lo, in_quotes("min")),
+                           b = number_of(*hi, in_quotes("max"));
                 if (a && b && !(*a < *b)) {
                     error(*hi, *a == *b ? say("пустой диапазон: «max» равно «min»",
                                               "empty range: \"max\" equals \"min\"")
@@ -1066,12 +1069,12 @@ void Reader::read_given(const toml::table& root) {
                 }
             }
         } else if (scale) {
-            const auto d = number_of(*scale, quoted("scale"));
+            const auto d = number_of(*scale, in_quotes("scale"));
             const auto o =
-                offset ? number_of(*offset, quoted("offset")) : std::optional<double>(0.0);
+                offset ? number_of(*offset, in_quotes("offset")) : std::optional<double>(0.0);
             if (d && !(*d > 0 && std::isfinite(*d))) {
-                error(*scale, quoted("scale") + say(": ожидается положительное число",
-                                                    ": a positive number expected"));
+                error(*scale, in_quotes("scale") + say(": ожидается положительное число",
+                                                       ": a positive number expected"));
                 ok = false;
             } else if (d && o && std::isfinite(*o)) {
                 r.divisor = *d;
@@ -1141,7 +1144,7 @@ void Reader::check_draws(
     for (const auto& [q, node] : formulas) {
         const auto f = failed.find(q);
         if (f == failed.end() || f->second.count * 10 <= DRAWS_CHECKED) continue;
-        error(*node, quoted(q->readable) +
+        error(*node, in_quotes(q->readable) +
                          say(" не вычисляется (не конечное число) в ",
                              " is not computed (not a finite number) in ") +
                          std::to_string(f->second.count) + say(" выборках из ", " draws of ") +
@@ -1210,8 +1213,8 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
             if (const toml::node* again = t.get("replaces")) {
                 const auto* b = again->as_boolean();
                 if (!b)
-                    r.error(*again, quoted("replaces") + say(": ожидается true или false",
-                                                             ": true or false expected"));
+                    r.error(*again, in_quotes("replaces") + say(": ожидается true или false",
+                                                                ": true or false expected"));
                 replacing = b && b->get();
             }
             Quantity* q = nullptr;
@@ -1219,7 +1222,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
                 const auto* written = n ? n->as_string() : nullptr;
                 q = written ? r.find(in_markup(written->get()).text) : nullptr;
                 if (n && !q)
-                    r.error(*n, quoted("replaces") +
+                    r.error(*n, in_quotes("replaces") +
                                     say(": такой величины выше нет", ": no such quantity above"));
             } else {
                 q = n ? r.declare(*n, false, t) : nullptr;
@@ -1303,7 +1306,7 @@ ReadResult read_problem_file(std::string_view source, const std::string& name) {
         } else {
             if (!reference)
                 r.error(at, say("нет формулы ответа вопроса ", "no answer formula of question ") +
-                                number + " (" + quoted("reference") + ")");
+                                number + " (" + in_quotes("reference") + ")");
             q = asks ? r.declare(*asks, false, t) : nullptr;
             if (q)
                 if (auto a = availability(r, t.get("available_from"), i + 2))

@@ -3,8 +3,10 @@
 // round them included, so that no text runs over the frame or the edge of its box or strip,
 // nor over another text; and no text drawn is Cyrillic. The screens: the student's box,
 // the main menu and the sub-menu with their welcome pages, the help menu, its nine pages and
-// the farewell, the calculator with a formula error, its confirmation and its result, and
-// the value entry's three messages.
+// the farewell, the calculator with a formula error, its confirmation and its result, the
+// value entry's three messages, and every textbook problem's screens: its page, the panels'
+// given data, the question boxes, a reproach with its hint, a praise, the result rows under
+// the figure and the closing box.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "app/main_loop.hpp"
@@ -15,8 +17,16 @@
 #include "manipulator/params.hpp"
 #include "platform/cp866.hpp"
 #include "platform/language.hpp"
+#include "problems/hints.hpp"
+#include "problems/problem_list.hpp"
+#include "problems/problem_run.hpp"
+#include "problems/questions.hpp"
+#include "support/english_screens.hpp"
+#include "support/problem_cards.hpp"
+#include "support/problem_seeds.hpp"
 #include "support/task_screens.hpp"
 #include "support/test_keys.hpp"
+#include "support/text_placement_check.hpp"
 #include "text/markup.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
@@ -26,6 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +211,89 @@ TEST_P(EnglishLayout, TheCalculatorAndTheValueEntry) {
                       "The value is out of the permitted range", "Invalid real number",
                       "Type the value"});
 }
+
+namespace {
+
+// Right answers to a problem's first question, the same in both languages.
+const std::map<int, const char*> FIRST_ANSWERS = {
+    {12, "\"u/(2 sin \" F3 \"a)\""}, {23, "\"u b/a\""},          {2, "\"u r sqrt 2/(R + r)\""},
+    {21, "\"u/tg \" F3 \"b\""},      {16, "\"u tg \" F3 \"g\""}, {15, "\"u/a\""},
+};
+
+// Problem p through the whole run with hints: the greeting, the page, the animation and its
+// notice; where the first question's answer is known, that answer with the wrong sign (a
+// reproach with its hint, which stands until its key), then mended (a praise); every
+// question left skipped with the hidden key, so that every result row is drawn; the closing
+// box and the farewell.
+void run_problem_with_hints(bool herc, int p, const TextPlacementCheck& check) {
+    start_problem_cards(herc);
+    manipulator::init_formula_variables();
+    manipulator::set_default_params();
+    const problems::ProblemEntry& e = problems::problem_entry(p);
+    const problems::QuestionSet set = problems::make_question_set(e.set, e.type, e.version);
+    std::string keys = "Enter Enter Enter ";
+    if (e.notice != problems::Notice::None) keys += "Enter ";
+    int left = set.question_count;
+    if (const auto known = FIRST_ANSWERS.find(p); known != FIRST_ANSWERS.end()) {
+        keys += "\"-\" " + std::string(known->second) + " Enter Enter Enter Home Del Enter Enter ";
+        --left;
+    }
+    keys += "C-F7";
+    for (int q = 0; q < left; ++q) keys += " Esc";
+    keys += " Enter Enter";
+    type_keys(keys);
+    platform::seed_random(seed_for_problem(p));
+    try {
+        problems::run_textbook_problem();
+    } catch (const std::exception& x) {
+        const std::string& d = check.drawn;
+        ADD_FAILURE() << "problem " << p << ": " << x.what() << " after "
+                      << d.substr(d.size() > 600 ? d.size() - 600 : 0);
+    }
+    keys_to_type.clear(); // the Escs a problem asking fewer questions leaves
+}
+
+class EnglishProblemLayout : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { problems::hints_enabled = true; }
+    void TearDown() override { problems::hints_enabled = false; }
+};
+
+} // namespace
+
+// Each problem's screens with Russian texts, then with English ones. Every fault of the
+// English screens fails but one the Russian screens have too, with the same text in the same
+// place (the symbols the two share); every Cyrillic text fails.
+TEST_P(EnglishProblemLayout, EveryTextbookProblem) {
+    const bool herc = GetParam();
+    for (int p = 1; p <= problems::PROBLEM_COUNT; ++p) {
+        std::set<std::string> russian;
+        {
+            TextPlacementCheck check;
+            run_problem_with_hints(herc, p, check);
+            for (const TextPlacementCheck::Fault& f : check.faults)
+                if (!f.placed.empty()) russian.insert(f.placed);
+        }
+        const EnglishScreens english;
+        TextPlacementCheck check;
+        run_problem_with_hints(herc, p, check);
+        for (const char* piece : {"Dear colleague", "Given", "Press any key", "Type an expression",
+                                  "You have passed this test", "Good luck"})
+            EXPECT_NE(check.drawn.find(piece), std::string::npos)
+                << "problem " << p << ": " << piece;
+        if (FIRST_ANSWERS.count(p)) { // the reproach's hint
+            EXPECT_NE(check.drawn.find("Check the sign of the answer"), std::string::npos)
+                << "problem " << p;
+        }
+        EXPECT_GT(check.texts, 20) << "problem " << p;
+        for (const TextPlacementCheck::Fault& f : check.faults)
+            if (f.placed.empty() || russian.count(f.placed) == 0)
+                ADD_FAILURE() << "problem " << p << ": " << f.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, EnglishProblemLayout, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "EGA"; });
 
 INSTANTIATE_TEST_SUITE_P(Cards, EnglishLayout, ::testing::Values(false, true),
                          [](const auto& card) { return card.param ? "Hercules" : "EGA"; });

@@ -67,9 +67,8 @@ void draw_panel_popup_and_field_box() {
                    text::tr("Хотите ли Вы сохранить свои данные^3?"_cp), 2, 1, 11, 1, question);
         video::frame_light_colour = 15;
         open_field_box({100, 200, 540, 240}, {115, 212},
-                       english ? "Enter the number of the variant:"
-                               : "Введите номер варианта^2:"_cp,
-                       {2, 1, 11, 1}, {330, 210, 420, 226}, true, field);
+                       english ? "Variant number:" : "Введите номер варианта^2:"_cp, {2, 1, 11, 1},
+                       {330, 210, 420, 226}, true, field);
         const auto path = dir / (herc ? "ui_hercules.png" : "ui_ega.png");
         ASSERT_TRUE(platform::write_png(path.string(), platform::capture_page(herc, 0)));
     }

@@ -214,10 +214,40 @@ TEST_P(EnglishLayout, TheCalculatorAndTheValueEntry) {
 
 namespace {
 
-// Right answers to a problem's first question, the same in both languages.
-const std::map<int, const char*> FIRST_ANSWERS = {
-    {12, "\"u/(2 sin \" F3 \"a)\""}, {23, "\"u b/a\""},          {2, "\"u r sqrt 2/(R + r)\""},
-    {21, "\"u/tg \" F3 \"b\""},      {16, "\"u tg \" F3 \"g\""}, {15, "\"u/a\""},
+// Right answers to a problem's first question, the same in both languages (24 and 26, whose
+// first answer is 0, have no answer of the other sign).
+const std::string KEYS_ALPHA = "F3 \"a\"", KEYS_BETA = "F3 \"b\"", KEYS_GAMMA = "F3 \"g\"";
+const std::string FIRST_SPOOL_R = "\"u R sqrt 2/(R + r)\"",
+                  FIRST_SPOOL_r = "\"u r sqrt 2/(R + r)\"";
+const std::string FIRST_CRANK_A = "\"u/(2 sin \" " + KEYS_ALPHA + " \")\"",
+                  FIRST_CRANK_B = "\"u/(2 sin \" " + KEYS_BETA + " \")\"";
+const std::string FIRST_SLIDER_A = "\"u/tg \" " + KEYS_ALPHA,
+                  FIRST_SLIDER_B = "\"u/tg \" " + KEYS_BETA;
+const std::map<int, std::string> FIRST_ANSWERS = {
+    {1, "\"u R sqrt 2/(R - r)\""},
+    {2, FIRST_SPOOL_r},
+    {3, FIRST_SLIDER_A},
+    {4, FIRST_SPOOL_R},
+    {5, FIRST_SPOOL_R},
+    {6, "\"u\""},
+    {7, "\"u/sqrt(a a + b b)\""},
+    {8, "\"u/b\""},
+    {9, FIRST_SPOOL_r},
+    {10, FIRST_SPOOL_r},
+    {11, "\"u\""},
+    {12, FIRST_CRANK_A},
+    {13, FIRST_CRANK_B},
+    {14, "\"u/sqrt(a a + b b)\""},
+    {15, "\"u/a\""},
+    {16, "\"u tg \" " + KEYS_GAMMA},
+    {17, "\"u cos \" " + KEYS_GAMMA},
+    {18, FIRST_CRANK_B},
+    {19, FIRST_CRANK_B},
+    {20, FIRST_SLIDER_A},
+    {21, FIRST_SLIDER_B},
+    {22, FIRST_SLIDER_B},
+    {23, "\"u b/a\""},
+    {25, "\"u a/b\""},
 };
 
 // Problem p through the whole run with hints: the greeting, the page, the animation and its
@@ -235,7 +265,7 @@ void run_problem_with_hints(bool herc, int p, const TextPlacementCheck& check) {
     if (e.notice != problems::Notice::None) keys += "Enter ";
     int left = set.question_count;
     if (const auto known = FIRST_ANSWERS.find(p); known != FIRST_ANSWERS.end()) {
-        keys += "\"-\" " + std::string(known->second) + " Enter Enter Enter Home Del Enter Enter ";
+        keys += "\"-\" " + known->second + " Enter Enter Enter Home Del Enter Enter ";
         --left;
     }
     keys += "C-F7";
@@ -281,9 +311,10 @@ TEST_P(EnglishProblemLayout, EveryTextbookProblem) {
                                   "You have passed this test", "Good luck"})
             EXPECT_NE(check.drawn.find(piece), std::string::npos)
                 << "problem " << p << ": " << piece;
-        if (FIRST_ANSWERS.count(p)) { // the reproach's hint
+        if (FIRST_ANSWERS.count(p)) { // the reproach's hint, and the praise of the mended answer
             EXPECT_NE(check.drawn.find("Check the sign of the answer"), std::string::npos)
                 << "problem " << p;
+            EXPECT_NE(check.drawn.find("^3!^11"), std::string::npos) << "problem " << p;
         }
         EXPECT_GT(check.texts, 20) << "problem " << p;
         for (const TextPlacementCheck::Fault& f : check.faults)

@@ -3,8 +3,10 @@
 // round them included, so that no text runs over the frame or the edge of its box or strip,
 // nor over another text; and no text drawn is Cyrillic. The screens: the student's box,
 // the main menu and the sub-menu with their welcome pages, the help menu, its nine pages and
-// the farewell, the calculator with a formula error, its confirmation and its result, and
-// the value entry's three messages.
+// the farewell, the calculator with a formula error, its confirmation and its result, the
+// value entry's three messages, and every textbook problem's screens: its page, the panels'
+// given data, the question boxes, a reproach with its hint, a praise, the result rows under
+// the figure and the closing box.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "app/main_loop.hpp"
@@ -15,8 +17,16 @@
 #include "manipulator/params.hpp"
 #include "platform/cp866.hpp"
 #include "platform/language.hpp"
+#include "problems/hints.hpp"
+#include "problems/problem_list.hpp"
+#include "problems/problem_run.hpp"
+#include "problems/questions.hpp"
+#include "support/english_screens.hpp"
+#include "support/problem_cards.hpp"
+#include "support/problem_seeds.hpp"
 #include "support/task_screens.hpp"
 #include "support/test_keys.hpp"
+#include "support/text_placement_check.hpp"
 #include "text/markup.hpp"
 #include "video/raster.hpp"
 #include "video/video_state.hpp"
@@ -26,6 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +211,120 @@ TEST_P(EnglishLayout, TheCalculatorAndTheValueEntry) {
                       "The value is out of the permitted range", "Invalid real number",
                       "Type the value"});
 }
+
+namespace {
+
+// Right answers to a problem's first question, the same in both languages (24 and 26, whose
+// first answer is 0, have no answer of the other sign).
+const std::string KEYS_ALPHA = "F3 \"a\"", KEYS_BETA = "F3 \"b\"", KEYS_GAMMA = "F3 \"g\"";
+const std::string FIRST_SPOOL_R = "\"u R sqrt 2/(R + r)\"",
+                  FIRST_SPOOL_r = "\"u r sqrt 2/(R + r)\"";
+const std::string FIRST_CRANK_A = "\"u/(2 sin \" " + KEYS_ALPHA + " \")\"",
+                  FIRST_CRANK_B = "\"u/(2 sin \" " + KEYS_BETA + " \")\"";
+const std::string FIRST_SLIDER_A = "\"u/tg \" " + KEYS_ALPHA,
+                  FIRST_SLIDER_B = "\"u/tg \" " + KEYS_BETA;
+const std::map<int, std::string> FIRST_ANSWERS = {
+    {1, "\"u R sqrt 2/(R - r)\""},
+    {2, FIRST_SPOOL_r},
+    {3, FIRST_SLIDER_A},
+    {4, FIRST_SPOOL_R},
+    {5, FIRST_SPOOL_R},
+    {6, "\"u\""},
+    {7, "\"u/sqrt(a a + b b)\""},
+    {8, "\"u/b\""},
+    {9, FIRST_SPOOL_r},
+    {10, FIRST_SPOOL_r},
+    {11, "\"u\""},
+    {12, FIRST_CRANK_A},
+    {13, FIRST_CRANK_B},
+    {14, "\"u/sqrt(a a + b b)\""},
+    {15, "\"u/a\""},
+    {16, "\"u tg \" " + KEYS_GAMMA},
+    {17, "\"u cos \" " + KEYS_GAMMA},
+    {18, FIRST_CRANK_B},
+    {19, FIRST_CRANK_B},
+    {20, FIRST_SLIDER_A},
+    {21, FIRST_SLIDER_B},
+    {22, FIRST_SLIDER_B},
+    {23, "\"u b/a\""},
+    {25, "\"u a/b\""},
+};
+
+// Problem p through the whole run with hints: the greeting, the page, the animation and its
+// notice; where the first question's answer is known, that answer with the wrong sign (a
+// reproach with its hint, which stands until its key), then mended (a praise); every
+// question left skipped with the hidden key, so that every result row is drawn; the closing
+// box and the farewell.
+void run_problem_with_hints(bool herc, int p, const TextPlacementCheck& check) {
+    start_problem_cards(herc);
+    manipulator::init_formula_variables();
+    manipulator::set_default_params();
+    const problems::ProblemEntry& e = problems::problem_entry(p);
+    const problems::QuestionSet set = problems::make_question_set(e.set, e.type, e.version);
+    std::string keys = "Enter Enter Enter ";
+    if (e.notice != problems::Notice::None) keys += "Enter ";
+    int left = set.question_count;
+    if (const auto known = FIRST_ANSWERS.find(p); known != FIRST_ANSWERS.end()) {
+        keys += "\"-\" " + known->second + " Enter Enter Enter Home Del Enter Enter ";
+        --left;
+    }
+    keys += "C-F7";
+    for (int q = 0; q < left; ++q) keys += " Esc";
+    keys += " Enter Enter";
+    type_keys(keys);
+    platform::seed_random(seed_for_problem(p));
+    try {
+        problems::run_textbook_problem();
+    } catch (const std::exception& x) {
+        const std::string& d = check.drawn;
+        ADD_FAILURE() << "problem " << p << ": " << x.what() << " after "
+                      << d.substr(d.size() > 600 ? d.size() - 600 : 0);
+    }
+    keys_to_type.clear(); // the Escs a problem asking fewer questions leaves
+}
+
+class EnglishProblemLayout : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { problems::hints_enabled = true; }
+    void TearDown() override { problems::hints_enabled = false; }
+};
+
+} // namespace
+
+// Each problem's screens with Russian texts, then with English ones. Every fault of the
+// English screens fails but one the Russian screens have too, with the same text in the same
+// place (the symbols the two share); every Cyrillic text fails.
+TEST_P(EnglishProblemLayout, EveryTextbookProblem) {
+    const bool herc = GetParam();
+    for (int p = 1; p <= problems::PROBLEM_COUNT; ++p) {
+        std::set<std::string> russian;
+        {
+            TextPlacementCheck check;
+            run_problem_with_hints(herc, p, check);
+            for (const TextPlacementCheck::Fault& f : check.faults)
+                if (!f.placed.empty()) russian.insert(f.placed);
+        }
+        const EnglishScreens english;
+        TextPlacementCheck check;
+        run_problem_with_hints(herc, p, check);
+        for (const char* piece : {"Dear colleague", "Given", "Press any key", "Type an expression",
+                                  "You have passed this test", "Good luck"})
+            EXPECT_NE(check.drawn.find(piece), std::string::npos)
+                << "problem " << p << ": " << piece;
+        if (FIRST_ANSWERS.count(p)) { // the reproach's hint, and the praise of the mended answer
+            EXPECT_NE(check.drawn.find("Check the sign of the answer"), std::string::npos)
+                << "problem " << p;
+            EXPECT_NE(check.drawn.find("^3!^11"), std::string::npos) << "problem " << p;
+        }
+        EXPECT_GT(check.texts, 20) << "problem " << p;
+        for (const TextPlacementCheck::Fault& f : check.faults)
+            if (f.placed.empty() || russian.count(f.placed) == 0)
+                ADD_FAILURE() << "problem " << p << ": " << f.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, EnglishProblemLayout, ::testing::Values(false, true),
+                         [](const auto& card) { return card.param ? "Hercules" : "EGA"; });
 
 INSTANTIATE_TEST_SUITE_P(Cards, EnglishLayout, ::testing::Values(false, true),
                          [](const auto& card) { return card.param ? "Hercules" : "EGA"; });

@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
-TEST(ReviewCalculator, ResultBox) {
+namespace {
+
+// The result box of two times pi, in the review folder of the screens' language.
+void draw_result_box(const std::filesystem::path& dir) {
     test_support::start_test_ui(false);
     ui::display.is_hercules = false;
     ui::display.max_x = 639;
@@ -24,7 +27,6 @@ TEST(ReviewCalculator, ResultBox) {
     manipulator::init_formula_variables();
     manipulator::set_default_params();
     video::fill_rect(0, 0, 639, 349, 6); // the form behind
-    const std::filesystem::path dir = TAVRO_REVIEW_DIR;
     std::filesystem::create_directories(dir);
     int waits = 0;
     test_support::on_key_wait = [&] {
@@ -40,12 +42,19 @@ TEST(ReviewCalculator, ResultBox) {
     EXPECT_TRUE(std::filesystem::exists(dir / "calculator.png"));
 }
 
-// The same in English, on both cards, beside the Russian pictures (review_en): the entry
-// with an unknown variable's message, the confirmation and the result box.
+} // namespace
+
+TEST(ReviewCalculator, ResultBox) {
+    draw_result_box(TAVRO_REVIEW_DIR);
+}
+
+// The same in English, on both cards, beside the Russian pictures (review_en): the result
+// box under the Russian picture's name, the entry with an unknown variable's message, the
+// confirmation and the result box.
 TEST(ReviewCalculator, InEnglish) {
     platform::set_language(platform::Language::English);
     const std::filesystem::path dir = std::string(TAVRO_REVIEW_DIR) + "_en";
-    std::filesystem::create_directories(dir);
+    draw_result_box(dir);
     for (const bool herc : {false, true}) {
         test_support::start_test_ui(herc);
         ui::display.is_hercules = herc;

@@ -1,4 +1,5 @@
-// Pictures for review of the figures of all 26 problems, written to the review folder: the
+// Pictures for review of the figures of all 26 problems, written to the review folder (in
+// English beside it, review_en): the
 // problem page, the starting picture, the middle of the motion and the final picture on
 // EGA, and the starting and the final picture on Hercules.
 #include "app/dialog_settings.hpp"
@@ -8,8 +9,10 @@
 #include "problems/catalogue.hpp"
 #include "problems/problem_run.hpp"
 #include "problems/questions.hpp"
+#include "support/english_screens.hpp"
 #include "support/problem_cards.hpp"
 #include "support/test_keys.hpp"
+#include "text/catalogue.hpp"
 #include "text/markup.hpp"
 #include "text/strings.hpp"
 #include "ui/popups.hpp"
@@ -26,7 +29,7 @@ using namespace text::literals;
 namespace {
 
 std::filesystem::path review_dir(bool herc) {
-    return std::filesystem::path(TAVRO_REVIEW_DIR) / (herc ? "figures_hercules" : "figures_ega");
+    return review_folder() / (herc ? "figures_hercules" : "figures_ega");
 }
 
 void save_page(bool herc, int page, const std::string& name) {
@@ -34,10 +37,11 @@ void save_page(bool herc, int page, const std::string& name) {
                         platform::capture_page(herc, page));
 }
 
-class ReviewFigures : public ::testing::TestWithParam<bool> {
+class ReviewFigures : public ::testing::TestWithParam<CardAndLanguage> {
   protected:
+    const EnglishWhenAsked language{GetParam().english}; // before the screens are set up
     void SetUp() override {
-        const bool herc = GetParam();
+        const bool herc = GetParam().herc;
         start_problem_cards(herc);
         if (!herc) {
             bgi::setpalette(11, 31);
@@ -50,7 +54,7 @@ class ReviewFigures : public ::testing::TestWithParam<bool> {
 } // namespace
 
 TEST_P(ReviewFigures, EveryProblemsFigure) {
-    const bool herc = GetParam();
+    const bool herc = GetParam().herc;
     for (int p = 1; p <= PROBLEM_COUNT; ++p) {
         const ProblemEntry& e = CATALOGUE[static_cast<size_t>(p - 1)];
         const std::string name = "problem" + std::to_string(p);
@@ -64,7 +68,7 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
         draw_figure_frame(e.figure, e.variant, FRAME_START, e.frames, tables);
         save_page(herc, 1, name + "_frame0");
         { // with the "press any key" box where the run shows it
-            const char* prompt = "Нажмите какую-либо клавишу"_cp;
+            const char* prompt = text::tr("Нажмите какую-либо клавишу"_cp);
             const int max_x = ui::display.max_x;
             const int x1 = max_x / 2 - text::text_width(prompt) / 2 - 20, y = key_box_row(e);
             ui::SavedArea slot;
@@ -86,11 +90,12 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
                 const QuestionSet set = make_question_set(e.set, e.type, e.version);
                 int widest = 0;
                 for (int q = 1; q < set.question_count; ++q)
-                    if (text::text_width(set.questions[static_cast<size_t>(q)].text) >
-                        text::text_width(set.questions[static_cast<size_t>(widest)].text))
+                    if (text::text_width(question_text(set.questions[static_cast<size_t>(q)])) >
+                        text::text_width(question_text(set.questions[static_cast<size_t>(widest)])))
                         widest = q;
                 const int y = set.question_top >= 0 ? set.question_top : ui::display.centre_y + 13;
-                show_question_box(y, set.questions[static_cast<size_t>(widest)].text, set.panel);
+                show_question_box(y, question_text(set.questions[static_cast<size_t>(widest)]),
+                                  set.panel);
                 save_page(herc, page, name + "_final_question");
             }
         }
@@ -99,5 +104,10 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FigureCards, ReviewFigures, ::testing::Values(false, true),
-                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
+// The English pictures beside the Russian ones, under the same names.
+INSTANTIATE_TEST_SUITE_P(FigureCards, ReviewFigures,
+                         ::testing::Values(CardAndLanguage{false, false},
+                                           CardAndLanguage{true, false},
+                                           CardAndLanguage{false, true},
+                                           CardAndLanguage{true, true}),
+                         [](const auto& tested) { return card_and_language_name(tested.param); });

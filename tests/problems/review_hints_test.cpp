@@ -9,6 +9,7 @@
 #include "manipulator/task.hpp"
 #include "problems/hints.hpp"
 #include "problems/problem_run.hpp"
+#include "support/english_screens.hpp"
 #include "support/problem_cards.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/simulation_run.hpp"
@@ -22,7 +23,7 @@ using namespace test_support;
 namespace {
 
 std::filesystem::path review_dir() {
-    return std::filesystem::path(TAVRO_REVIEW_DIR) / "hints";
+    return review_folder() / "hints";
 }
 
 bool review_herc = false;
@@ -48,10 +49,8 @@ class ReviewHints : public ::testing::TestWithParam<bool> {
     }
 };
 
-} // namespace
-
-TEST_P(ReviewHints, FeedbackWithHints) {
-    start_problem_cards(GetParam());
+void feedback_with_hints() {
+    start_problem_cards(review_herc);
     manipulator::init_formula_variables();
     manipulator::set_default_params();
     // Greeting, page, animation, notice; then wrong answers of the three kinds at the first
@@ -84,6 +83,19 @@ TEST_P(ReviewHints, FeedbackWithHints) {
     problems::run_textbook_problem();
     EXPECT_TRUE(keys_to_type.empty());
     EXPECT_EQ(review_messages, 6);
+}
+
+} // namespace
+
+TEST_P(ReviewHints, FeedbackWithHints) {
+    feedback_with_hints();
+}
+
+// The same messages with English screens, beside the Russian ones (review_en/hints); the
+// catch boxes' English pictures come with the manipulator's.
+TEST_P(ReviewHints, FeedbackWithHintsInEnglish) {
+    const EnglishScreens english;
+    feedback_with_hints();
 }
 
 TEST_P(ReviewHints, CatchBoxes) {

@@ -1,14 +1,15 @@
-// Pictures for review of the textbook problems on both cards, written to the review
-// folder: the greeting, a problem page of each height, the animation's first picture, the
-// notices, the question boxes, an input error, a confirmation, praise and reproach, the
-// result strips with the closing box, and the farewell; the crank's omega_AO refused as a
-// name and a spool's answers written with the magnitude of R - r praised.
+// Pictures for review of the textbook problems on both cards, in Russian written to the
+// review folder and in English beside it (review_en): the greeting, a problem page of each height,
+// the animation's first picture, the notices, the question boxes, an input error, a confirmation,
+// praise and reproach, the result strips with the closing box, and the farewell; the crank's
+// omega_AO refused as a name and a spool's answers written with the magnitude of R - r praised.
 #include "app/dialog_settings.hpp"
 #include "app/display_settings.hpp"
 #include "host/picture.hpp"
 #include "machine/graphics.hpp"
 #include "manipulator/params.hpp"
 #include "problems/problem_run.hpp"
+#include "support/english_screens.hpp"
 #include "support/problem_cards.hpp"
 #include "support/problem_seeds.hpp"
 #include "support/test_keys.hpp"
@@ -117,7 +118,7 @@ const std::vector<ReviewRun> RUNS = {
 };
 
 std::filesystem::path review_dir(bool herc) {
-    return std::filesystem::path(TAVRO_REVIEW_DIR) / (herc ? "problems_hercules" : "problems_ega");
+    return review_folder() / (herc ? "problems_hercules" : "problems_ega");
 }
 
 void save_visible(bool herc, const std::string& name) {
@@ -129,10 +130,11 @@ void save_visible(bool herc, const std::string& name) {
 bool review_herc = false;
 int review_problem = 0, review_messages = 0;
 
-class ReviewProblems : public ::testing::TestWithParam<bool> {
+class ReviewProblems : public ::testing::TestWithParam<CardAndLanguage> {
   protected:
+    const EnglishWhenAsked language{GetParam().english}; // before the screens are set up
     void SetUp() override {
-        const bool herc = GetParam();
+        const bool herc = GetParam().herc;
         start_problem_cards(herc);
         manipulator::init_formula_variables();
         manipulator::set_default_params();
@@ -149,7 +151,7 @@ class ReviewProblems : public ::testing::TestWithParam<bool> {
 } // namespace
 
 TEST_P(ReviewProblems, ScreensOfSixProblems) {
-    const bool herc = GetParam();
+    const bool herc = GetParam().herc;
     for (const ReviewRun& run : RUNS) {
         // the snapshot to take before the key with this index
         std::map<size_t, std::string> snaps;
@@ -186,5 +188,10 @@ TEST_P(ReviewProblems, ScreensOfSixProblems) {
             << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ProblemCards, ReviewProblems, ::testing::Values(false, true),
-                         [](const auto& tested) { return tested.param ? "Hercules" : "Ega"; });
+// The English pictures beside the Russian ones, under the same names.
+INSTANTIATE_TEST_SUITE_P(ProblemCards, ReviewProblems,
+                         ::testing::Values(CardAndLanguage{false, false},
+                                           CardAndLanguage{true, false},
+                                           CardAndLanguage{false, true},
+                                           CardAndLanguage{true, true}),
+                         [](const auto& tested) { return card_and_language_name(tested.param); });

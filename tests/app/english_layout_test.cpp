@@ -206,7 +206,7 @@ TEST_P(EnglishLayout, TheCalculatorAndTheValueEntry) {
         EXPECT_TRUE(keys_to_type.empty()) << keys;
     }
     expect_no_faults("the calculator and the value entry",
-                     {"CALCULATOR", "Unknown variable : ", "A closing bracket was not found",
+                     {"CALCULATOR", "Unknown variable: ", "A closing bracket was not found",
                       "Correct the expression", "Result", "Are you sure", "Invalid integer",
                       "The value is out of the permitted range", "Invalid real number",
                       "Type the value"});

@@ -1,5 +1,5 @@
-# The English catalogue (po/en.po and its fragments po/en-*.po) becomes the table the
-# program looks its English texts up in, made at build time by tavro_catalogue
+# The English catalogue (po/en.po, and any further po/en-*.po read as parts of it)
+# becomes the table the program looks its English texts up in, made at build time by tavro_catalogue
 # (tools/catalogue/make_catalogue.cpp). The maker checks the catalogue against the sources:
 # the build fails, naming the file, line and text, where a Cyrillic "..."_cp literal of the
 # folders TAVRO_CATALOGUE_FOLDERS has no English entry, or an entry's markup is unbalanced.

@@ -96,6 +96,9 @@ add_custom_command(OUTPUT ${icon_outputs}
 
 configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${TAVRO_SITE}/tavro.webmanifest
                COPYONLY)
+# The same in English, which the page names when its screens are English (?lang=en).
+configure_file(${CMAKE_SOURCE_DIR}/web/manifest-en.webmanifest ${TAVRO_SITE}/tavro-en.webmanifest
+               COPYONLY)
 # The page also answers for the site's folder (/), as index.html.
 add_custom_command(OUTPUT ${TAVRO_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${TAVRO_SITE}/tavro.html ${TAVRO_SITE}/index.html
@@ -123,13 +126,14 @@ else()
 endif()
 
 # What the worker keeps, as the page asks for it.
-set(TAVRO_WEB_FILES tavro.html index.html tavro.js tavro.wasm tavro.webmanifest
+set(TAVRO_WEB_FILES tavro.html index.html tavro.js tavro.wasm tavro.webmanifest tavro-en.webmanifest
     ${TAVRO_WEB_ICONS} ${TAVRO_WEB_PROBLEM_FILES})
 list(JOIN TAVRO_WEB_FILES "," page_files)
 add_custom_command(OUTPUT ${TAVRO_SITE}/tavro_sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DPAGE_DIR=${TAVRO_SITE}
           -DFILES=${page_files} -P ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
-  DEPENDS tavro ${icon_outputs} ${TAVRO_SITE}/tavro.webmanifest ${TAVRO_SITE}/index.html
+  DEPENDS tavro ${icon_outputs} ${TAVRO_SITE}/tavro.webmanifest ${TAVRO_SITE}/tavro-en.webmanifest
+          ${TAVRO_SITE}/index.html
           ${problem_outputs}
           ${CMAKE_SOURCE_DIR}/web/worker.js ${CMAKE_SOURCE_DIR}/src/platform/options.cpp
           ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake

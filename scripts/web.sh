@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds TAVRO for the browser. The site, and nothing else, goes to build-web/site/: the page
-# tavro.html (also as index.html), tavro.js and tavro.wasm, the manifest tavro.webmanifest,
-# the service worker tavro_sw.js and the icons in icons/, a static site to put on any web
-# server. Beside it, build-web/tavro-web-VERSION.tar.gz packs the site for a web server, and
-# with --scorm build-web/tavro-scorm-VERSION.zip is the SCORM 1.2 package of the site (with
-# its imsmanifest.xml) for a learning management system.
+# tavro.html (also as index.html), tavro.js and tavro.wasm, the manifest tavro.webmanifest
+# (and its English tavro-en.webmanifest), the service worker tavro_sw.js and the icons in
+# icons/, a static site to put on any web server. Beside it, build-web/tavro-web-VERSION.tar.gz
+# packs the site for a web server, and with --scorm build-web/tavro-scorm-VERSION.zip is the
+# SCORM 1.2 package of the site (with its imsmanifest.xml) for a learning management system.
 # With --problems DIR the site also carries the teachers' problem files of DIR (its .toml
 # files) in problems/, with their index problems/index.json; without it the site has none.
 # Usage: scripts/web.sh [--scorm] [--problems DIR]

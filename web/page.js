@@ -21,6 +21,60 @@ var TavroPage = (function () {
   const RECORD = STORAGE + '/' + RECORD_NAME;
 
   const params = new URLSearchParams(window.location.search);
+
+  // ---- the page's language ----
+  //
+  // ?lang=en: the screens in English (--lang en), and the page's own texts too: those of
+  // web/shell.html by its own table, the messages of this script by this one, each in
+  // Russian and in English; {name} stands for what the message is given.
+  const english = params.get('lang') === 'en';
+  const MESSAGES = {
+    fullscreenRefused: ['Браузер не разрешил полноэкранный режим.',
+                        'The browser did not allow full screen.'],
+    emergencyExit: ['Аварийный выход из программы (Ctrl+C). Чтобы начать снова, обновите страницу.',
+                    'Emergency exit from the program (Ctrl+C). To start again, reload the page.'],
+    ended: ['Работа с программой завершена. Чтобы начать снова, обновите страницу.',
+            'The work with the program is over. To start again, reload the page.'],
+    noFiles: ['(файлов нет)', '(no files)'],
+    notStored: ['Не удалось сохранить файлы в хранилище браузера.',
+                'The files could not be saved in the browser\'s storage.'],
+    noStorage: ['Хранилище браузера недоступно: файлы не сохранятся после закрытия страницы.',
+                'The browser\'s storage is not available: the files will not be kept once the page is closed.'],
+    uploadRefused: ['Файл «{name}» не загружен: нужен файл .dat (или tavro.cfg).',
+                    'The file "{name}" was not uploaded: a .dat file (or tavro.cfg) is needed.'],
+    uploadFailed: ['Файл «{name}» не удалось загрузить.', 'The file "{name}" could not be uploaded.'],
+    uploaded: ['Загружено в хранилище браузера: {names}.', 'Uploaded into the browser\'s storage: {names}.'],
+    fileGone: ['Файла «{name}» больше нет в хранилище браузера.',
+               'The file "{name}" is no longer in the browser\'s storage.'],
+    recordEmpty: ['Журнал пуст: программа ещё ничего не записала.',
+                  'The record is empty: the program has written nothing yet.'],
+    clearRunning: ['Очистить журнал? Записи прошлых посещений будут удалены, записи этого останутся.',
+                   'Clear the record? The entries of past visits will be removed, those of this one kept.'],
+    clearAll: ['Очистить журнал? Все его записи будут удалены.',
+               'Clear the record? All its entries will be removed.'],
+    recordCleared: ['Журнал очищен.', 'The record is cleared.'],
+    lmsStudent: ['Имя из системы дистанционного обучения', 'The name from the learning management system'],
+    newName: ['Новое имя войдёт в журнал при следующем запуске программы (обновите страницу).',
+              'The new name goes into the record at the next start of the program (reload the page).'],
+    newVersion: ['Загружена новая версия программы: она начнёт работу, когда страница будет обновлена.',
+                 'A new version of the program is loaded: it starts when the page is reloaded.'],
+    notKept: ['Браузер не сохранил программу: без сети страница не откроется.',
+              'The browser did not keep the program: the page will not open without the network.'],
+    problemsMissing: ['Не загружены задачи сайта: {names}.', 'The site\'s problems not loaded: {names}.'],
+    seedRefused: ['Параметр seed не принят: нужно целое число от 0 до 4294967295.',
+                  'The parameter seed is not taken: a whole number from 0 to 4294967295 is needed.'],
+    notStarted: ['Программа не запущена: параметры страницы не приняты ({why}).',
+                 'The program has not started: the page\'s parameters are not taken ({why}).'],
+    notServed: ['Страницу нужно открыть через веб-сервер, например: python3 -m http.server',
+                'The page must be opened through a web server, for instance: python3 -m http.server'],
+    internalError: ['Программа остановилась из-за внутренней ошибки. Обновите страницу.',
+                    'The program stopped on an internal error. Reload the page.'],
+  };
+
+  // A message in the page's language, with what it is given in place of its {names}.
+  function message(name, given = {}) {
+    return MESSAGES[name][english ? 1 : 0].replace(/\{(\w+)\}/g, (all, key) => String(given[key]));
+  }
   const canvas = document.getElementById('screen');
   const screenBox = document.getElementById('screen-box');
   const statusLine = document.getElementById('status');
@@ -152,7 +206,7 @@ var TavroPage = (function () {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (screenBox.requestFullscreen) {
-      screenBox.requestFullscreen().catch(() => say('Браузер не разрешил полноэкранный режим.'));
+      screenBox.requestFullscreen().catch(() => say(message('fullscreenRefused')));
     }
   }
 
@@ -383,8 +437,7 @@ var TavroPage = (function () {
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, canvas.width, canvas.height);
     document.body.classList.add('ended');
-    say(code === 5 ? 'Аварийный выход из программы (Ctrl+C). Чтобы начать снова, обновите страницу.'
-                   : 'Работа с программой завершена. Чтобы начать снова, обновите страницу.');
+    say(message(code === 5 ? 'emergencyExit' : 'ended'));
   };
 
   // ---- files in the browser's storage ----
@@ -407,7 +460,7 @@ var TavroPage = (function () {
     const chosen = storedList.value;
     storedList.textContent = '';
     for (const name of names) storedList.add(new Option(name, name, false, name === chosen));
-    if (names.length === 0) storedList.add(new Option('(файлов нет)', ''));
+    if (names.length === 0) storedList.add(new Option(message('noFiles'), ''));
     storedList.disabled = downloadButton.disabled = names.length === 0;
   }
 
@@ -421,7 +474,7 @@ var TavroPage = (function () {
     storing = true;
     FS.syncfs(false, (error) => {
       storing = false;
-      if (error) say('Не удалось сохранить файлы в хранилище браузера.');
+      if (error) say(message('notStored'));
       if (storeAgain) {
         storeAgain = false;
         store();
@@ -475,7 +528,7 @@ var TavroPage = (function () {
     FS.chdir(STORAGE);
     addRunDependency('tavro-storage');
     FS.syncfs(true, (error) => {
-      if (error) say('Хранилище браузера недоступно: файлы не сохранятся после закрытия страницы.');
+      if (error) say(message('noStorage'));
       try {
         visitBegins = FS.stat(RECORD).size;
       } catch (missing) {
@@ -494,19 +547,19 @@ var TavroPage = (function () {
     for (const file of files) {
       const name = file.name.replace(/^.*[\\/]/, '');
       if (!isProgramFile(name)) {
-        say('Файл «' + name + '» не загружен: нужен файл .dat (или tavro.cfg).');
+        say(message('uploadRefused', { name }));
         continue;
       }
       try {
         FS.writeFile(STORAGE + '/' + name, new Uint8Array(await file.arrayBuffer()));
         taken.push(name);
       } catch (error) {
-        say('Файл «' + name + '» не удалось загрузить.');
+        say(message('uploadFailed', { name }));
       }
     }
     await page.whenStored();
     showStoredFiles();
-    if (taken.length) say('Загружено в хранилище браузера: ' + taken.join(', ') + '.');
+    if (taken.length) say(message('uploaded', { names: taken.join(', ') }));
     canvas.focus();
   }
 
@@ -534,7 +587,7 @@ var TavroPage = (function () {
     const name = storedList.value;
     if (!name) return;
     if (!page.downloadFile(STORAGE + '/' + name, name)) {
-      say('Файла «' + name + '» больше нет в хранилище браузера.');
+      say(message('fileGone', { name }));
       showStoredFiles();
       return;
     }
@@ -556,7 +609,7 @@ var TavroPage = (function () {
 
   function downloadRecord() {
     if (!page.downloadFile(RECORD, recordName()))
-      say('Журнал пуст: программа ещё ничего не записала.');
+      say(message('recordEmpty'));
     canvas.focus();
   }
 
@@ -578,9 +631,7 @@ var TavroPage = (function () {
 
   async function clearRecord() {
     const running = page.state !== 'ended' && page.state !== 'loading';
-    const yes = await ask(running
-      ? 'Очистить журнал? Записи прошлых посещений будут удалены, записи этого останутся.'
-      : 'Очистить журнал? Все его записи будут удалены.');
+    const yes = await ask(message(running ? 'clearRunning' : 'clearAll'));
     if (yes) {
       try {
         const bytes = FS.readFile(RECORD);
@@ -589,9 +640,9 @@ var TavroPage = (function () {
         FS.writeFile(RECORD, kept);
         visitBegins = 0;
         await page.whenStored();
-        say('Журнал очищен.');
+        say(message('recordCleared'));
       } catch (error) {
-        say('Журнал пуст: программа ещё ничего не записала.');
+        say(message('recordEmpty'));
       }
     }
     canvas.focus();
@@ -623,12 +674,12 @@ var TavroPage = (function () {
     if (lmsStudent) {
       studentField.value = lmsStudent;
       studentField.readOnly = true;
-      studentField.title = 'Имя из системы дистанционного обучения';
+      studentField.title = message('lmsStudent');
     }
     studentField.addEventListener('change', () => {
       localStorage.setItem(STUDENT_SETTING, studentField.value.trim());
       if (page.state !== 'loading')
-        say('Новое имя войдёт в журнал при следующем запуске программы (обновите страницу).');
+        say(message('newName'));
     });
     studentField.addEventListener('keydown', (event) => {
       if (event.key === 'Enter') {
@@ -844,10 +895,10 @@ var TavroPage = (function () {
     const updating = Boolean(navigator.serviceWorker.controller);
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (updating && page.state !== 'ended')
-        say('Загружена новая версия программы: она начнёт работу, когда страница будет обновлена.');
+        say(message('newVersion'));
     });
     navigator.serviceWorker.register('tavro_sw.js').catch(() =>
-      say('Браузер не сохранил программу: без сети страница не откроется.'));
+      say(message('notKept')));
   }
 
   // ---- the site's problems ----
@@ -906,7 +957,7 @@ var TavroPage = (function () {
         page.problems.push(name);
       }
       if (missing.length)
-        notice = 'Не загружены задачи сайта: ' + missing.join(', ') + '.';
+        notice = message('problemsMissing', { names: missing.join(', ') });
       removeRunDependency('tavro-problems');
     });
   }
@@ -937,7 +988,7 @@ var TavroPage = (function () {
     const seed = params.get('seed');
     if (seed !== null) {
       if (isSeed(seed)) args.push('--seed', seed);
-      else notice = 'Параметр seed не принят: нужно целое число от 0 до 4294967295.';
+      else notice = message('seedRefused');
     }
     const only = params.get('problems-only');
     if (only) args.push('--problems-only', only);
@@ -967,60 +1018,7 @@ var TavroPage = (function () {
   herculesLink.href = querySwitched('hercules', true);
   (hercules ? herculesLink : egaLink).setAttribute('aria-current', 'true');
 
-  // And the language of the screens. In English the bar's own labels are English too.
-  const english = params.get('lang') === 'en';
-  if (english) {
-    document.documentElement.lang = 'en';
-    document.title = 'TAVRO — kinematics of plane motion';
-    const subtitle = document.querySelector('header span');
-    if (subtitle) subtitle.textContent = 'a tutoring program for the kinematics of plane motion';
-    const englishBar = [
-      ['upload', 'Put a file from the computer into the browser\'s storage', 'Upload'],
-      ['stored', null, null, 'Files in the browser\'s storage'],
-      ['download', 'Download the chosen file from the browser\'s storage', 'Save'],
-      ['record', 'Download the session record: problems, answers, simulations', 'Record'],
-      ['record-clear', 'Clear the session record', null, 'Clear the record'],
-      ['fullscreen', 'Full screen (Alt+Enter)', null, 'Full screen'],
-      ['touch', 'The keys F1, F2, F3, F10, Esc, the arrows and others for a touch screen',
-       'Keys'],
-      ['keyboard', 'The device\'s keyboard: the letters and digits typed go to the program'],
-    ];
-    for (const [id, title, label, aria] of englishBar) {
-      const element = document.getElementById(id);
-      if (!element) continue;
-      if (title) element.title = title;
-      if (aria) element.setAttribute('aria-label', aria);
-      // The label's first text, before the parts shown only on a wide bar.
-      if (label && element.firstChild && element.firstChild.nodeType === Node.TEXT_NODE)
-        element.firstChild.textContent = label;
-    }
-    const clearLong = document.querySelector('#record-clear .long');
-    if (clearLong) clearLong.textContent = 'Clear';
-    const fullLong = document.querySelector('#fullscreen .long');
-    if (fullLong) fullLong.textContent = 'Full screen';
-    const student = document.getElementById('student');
-    if (student) {
-      student.setAttribute('aria-label', 'Student');
-      const label = student.parentElement;
-      label.title = 'The student\'s name: it goes into the session record';
-      if (label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE)
-        label.firstChild.textContent = 'Student ';
-    }
-    const hints = document.getElementById('hints');
-    if (hints) {
-      const label = hints.parentElement;
-      label.title = 'Hints for wrong answers, and the manipulator\'s motion checked';
-      if (label.lastChild && label.lastChild.nodeType === Node.TEXT_NODE)
-        label.lastChild.textContent = ' Hints';
-    }
-    for (const span of document.querySelectorAll('#bar .adapter > .long'))
-      span.textContent = span.textContent === 'Адаптер:' ? 'Card:' : 'Language:';
-    const keysLine = document.getElementById('keys');
-    if (keysLine)
-      keysLine.textContent = 'F1: help (its item "Leave the subsystem" leaves it); in a menu: ' +
-        'the arrows choose, Enter takes; to a yes/no question: Y or Enter yes, N no; ' +
-        'Alt+Enter: full screen.';
-  }
+  // And the language of the screens, whose links keep the other parameters too.
   const russianLink = document.getElementById('lang-ru');
   const englishLink = document.getElementById('lang-en');
   const langQuery = (on) => {
@@ -1072,15 +1070,12 @@ var TavroPage = (function () {
     if (page.state === 'ended') return;
     page.end(code);
     if (code === 2)
-      say('Программа не запущена: параметры страницы не приняты (' +
-          lastMessage.replace(/^tavro: /, '') + ').');
+      say(message('notStarted', { why: lastMessage.replace(/^tavro: /, '') }));
   };
   Module['onAbort'] = function () {
     page.state = 'ended';
     document.body.classList.add('ended');
-    say(window.location.protocol === 'file:'
-          ? 'Страницу нужно открыть через веб-сервер, например: python3 -m http.server'
-          : 'Программа остановилась из-за внутренней ошибки. Обновите страницу.');
+    say(message(window.location.protocol === 'file:' ? 'notServed' : 'internalError'));
   };
 
   return page;

@@ -71,6 +71,18 @@ constexpr int MAX_ENLARGED_SIDE = 16384;
 // F11's results are written here, outside the kept folder, downloaded and removed.
 constexpr const char* DOWNLOAD_FOLDER = "/tmp";
 
+// The status line's own words, in the language of the screens.
+struct PageWords {
+    const char* results_saved;     // F11's download, followed by the file's name
+    const char* results_not_saved; // the same download refused
+};
+constexpr PageWords RUSSIAN_WORDS{"Результаты сохранены: ", "Результаты не сохранены: "};
+constexpr PageWords ENGLISH_WORDS{"Results saved: ", "Results not saved: "};
+
+const PageWords& page_words() {
+    return english() ? ENGLISH_WORDS : RUSSIAN_WORDS;
+}
+
 // A notice of the port's features (a record that cannot be written) goes to the status line.
 void show_waiting_notice() {
     const std::string notice = take_title_notice();
@@ -177,9 +189,7 @@ void save_results_download() {
     const bool saved = r.saved && page_download(r.path.c_str(), r.name.c_str());
     if (!r.path.empty()) std::remove(r.path.c_str());
     page_say(
-        ((platform::english() ? (saved ? "Results saved: " : "Results not saved: ")
-                              : (saved ? "Результаты сохранены: " : "Результаты не сохранены: ")) +
-         r.name)
+        (std::string(saved ? page_words().results_saved : page_words().results_not_saved) + r.name)
             .c_str());
 }
 

@@ -13,11 +13,14 @@
 // of the student goes to the program and into the record's name, and the record is
 // cleared after a question. In a learning management system (scorm-again in a parent
 // frame) the page reports the answers, the score and the status; the SCORM package holds
-// the site and a manifest with SCORM 1.2's required elements.
+// the site and a manifest with SCORM 1.2's required elements. With ?lang=en the program
+// draws its English screens and every text of the page around them is English, its
+// manifest too, while the Russian page keeps the texts of its HTML; the language's links
+// keep the other parameters, and the card's links and the hints keep the language.
 //
 // Usage: node page_test.mjs WEB_BUILD TAVRO_BINARY OUT_DIR
 //   WEB_BUILD     the browser build (scripts/web.sh --scorm): the site in WEB_BUILD/site/
-//                 (tavro.html, index.html, tavro.js, tavro.wasm, the manifest, the service
+//                 (tavro.html, index.html, tavro.js, tavro.wasm, the manifests, the service
 //                 worker and the icons), its tarball and SCORM package beside it
 //   TAVRO_BINARY  the desktop program, for the headless reference pictures
 //   OUT_DIR       where the review pictures go
@@ -83,7 +86,7 @@ if (!chromium) skip('no Chromium (scripts/deps.sh web installs it)');
 // The index of a site's own problems, which a site may carry beside them.
 const PROBLEM_INDEX = 'problems/index.json';
 const PAGE_FILES = ['tavro.html', 'index.html', 'tavro.js', 'tavro.wasm', 'tavro.webmanifest',
-                    'tavro_sw.js', 'icons/192x192/tavro.png', 'icons/512x512/tavro.png'];
+                    'tavro-en.webmanifest', 'tavro_sw.js', 'icons/192x192/tavro.png', 'icons/512x512/tavro.png'];
 for (const file of PAGE_FILES) {
   if (!fs.existsSync(path.join(pageDir, file))) skip(`no ${file} in ${pageDir} (scripts/web.sh)`);
 }
@@ -368,6 +371,33 @@ async function screenshot(name) {
   fs.writeFileSync(path.join(outDir, name), Buffer.from(data, 'base64'));
 }
 
+// Every text of a page outside the program's picture, as [where, text]: the document's
+// title and language, each element's own words (the bar's, the status line's, the key
+// line's, the row of keys', the question box's, the list of stored files') and its
+// attributes a reader is shown or told (title, aria-label, the description's content);
+// the page's scripts and styles are no texts. Of the page shown, or of the page's HTML as
+// the server sends it (documentExpression: a Document).
+const pageTexts = (documentExpression = 'document') => evaluate(`(async () => {
+  const doc = await ${documentExpression};
+  const texts = [['title', doc.title], ['lang', doc.documentElement.lang]];
+  const where = (e) => e.id ? '#' + e.id : e.tagName.toLowerCase() +
+    (e.parentElement && e.parentElement !== doc.documentElement ? ' in ' + where(e.parentElement) : '');
+  for (const e of doc.querySelectorAll('*')) {
+    if (e.closest('script, style')) continue;
+    for (const name of ['title', 'aria-label', 'content', 'alt', 'placeholder'])
+      if (e.hasAttribute(name) && !(e.tagName === 'META' && e.name !== 'description'))
+        texts.push([where(e) + '@' + name, e.getAttribute(name)]);
+    for (const node of e.childNodes)
+      if (node.nodeType === Node.TEXT_NODE && node.textContent.trim())
+        texts.push([where(e), node.textContent.trim().replace(/\\s+/g, ' ')]);
+  }
+  return texts;
+})()`);
+const CYRILLIC = /[\u0400-\u04ff]/;
+// The page's HTML as the server sends it, before any script has run.
+const SERVED_PAGE = `fetch('tavro.html').then((r) => r.text())
+  .then((html) => new DOMParser().parseFromString(html, 'text/html'))`;
+
 const KEYS = {
   F1: { key: 'F1', code: 'F1', windowsVirtualKeyCode: 112 },
   End: { key: 'End', code: 'End', windowsVirtualKeyCode: 35 },
@@ -564,6 +594,8 @@ let exitCode = 1;
 try {
   const menu = headlessPicture('ega', []);
   const herculesMenu = headlessPicture('hercules', ['--hercules']);
+  const englishMenu = headlessPicture('english', ['--lang', 'en']);
+  const englishHerculesMenu = headlessPicture('hercules_english', ['--hercules', '--lang', 'en']);
   const blueMenu = headlessPicture('configured', [], CONFIG_PANEL_BLUE);
   // The individual assignment's first textbook problem: an answer typed with a Russian
   // layout is a syntax error, which the formula parser reports by an exception.
@@ -582,6 +614,7 @@ try {
   const results = headlessResults();
   // The demonstration's graph menu, after its frame-0 key box and the animation.
   const demoGraphMenu = headlessPicture('demo_graphs', [], '', 'Right Enter Enter "x" "y"');
+  const englishGraphMenu = headlessPicture('demo_graphs_english', ['--lang', 'en'], '', 'Right Enter Enter "x" "y"');
 
   let serverStopped = false; // then the browser's failed requests are expected
   const [target] = await pageTargets();
@@ -669,6 +702,76 @@ try {
     check(icon.width === size && icon.height === size, `the ${size} px icon is ${size}x${size}`,
           `${icon.width}x${icon.height}`);
   }
+
+  // The Russian page is the page as served: after the start its scripts have changed none of
+  // its texts but the status line's "Загрузка…" and the list of stored files.
+  const russianTexts = await pageTexts();
+  const servedTexts = await pageTexts(SERVED_PAGE);
+  const changeable = ([where]) => where === '#status' || where.endsWith(' in #stored');
+  check(JSON.stringify(russianTexts.filter((t) => !changeable(t))) ===
+          JSON.stringify(servedTexts.filter((t) => !changeable(t))) &&
+          russianTexts[0][1] === 'TAVRO — кинематика плоского движения' && russianTexts[1][1] === 'ru' &&
+          servedTexts.some(([where, text]) => where === '#status' && text === 'Загрузка…') &&
+          russianTexts.filter(([, text]) => CYRILLIC.test(text)).length >= 30,
+        'the Russian page keeps the texts of its HTML, Russian, its language "ru"',
+        JSON.stringify(russianTexts.filter((t) => !changeable(t))
+          .filter((t, i) => JSON.stringify(t) !== JSON.stringify(servedTexts.filter((u) => !changeable(u))[i]))));
+
+  // The page in English (?lang=en): the program starts with --lang en and draws the English
+  // main menu, the headless program's; every text of the page outside the picture is
+  // English, in the places the Russian page has its texts; the manifest is the English one.
+  await open(`${base}?lang=en&seed=${SEED}`);
+  const englishArguments = await evaluate('Module.arguments');
+  const langAt = englishArguments.indexOf('--lang');
+  check(langAt >= 0 && englishArguments[langAt + 1] === 'en',
+        '?lang=en starts the program with --lang en', JSON.stringify(englishArguments));
+  picture = await canvasPicture();
+  check(differingPixels(picture, englishMenu) === 0 && differingPixels(englishMenu, menu) > 1000,
+        'with ?lang=en the main menu is the headless English picture, not the Russian one',
+        `${differingPixels(picture, englishMenu)} pixels differ`);
+  const englishTexts = await pageTexts();
+  const placeOf = (texts) => texts.filter((t) => !changeable(t)).map(([where]) => where);
+  check(englishTexts.every(([, text]) => !CYRILLIC.test(text)) && englishTexts[1][1] === 'en' &&
+          JSON.stringify(placeOf(englishTexts)) === JSON.stringify(placeOf(russianTexts)) &&
+          englishTexts.some(([where, text]) => where.endsWith(' in #stored') && text === '(no files)'),
+        'with ?lang=en every text of the page is English (no Cyrillic letter), each where the Russian page has one',
+        JSON.stringify(englishTexts.filter(([, text]) => CYRILLIC.test(text))) + ' ' +
+          JSON.stringify(englishTexts.map(([where]) => where)));
+  console.log('the English page: ' + englishTexts.map(([where, text]) => `${where}: ${text}`).join(' | '));
+  const englishManifest = await send('Page.getAppManifest', {}, session);
+  const parsedEnglish = JSON.parse(englishManifest.data || '{}');
+  check(englishManifest.errors.length === 0 && /kinematics/.test(parsedEnglish.name) && parsedEnglish.lang === 'en' &&
+          !CYRILLIC.test(englishManifest.data) && parsedEnglish.id === parsed.id &&
+          parsedEnglish.start_url === 'tavro.html?lang=en' &&
+          (await send('Page.getInstallabilityErrors', {}, session)).installabilityErrors.length === 0,
+        'with ?lang=en the manifest is English, the same application, started in English, installable',
+        JSON.stringify(englishManifest.errors) + ' ' + englishManifest.data);
+  // The row of keys, shown by the bar's switch, and the question box, in English, on a page
+  // tall enough for the title and the key line.
+  await setViewport(1024, 768, 1);
+  await evaluate(`document.getElementById('touch').click()`);
+  await screenshot('web_english.png');
+  await evaluate(`document.getElementById('touch').click(); localStorage.removeItem('tavro-touch-keys'); true`);
+  await evaluate(`document.getElementById('record-clear').click(); true`);
+  const englishQuestion = await until('the question', () => evaluate(`document.getElementById('ask').open &&
+    [document.getElementById('ask-text').textContent, document.getElementById('ask-yes').textContent,
+     document.getElementById('ask-no').textContent]`), 5000);
+  await screenshot('web_english_question.png');
+  await evaluate(`document.getElementById('ask-no').click(); true`);
+  check(/^Clear the record\?/.test(englishQuestion[0]) && englishQuestion[1] === 'Yes' && englishQuestion[2] === 'No' &&
+          !CYRILLIC.test(englishQuestion.join(' ')),
+        'with ?lang=en the record\'s question and its answers are English', JSON.stringify(englishQuestion));
+  // The status line's messages: a refused seed, a name for the next start.
+  await open(`${base}?lang=en&seed=4294967296`);
+  const refusedSeed = await evaluate(`document.getElementById('status').textContent`);
+  await evaluate(`(() => { const f = document.getElementById('student'); f.value = 'Ann Smith';
+    f.dispatchEvent(new Event('change')); return true; })()`);
+  const newName = await evaluate(`document.getElementById('status').textContent`);
+  await evaluate(`localStorage.removeItem('tavro-student'); true`);
+  check(/^The parameter seed is not taken/.test(refusedSeed) && /next start/.test(newName) &&
+          !CYRILLIC.test(refusedSeed + newName),
+        'with ?lang=en the status line speaks English', `${refusedSeed} | ${newName}`);
+  await open(`${base}?seed=${SEED}`);
 
   // The picture at several sizes of the page and zoomed: sharp, in the room between the title
   // and the bar, and what the canvas holds is what the screen shows.
@@ -974,6 +1077,33 @@ try {
   const egaSearch = await linkSearch('adapter-ega');
   check(egaSearch === `?seed=${SEED}&hints`, 'the EGA link leaves out only ?hercules', egaSearch);
 
+  // The language's links too: EN keeps the card, the hints and the seed; on the English
+  // page the card's links and the check box keep the language, and RU leaves out only ?lang.
+  check((await linkSearch('lang-en')) === `?seed=${SEED}&hints&hercules&lang=en` &&
+          (await evaluate(`document.getElementById('lang-ru').getAttribute('aria-current')`)) === 'true',
+        'the EN link keeps ?hints, ?seed= and ?hercules', await linkSearch('lang-en'));
+  await evaluate(`document.getElementById('lang-en').click()`);
+  await until('the page to start again with ?lang=en', () => evaluate(`location.search.includes('lang=en')`));
+  await until('the program to wait for a key',
+              () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
+  const inEnglish = await evaluate(`Module.arguments.join(' ')`);
+  check(/--lang en/.test(inEnglish) && /--hercules/.test(inEnglish) && /--hints/.test(inEnglish) &&
+          new RegExp(`--seed ${SEED}\\b`).test(inEnglish) && (await evaluate(`document.getElementById('hints').checked`)) &&
+          (await evaluate(`document.getElementById('lang-en').getAttribute('aria-current')`)) === 'true' &&
+          differingPixels(await canvasPicture(), englishHerculesMenu) === 0,
+        'the EN link starts the program with --lang en, --hercules, --hints and --seed: the English Hercules menu',
+        inEnglish);
+  const switched = { ega: await linkSearch('adapter-ega'), ru: await linkSearch('lang-ru') };
+  check(switched.ega === `?seed=${SEED}&hints&lang=en` && switched.ru === `?seed=${SEED}&hints&hercules`,
+        'on the English page the EGA link keeps ?lang=en, the RU link leaves out only ?lang', JSON.stringify(switched));
+  await evaluate(`document.getElementById('hints').click()`);
+  await until('the page to start again without ?hints', () => evaluate(`!location.search.includes('hints')`));
+  await until('the program to wait for a key',
+              () => evaluate(`typeof TavroPage == 'object' && TavroPage.state == 'waiting'`));
+  check((await evaluate(`location.search`)) === `?seed=${SEED}&hercules&lang=en` &&
+          /--lang en/.test(await evaluate(`Module.arguments.join(' ')`)),
+        'the check box keeps ?lang=en', await evaluate(`location.search`));
+
   // F11: the browser's own away from the results screens; on the demonstration's graph
   // menu, the download of its samples, the file the headless program writes.
   await open(`${base}?seed=${SEED}`);
@@ -1031,6 +1161,21 @@ try {
   } catch (error) {
     check(false, 'the results are not left in the browser\'s storage', String(error));
   }
+  // In English the status line says it in English.
+  await open(`${base}?lang=en&seed=${SEED}`);
+  for (const k of ['Right', 'Enter', 'Enter']) await pressAndWait(k);
+  await evaluate(`TavroPage.state = 'sent'`);
+  await press('x');
+  await until('the question after the animation', () => evaluate(`TavroPage.state == 'waiting'`), 30000);
+  await pressAndWait('y');
+  const englishCsv = await downloadOf('the results download in English', () => press('F11'));
+  const englishStatus = await evaluate(`document.getElementById('status').textContent`);
+  check(differingPixels(await canvasPicture(), englishGraphMenu) === 0 &&
+          differingPixels(englishGraphMenu, demoGraphMenu) > 0,
+        'with ?lang=en the demonstration\'s graph menu is the headless English picture');
+  check(englishStatus === 'Results saved: ' + englishCsv.name && /^variant31-/.test(englishCsv.name),
+        'with ?lang=en the status line names the file in English', englishStatus);
+  await screenshot('web_english_results_saved.png');
 
   // ?seed= takes every seed --seed takes, and says so when it cannot take one.
   await open(`${base}?seed=${LARGEST_SEED}`);

@@ -200,14 +200,6 @@ std::string say(std::string_view russian, std::string_view english) {
 std::string in_quotes(std::string_view s) {
     return platform::english() ? "\"" + std::string(s) + "\"" : "«" + std::string(s) + "»";
 }
-// A string's and a literal's own (not the standard library's quoted, which argument lookup
-// finds for a std::string).
-std::string quoted(const std::string& s) {
-    return quoted(std::string_view(s));
-}
-std::string quoted(const char* s) {
-    return quoted(std::string_view(s));
-}
 
 // The slot a quantity takes when it is free: the built-in sets' slot of the same name.
 struct KnownSlot {

@@ -302,10 +302,7 @@ int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
     build_cursor_images();
 
     // the text area's rectangle, as it was at the end (its pen and line step are the caller's)
-    const platform::ScopedValue left(text::text_area.left, static_cast<int16_t>(x1));
-    const platform::ScopedValue top(text::text_area.top, static_cast<int16_t>(y1));
-    const platform::ScopedValue right(text::text_area.right, static_cast<int16_t>(x2));
-    const platform::ScopedValue bottom(text::text_area.bottom, static_cast<int16_t>(y2));
+    const platform::ScopedValue area(text::text_area.rect, video::Rect{x1, y1, x2, y2});
     const video::ScopedUsedColour ink;
     video::set_draw_colour(15);
 

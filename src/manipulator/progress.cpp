@@ -150,7 +150,8 @@ std::vector<uint8_t> state_bytes() {
     put(out, platform::english());
     put_video_state(out, video::vs);
     const text::TextArea& a = text::text_area;
-    for (const int16_t v : {a.left, a.top, a.right, a.bottom, a.y, a.line_step}) put(out, v);
+    for (const int v : {a.rect.x1, a.rect.y1, a.rect.x2, a.rect.y2, int{a.y}, int{a.line_step}})
+        put(out, static_cast<int16_t>(v));
     // The text colour of the other card is left as it is.
     if (video::vs.is_hercules) {
         for (const bool f : text::text_planes) put(out, f);

@@ -96,13 +96,11 @@ Rect area_of(Figure figure, bool right) {
 }
 
 Clip::Clip(const Rect& area)
-    : left_(video::vs.clip_left, area.x1), top_(video::vs.clip_top, area.y1),
-      right_(video::vs.clip_right, area.x2), bottom_(video::vs.clip_bottom, area.y2),
-      text_area_(text::text_area) {
-    text::text_area.left = area.x1;
-    text::text_area.top = area.y1;
-    text::text_area.right = area.x2;
-    text::text_area.bottom = area.y2;
+    : left_(video::vs.clip_left, static_cast<int16_t>(area.x1)),
+      top_(video::vs.clip_top, static_cast<int16_t>(area.y1)),
+      right_(video::vs.clip_right, static_cast<int16_t>(area.x2)),
+      bottom_(video::vs.clip_bottom, static_cast<int16_t>(area.y2)), text_area_(text::text_area) {
+    text::text_area.rect = area;
     clip_area = area;
     clip_origin = {area.x1, area.y1};
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "video/rect.hpp"
+
 namespace problems {
 
 // A figure is named by its record (below).
@@ -18,9 +20,8 @@ using Figure = const FigureRecord*;
 inline constexpr int FRAME_PROBLEM_PAGE = -1;
 inline constexpr int FRAME_START = 0;
 
-struct Rect {
-    int16_t x1, y1, x2, y2;
-};
+// A screen rectangle: its corners, both included.
+using Rect = video::Rect;
 
 // Where a figure puts its panels' parts. The right panel's given-data box mirrors the left
 // one (320 further right, up to max_x less the left box's right margin).

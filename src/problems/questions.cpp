@@ -183,12 +183,9 @@ void draw_kept_answer(const Prompt& p, const char* text) {
     const int yt = p.field_y1() + (p.field_y2() - p.field_y1() - 22) / 2;
     text::UnitPositions units;
     {
-        const platform::ScopedValue left(text::text_area.left, static_cast<int16_t>(p.field_x1()));
-        const platform::ScopedValue top(text::text_area.top, static_cast<int16_t>(p.field_y1()));
-        const platform::ScopedValue right(text::text_area.right,
-                                          static_cast<int16_t>(p.field_x2()));
-        const platform::ScopedValue bottom(text::text_area.bottom,
-                                           static_cast<int16_t>(p.field_y2()));
+        const platform::ScopedValue area(
+            text::text_area.rect,
+            video::Rect{p.field_x1(), p.field_y1(), p.field_x2(), p.field_y2()});
         const video::ScopedUsedColour ink;
         video::set_draw_colour(15);
         int x = x0, y = yt;

@@ -52,10 +52,7 @@ int remap(int colour) {
 TextArea box_text_area(int y1, int x2, int y2, int text_x, int text_y, int style) {
     const FrameInset inset = FRAME_INSETS[(style >= 0 && style <= 9) ? style : 0];
     TextArea a = text_area;
-    a.left = static_cast<int16_t>(text_x);
-    a.top = static_cast<int16_t>(y1 + inset.top);
-    a.right = static_cast<int16_t>(x2 - inset.right);
-    a.bottom = static_cast<int16_t>(y2 - inset.bottom);
+    a.rect = {text_x, y1 + inset.top, x2 - inset.right, y2 - inset.bottom};
     a.y = static_cast<int16_t>(text_y);
     return a;
 }
@@ -106,7 +103,7 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
         const platform::ScopedValue area(text_area,
                                          box_text_area(y1, x2, y2, text_x, text_y, frame_style));
         video::use_colour(text_colour);
-        int x = text_area.left, y = text_y;
+        int x = text_area.rect.x1, y = text_y;
         draw_rich_text(x, y, text, RICH_DRAW);
         bgi::moveto(x, y);
     }

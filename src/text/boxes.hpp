@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "video/rect.hpp"
+
 namespace text {
 
 // While set, a box whose fill equals background_colours is not filled, so that what lies
@@ -48,9 +50,7 @@ void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y,
                          int fill_colours, int frame_colour);
 
 // A box's corners on the screen, both included.
-struct Box {
-    int x1, y1, x2, y2;
-};
+using Box = video::Rect;
 
 // A plaque: the box drawn without text, with a screw inset_x and inset_y in from each corner.
 void draw_plaque(const Box& box, int frame_style, int text_colour, int fill_colours,

@@ -15,7 +15,7 @@ PlaneFlags text_planes = plane_flags(15);
 uint8_t text_lit = 0xFF;
 
 void init_text_area(int max_x, int max_y) {
-    text_area = TextArea{0, 0, static_cast<int16_t>(max_x - 5), static_cast<int16_t>(max_y), 5, 13};
+    text_area = TextArea{{0, 0, max_x - 5, max_y}, 5, 13};
 }
 
 void allocate_line_buffer(int bytes_per_row, bool hercules) {
@@ -99,18 +99,18 @@ void flush_line(int x, int y, int width, uint8_t lit,
                 const std::array<bool, LINE_BUFFER_ROWS>& row_dirty) {
     const TextArea& ta = text_area;
     const int max_x = video::vs.max_x, max_y = video::vs.max_y;
-    if (!(0 <= ta.left && ta.left <= ta.right && ta.right <= max_x)) return;
-    if (!(0 <= ta.top && ta.top <= ta.bottom && ta.bottom <= max_y)) return;
-    if (x > ta.right) return;
-    const int x0 = std::max<int>(x, ta.left);
-    const int x1 = std::min<int>(x0 + width - 1, ta.right);
+    if (!(0 <= ta.rect.x1 && ta.rect.x1 <= ta.rect.x2 && ta.rect.x2 <= max_x)) return;
+    if (!(0 <= ta.rect.y1 && ta.rect.y1 <= ta.rect.y2 && ta.rect.y2 <= max_y)) return;
+    if (x > ta.rect.x2) return;
+    const int x0 = std::max<int>(x, ta.rect.x1);
+    const int x1 = std::min<int>(x0 + width - 1, ta.rect.x2);
     if (x1 < x0) return;
     const int n = (x1 - x0) / 8 + 1;
     const int bpr = line_buffer.bytes_per_row;
     uint8_t* image = line_buffer.row_image.get();
     const bool herc = video::vs.is_hercules;
     for (int i = 0; i < LINE_BUFFER_ROWS; ++i) {
-        if (!row_dirty[i] || y + i < ta.top || y + i > ta.bottom) continue;
+        if (!row_dirty[i] || y + i < ta.rect.y1 || y + i > ta.rect.y2) continue;
         bgi::getimage(x0, y + i, x1, y + i, image);
         const uint8_t* mask = line_buffer.mask.get() + static_cast<size_t>(i) * bpr;
         for (int j = 0; j < n && j < bpr; ++j) {

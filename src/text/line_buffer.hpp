@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "video/rect.hpp"
+
 namespace text {
 
+// Where text is laid: the rectangle lines stay inside, the row of the next line and the
+// rows from one line to the next.
 struct TextArea {
-    int16_t left = 0;
-    int16_t top = 0;
-    int16_t right = 0;
-    int16_t bottom = 0;
+    video::Rect rect{0, 0, 0, 0};
     int16_t y = 5;
     int16_t line_step = 13;
 };

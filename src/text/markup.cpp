@@ -123,7 +123,7 @@ struct Layout {
         pen = advanced(pen, pending);
         line_width = std::max(line_width, pen);
         flush();
-        x = text_area.left;
+        x = text_area.rect.x1;
         if (y < LAYOUT_LIMIT) y += text_area.line_step;
         if (!measuring) clear_line_buffer();
         level = 5;

@@ -63,10 +63,7 @@ void open_popup_lines(const Box& box, TextAt at, int count, const char* const li
     text::EligiKampon(b, at, "", style);
     if (count < 1) return;
     const platform::ScopedValue area(text::text_area);
-    text::text_area.left = static_cast<int16_t>(at.x);
-    text::text_area.top = static_cast<int16_t>(b.y1);
-    text::text_area.right = static_cast<int16_t>(b.x2);
-    text::text_area.bottom = static_cast<int16_t>(b.y2);
+    text::text_area.rect = {at.x, b.y1, b.x2, b.y2};
     video::use_colour(style.text_colour);
     for (int i = 0; i < count; ++i) text::print_rich_text(at.x, at.y + i * line_step, lines[i]);
 }

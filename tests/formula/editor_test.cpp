@@ -175,12 +175,12 @@ TEST_F(Editor, MarkersShownUntilAKey) {
 
 TEST_F(Editor, SettingsAreRestored) {
     video::set_draw_colour(4);
-    text::text_area.left = 3;
-    text::text_area.right = 300;
+    text::text_area.rect.x1 = 3;
+    text::text_area.rect.x2 = 300;
     edit("Enter", "a");
     EXPECT_EQ(video::vs.draw_colour, 4);
-    EXPECT_EQ(text::text_area.left, 3);
-    EXPECT_EQ(text::text_area.right, 300);
+    EXPECT_EQ(text::text_area.rect.x1, 3);
+    EXPECT_EQ(text::text_area.rect.x2, 300);
 }
 
 TEST(EditorHercules, TypesAndShowsTheCursor) {

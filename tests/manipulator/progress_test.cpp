@@ -72,7 +72,7 @@ std::string differs(const Machine& a, const Machine& b) {
     };
     if (video(a.vs) != video(b.vs)) return "video state";
     const auto area = [](const text::TextArea& t) {
-        return std::tie(t.left, t.top, t.right, t.bottom, t.y, t.line_step);
+        return std::tie(t.rect.x1, t.rect.y1, t.rect.x2, t.rect.y2, t.y, t.line_step);
     };
     if (area(a.area) != area(b.area)) return "text area";
     if (a.colour != b.colour || a.x != b.x || a.y != b.y) return "graphics colour or position";

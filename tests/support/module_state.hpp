@@ -42,10 +42,10 @@ inline void unusual_module_state() {
 // routine promises to keep it.
 inline void expect_same_state(const ModuleState& before, const ModuleState& after,
                               bool with_draw_colour) {
-    EXPECT_EQ(after.area.left, before.area.left);
-    EXPECT_EQ(after.area.top, before.area.top);
-    EXPECT_EQ(after.area.right, before.area.right);
-    EXPECT_EQ(after.area.bottom, before.area.bottom);
+    EXPECT_EQ(after.area.rect.x1, before.area.rect.x1);
+    EXPECT_EQ(after.area.rect.y1, before.area.rect.y1);
+    EXPECT_EQ(after.area.rect.x2, before.area.rect.x2);
+    EXPECT_EQ(after.area.rect.y2, before.area.rect.y2);
     EXPECT_EQ(after.area.y, before.area.y);
     EXPECT_EQ(after.area.line_step, before.area.line_step);
     if (with_draw_colour) {

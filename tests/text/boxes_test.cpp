@@ -43,7 +43,7 @@ TEST_F(Boxes, FillFrameAndTextWithTheTextColourLeftInPlace) {
     EXPECT_TRUE(glyph_at('a', 108, 60, 1));
     EXPECT_EQ(video::vs.draw_colour, 1);
     EXPECT_EQ(bgi::getx(), 108 + width_of('a') + width_of('b'));
-    EXPECT_EQ(text_area.left, 0); // restored
+    EXPECT_EQ(text_area.rect.x1, 0); // restored
     // a two-colour fill: the dither colour on the pixels with x + y odd
     EligiKampon(300, 50, 340, 80, 300, 50, "", 0, 1, 0x3B, 0);
     EXPECT_EQ(pixel(301, 50), 3);
@@ -99,7 +99,7 @@ TEST_F(Boxes, LinesBoxAndPlaque) {
     EXPECT_TRUE(glyph_at('a', 20, 210, 14));
     EXPECT_TRUE(glyph_at('b', 20, 225, 14));
     EXPECT_TRUE(glyph_at('c', 20, 240, 14));
-    EXPECT_EQ(text_area.left, 0);
+    EXPECT_EQ(text_area.rect.x1, 0);
 
     draw_plaque({300, 200, 400, 240}, 6, 0, 0x06, 0, 8, 6, 14, 8);
     for (const auto& [x, y] : {std::pair{308, 206}, {392, 206}, {308, 234}, {392, 234}}) {

@@ -106,7 +106,7 @@ TEST_P(LineBufferTest, UntouchedRowsAndTheTextAreaLimits) {
     EXPECT_EQ(pixel(103, 63), herc() ? 1 : 15); // row 3 of "A"
 
     // beyond the text area's right edge nothing is drawn
-    text_area.right = 200;
+    text_area.rect.x2 = 200;
     flush_line(201, 100, 8, text_lit, line_buffer.row_dirty);
     for (int x = 195; x < 215; ++x)
         for (int y = 100; y < 112; ++y) ASSERT_EQ(pixel(x, y), 0);
@@ -115,8 +115,8 @@ TEST_P(LineBufferTest, UntouchedRowsAndTheTextAreaLimits) {
     EXPECT_EQ(pixel(200, 103), herc() ? 1 : 15);
     EXPECT_EQ(pixel(201, 103), 0);
     // rows above the area's top are left alone
-    text_area.right = static_cast<int16_t>(video::vs.max_x - 5);
-    text_area.top = 305;
+    text_area.rect.x2 = video::vs.max_x - 5;
+    text_area.rect.y1 = 305;
     flush_line(300, 300, 8, text_lit, line_buffer.row_dirty);
     EXPECT_EQ(pixel(303, 303), 0);
     EXPECT_EQ(pixel(300, 306), herc() ? 1 : 15);

@@ -212,7 +212,7 @@ TEST_F(Markup, RootBarSpansTheRadicand) {
 }
 
 TEST_F(Markup, NewlinesReturnToTheLeftEdge) {
-    text_area.left = 15;
+    text_area.rect.x1 = 15;
     int x = 40, y = 50;
     video::set_draw_colour(15);
     draw_rich_text(x, y, "ab\ncd#_x\ne", RICH_DRAW);

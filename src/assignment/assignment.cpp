@@ -31,7 +31,7 @@ bool checking_finished() {
     ui::open_popup({x1, 40, ui::display.max_x - x1, 75}, {cx - v / 2, 48}, question,
                    ui::MESSAGE_STYLE, slot);
     const bool yes = ui::ask_yes_no();
-    ui::close_popup(ui::clamp_to_screen(x1, 40, ui::display.max_x - x1, 75).x1, 40, slot);
+    ui::close_popup(ui::clamp_to_screen({x1, 40, ui::display.max_x - x1, 75}).x1, 40, slot);
     return yes;
 }
 

@@ -85,7 +85,7 @@ void open_dialog_box(int x1, int y1, int x2, int y2, int text_x, int text_y, con
 }
 
 void close_box(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
-    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
+    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
     ui::close_popup(b.x1, b.y1, slot);
 }
 

@@ -133,7 +133,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
         ui::open_popup({left, 50, max_x - left, 85}, {cx - t / 2, 58}, ui::confirm_text,
                        ui::MESSAGE_STYLE, confirm_slot);
         const bool yes = ui::ask_yes_no();
-        ui::close_popup(ui::clamp_to_screen(left, 50, max_x - left, 85).x1, 50, confirm_slot);
+        ui::close_popup(ui::clamp_to_screen({left, 50, max_x - left, 85}).x1, 50, confirm_slot);
         if (yes) {
             out.code = std::move(code);
             out.length = code_length;
@@ -143,7 +143,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
         }
     }
     if (error_shown) ui::close_popup(20, 50, error_slot);
-    ui::close_popup(110, ui::clamp_to_screen(110, y, max_x - 110, y + 66).y1, prompt_slot);
+    ui::close_popup(110, ui::clamp_to_screen({110, y, max_x - 110, y + 66}).y1, prompt_slot);
     return accepted;
 }
 
@@ -157,7 +157,7 @@ void show_result(double value) {
     text::print_rich_textf(cx - 170 + text::text_width(text::tr(RESULT_LABEL)), 22, "%s",
                            shown.c_str());
     ui::read_key_with_help();
-    ui::close_popup(ui::clamp_to_screen(cx - 200, 10, cx + 200, 55).x1, 10, slot);
+    ui::close_popup(ui::clamp_to_screen({cx - 200, 10, cx + 200, 55}).x1, 10, slot);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ struct Messages {
         ui::open_popup({b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM},
                        {b.left + (range ? RANGE_TEXT_DX : SYNTAX_TEXT_DX), MESSAGE_TEXT_Y}, text,
                        ui::MESSAGE_STYLE, slot);
-        shown_left = ui::clamp_to_screen(b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM).x1;
+        shown_left = ui::clamp_to_screen({b.left, MESSAGE_TOP, b.right, MESSAGE_BOTTOM}).x1;
     }
 };
 

@@ -196,14 +196,14 @@ int surface_colour() {
 }
 
 void draw_strip(const GuideStrip& s) {
-    video::fill_rect(s.x1, s.y1, s.x2, s.y2, strip_fill());
+    video::fill_rect(s.rect, strip_fill());
     video::use_colour(8);
-    video::hatch_rect(s.x1, s.y1, s.x2, s.y2, 6);
+    video::hatch_rect(s.rect, 6);
     video::set_draw_colour(surface_colour());
     if (s.horizontal)
-        video::hline(s.x1, s.x2, s.surface);
+        video::hline(s.rect.x1, s.rect.x2, s.surface);
     else
-        video::vline(s.surface, s.y1, s.y2);
+        video::vline(s.surface, s.rect.y1, s.rect.y2);
 }
 
 // The fixed support of O: a box filled like the strips, two lines from O down to the
@@ -216,7 +216,7 @@ ui::Box support_box() {
 void draw_support() {
     const PivotPosition o = pivot_position;
     const ui::Box b = support_box();
-    video::fill_rect(b.x1, b.y1, b.x2, b.y2, strip_fill());
+    video::fill_rect(b, strip_fill());
     video::use_colour(6);
     video::hatch_rect(b.x1, o.y + 10, b.x2, o.y + 15, 4);
     video::set_draw_colour(surface_colour());
@@ -230,13 +230,12 @@ void draw_and_save_scene_images() {
     for (int i = 0; i < g.count; ++i) {
         const GuideStrip& s = g.strips[static_cast<size_t>(i)];
         draw_strip(s);
-        video::save_screen_rect(s.x1, s.y1, s.x2, s.y2, scene.strips[static_cast<size_t>(i)]);
+        video::save_screen_rect(s.rect, scene.strips[static_cast<size_t>(i)]);
     }
     draw_support();
-    scene.support_box =
-        ui::clamp_to_screen(support_box().x1, support_box().y1, support_box().x2, support_box().y2);
+    scene.support_box = ui::clamp_to_screen(support_box());
     const ui::Box& b = scene.support_box;
-    video::save_screen_rect(b.x1, b.y1, b.x2, b.y2, scene.support);
+    video::save_screen_rect(b, scene.support);
 }
 
 // The variant label in a box centred above the window.
@@ -269,11 +268,11 @@ void draw_window() {
     const text::Box& f = ui::animation_window.frame;
     const text::Box& in = ui::animation_window.inner;
     if (ui::display.is_hercules) {
-        video::fill_rect(f.x1, f.y1, f.x2, f.y2, 11);
-        video::draw_frame(f.x1, f.y1, f.x2, f.y2, 2, 12);
+        video::fill_rect(f, 11);
+        video::draw_frame(f, 2, 12);
         return;
     }
-    video::fill_rect(f.x1, f.y1, f.x2, f.y2, 5);
+    video::fill_rect(f, 5);
     video::set_draw_colour(6); // the outer edge lit at the top and left
     video::hline(f.x1, f.x2 - 1, f.y1);
     video::vline(f.x1, f.y1, f.y2 - 1);
@@ -284,7 +283,7 @@ void draw_window() {
     video::vline(f.x2, f.y1 + 1, f.y2);
     video::hline(in.x1 - 1, in.x2, in.y1 - 1);
     video::vline(in.x1 - 1, in.y1 - 1, in.y2);
-    video::fill_rect(in.x1, in.y1, in.x2, in.y2, 8);
+    video::fill_rect(in, 8);
 }
 
 void draw_scene() {
@@ -293,7 +292,8 @@ void draw_scene() {
     const GuideGeometry& g = simulation_record.guide;
     for (int i = 0; i < g.count; ++i) {
         const GuideStrip& s = g.strips[static_cast<size_t>(i)];
-        bgi::putimage(s.x1, s.y1, scene.strips[static_cast<size_t>(i)].get(), bgi::COPY_PUT);
+        bgi::putimage(s.rect.x1, s.rect.y1, scene.strips[static_cast<size_t>(i)].get(),
+                      bgi::COPY_PUT);
     }
     bgi::putimage(scene.support_box.x1, scene.support_box.y1, scene.support.get(), bgi::COPY_PUT);
 }
@@ -338,7 +338,7 @@ ui::Box open_centred_box(const char* text, int y1, int y2, int text_y, int text_
     const int x1 = cx - w / 2 - 20, x2 = cx + w / 2 + 20;
     ui::open_popup({x1, y1, x2, y2}, {x1 + 20, text_y}, text, {2, text_colour, fill, frame_colour},
                    slot);
-    return ui::clamp_to_screen(x1, y1, x2, y2);
+    return ui::clamp_to_screen({x1, y1, x2, y2});
 }
 
 void draw_animation_frame(int k) {

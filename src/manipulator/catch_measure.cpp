@@ -120,7 +120,7 @@ void show_catch_box() {
     ui::open_popup_lines({x1, y1, x2, y2}, {x1 + 20, y1 + 12}, n, texts.data(), LINE_STEP,
                          {2, ink, fill, ink}, under);
     ui::wait_key();
-    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
+    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
     ui::close_popup(b.x1, b.y1, under);
     if (!herc) video::set_plane_mask(7);
 }

@@ -137,7 +137,7 @@ int choose_formula_number() {
         n = choice;
         return choice >= 1;
     });
-    const ui::Box b = ui::clamp_to_screen(x, CHOOSER_Y, x + w, CHOOSER_Y + CHOOSER_HEIGHT);
+    const ui::Box b = ui::clamp_to_screen({x, CHOOSER_Y, x + w, CHOOSER_Y + CHOOSER_HEIGHT});
     ui::close_popup(b.x1, b.y1, under);
     ui::release_panel(p);
     return n;
@@ -191,7 +191,7 @@ void tell_all_entered() {
     ui::open_popup({left, top, ui::display.max_x - left, top + 35}, {left + 20, top + 8}, message,
                    ui::MESSAGE_STYLE, under);
     ui::read_key_with_help();
-    const ui::Box b = ui::clamp_to_screen(left, top, ui::display.max_x - left, top + 35);
+    const ui::Box b = ui::clamp_to_screen({left, top, ui::display.max_x - left, top + 35});
     ui::close_popup(b.x1, b.y1, under);
 }
 
@@ -246,7 +246,7 @@ bool confirmed() {
                    {ui::confirm_left + 20, 58}, ui::confirm_text, ui::MESSAGE_STYLE, under);
     const bool yes = ui::ask_yes_no();
     const ui::Box b =
-        ui::clamp_to_screen(ui::confirm_left, ERROR_TOP, ui::confirm_right, ERROR_BOTTOM);
+        ui::clamp_to_screen({ui::confirm_left, ERROR_TOP, ui::confirm_right, ERROR_BOTTOM});
     ui::close_popup(b.x1, b.y1, under);
     return yes;
 }
@@ -336,7 +336,7 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
     const int item = s + FORMULA_LINE_OFFSET;
     menu.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     ui::redraw_panel_item(menu, item);
-    const ui::Box b = ui::clamp_to_screen(20, top, max_x - 20, top + 66);
+    const ui::Box b = ui::clamp_to_screen({20, top, max_x - 20, top + 66});
     ui::close_popup(b.x1, b.y1, prompt_under);
     mark_later_targets(s, true);
 }

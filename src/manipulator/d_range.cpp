@@ -141,7 +141,7 @@ void edit_d_range(ui::Panel& form, int calculator_item, int entry_item) {
         }
         return choice == EXIT_ITEM;
     });
-    ui::close_popup(0, ui::clamp_to_screen(0, top, ui::display.max_x, top + RANGE_HEIGHT).y1,
+    ui::close_popup(0, ui::clamp_to_screen({0, top, ui::display.max_x, top + RANGE_HEIGHT}).y1,
                     under);
     ui::release_panel(p);
     d_range_active = r.lower < r.upper;

@@ -55,7 +55,7 @@ int bar_left() {
 // The box with its text and the empty bar.
 void draw_box() {
     const int cx = ui::display.centre_x;
-    text::EligiKampon(cx - 150, BOX_TOP, cx + 150, BOX_BOTTOM, wait_text_x(), TEXT_Y, wait_text(),
+    text::EligiKampon({cx - 150, BOX_TOP, cx + 150, BOX_BOTTOM}, wait_text_x(), TEXT_Y, wait_text(),
                       2, 0, 15, 0);
     const int left = bar_left(), right = left + BAR_WIDTH - 1;
     video::draw_frame(left - 2, BAR_TOP, right + 2, BAR_BOTTOM, 1, 0);

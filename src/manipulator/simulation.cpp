@@ -155,23 +155,15 @@ GuideGeometry guide_geometry(int guide_kind, ScreenPoint c, int wheel_height) {
     const text::Box& rail = ui::rail_limits;
     auto horizontal = [&](int top, int surface_offset) {
         const int y1 = std::clamp(top, int{rail.y1}, rail.y2 - (STRIP_THICKNESS_H - 1));
-        g.strips[static_cast<size_t>(g.count++)] = {
-            60,
-            static_cast<int16_t>(y1),
-            580,
-            static_cast<int16_t>(y1 + STRIP_THICKNESS_H - 1),
-            static_cast<int16_t>(y1 + surface_offset),
-            true};
+        g.strips[static_cast<size_t>(g.count++)] = {{60, y1, 580, y1 + STRIP_THICKNESS_H - 1},
+                                                    static_cast<int16_t>(y1 + surface_offset),
+                                                    true};
     };
     auto vertical = [&](int left, int surface_offset) {
         const int x1 = std::clamp(left, int{rail.x1}, rail.x2 - (STRIP_THICKNESS_V - 1));
-        g.strips[static_cast<size_t>(g.count++)] = {
-            static_cast<int16_t>(x1),
-            40,
-            static_cast<int16_t>(x1 + STRIP_THICKNESS_V - 1),
-            310,
-            static_cast<int16_t>(x1 + surface_offset),
-            false};
+        g.strips[static_cast<size_t>(g.count++)] = {{x1, 40, x1 + STRIP_THICKNESS_V - 1, 310},
+                                                    static_cast<int16_t>(x1 + surface_offset),
+                                                    false};
     };
     switch (guide_kind) {
     case GUIDE_WHEEL_HORIZONTAL: // a floor under the wheel

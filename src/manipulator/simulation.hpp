@@ -7,6 +7,8 @@
 #include "manipulator/control_program.hpp"
 #include "manipulator/params.hpp"
 
+#include "video/rect.hpp"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -61,7 +63,7 @@ struct SampleState {
 // A strip of a guide: the rectangle, and the row (horizontal strip) or column (vertical)
 // of its surface line, on the side facing C.
 struct GuideStrip {
-    int16_t x1, y1, x2, y2;
+    video::Rect rect;
     int16_t surface;
     bool horizontal;
 };

@@ -62,7 +62,7 @@ struct PanelBoxColours {
 
 // The drawing area: filled, and edged as if sunk into the panel.
 void draw_area(const Rect& a) {
-    video::fill_rect(a.x1, a.y1, a.x2, a.y2, parts::AREA_COLOUR);
+    video::fill_rect(a, parts::AREA_COLOUR);
     video::set_draw_colour(0);
     video::hline(a.x1 - 1, a.x2 + 2, a.y1 - 1);
     video::vline(a.x1 - 1, a.y1 - 1, a.y2 + 1);
@@ -76,8 +76,7 @@ void draw_given_panel(const FigureLayout& l, bool right, const char* given, cons
     const int tx = l.given_x + (right ? PANEL_WIDTH : 0);
     {
         PanelBoxColours keep(!right);
-        text::EligiKampon(b.x1, b.y1, b.x2, b.y2, tx, l.given_y, given, PANEL_STYLE, 0,
-                          ui::display.panel_colour, 0);
+        text::EligiKampon(b, tx, l.given_y, given, PANEL_STYLE, 0, ui::display.panel_colour, 0);
     }
     if (extra) { // on the line after the given data
         int lines = 1;
@@ -105,8 +104,9 @@ void draw_statement(Figure figure, const FigureLayout& l) {
     for (const char* line : t.statement) widest = std::max(widest, text::text_width(line));
     const int x = PANEL_WIDTH + (max_x() - PANEL_WIDTH + 1 - widest) / 2;
     const int y = (l.y_layout - STATEMENT_STEP * (lines - 1) - 22) / 2;
-    text::draw_text_lines_box(PANEL_WIDTH, 0, max_x(), l.y_layout, x, y, lines, t.statement.data(),
-                              STATEMENT_STEP, PANEL_STYLE, 0, ui::display.panel_colour, 0);
+    text::draw_text_lines_box({PANEL_WIDTH, 0, max_x(), l.y_layout}, x, y, lines,
+                              t.statement.data(), STATEMENT_STEP, PANEL_STYLE, 0,
+                              ui::display.panel_colour, 0);
 }
 
 void draw_position(Figure figure, int variant, int k, bool right) {
@@ -159,7 +159,7 @@ void show_page_layout(int y) {
     text::SenFona = true;
     video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
-    text::EligiKampon(0, y + 1, max_x(), max_y, 0, y + 1, "", 7, 0, ui::display.panel_colour, 0);
+    text::EligiKampon({0, y + 1, max_x(), max_y}, 0, y + 1, "", 7, 0, ui::display.panel_colour, 0);
     text::SenFona = false;
     video::frame_light_colour = 15;
 }

@@ -62,12 +62,12 @@ void clear_device() {
 // The greeting and the farewell: catalogue colours, the area put back when removed.
 void show_catalogue_box(int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
                         ui::SavedArea& slot) {
-    ui::open_popup(x1, y1, x2, y2, tx, ty, text, BOX_STYLE, ui::box_ink_colour,
+    ui::open_popup({x1, y1, x2, y2}, tx, ty, text, BOX_STYLE, ui::box_ink_colour,
                    ui::catalogue_fill_colour, ui::box_ink_colour, slot);
 }
 
 void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
-    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
+    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
     ui::close_popup(b.x1, b.y1, slot);
 }
 
@@ -78,7 +78,7 @@ void show_press_any_key(int y) {
     const char* press = text::tr(PRESS_ANY_KEY);
     const int x1 = max_x / 2 - text::text_width(press) / 2 - 20;
     ui::SavedArea slot;
-    ui::open_popup(x1, y, max_x - x1, y + 33, x1 + 20, y + 6, press, BOX_STYLE, 0, 15, 0, slot);
+    ui::open_popup({x1, y, max_x - x1, y + 33}, x1 + 20, y + 6, press, BOX_STYLE, 0, 15, 0, slot);
     ui::wait_key();
     close_at(x1, y, max_x - x1, y + 33, slot);
 }

@@ -71,8 +71,8 @@ std::string accepted_text;
 
 void open_box(OpenBox& box, int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
               int text_colour, int fill, int frame_colour) {
-    const ui::Box b = ui::clamp_to_screen(x1, y1, x2, y2);
-    ui::open_popup(x1, y1, x2, y2, tx, ty, text, BOX_STYLE, text_colour, fill, frame_colour,
+    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
+    ui::open_popup({x1, y1, x2, y2}, tx, ty, text, BOX_STYLE, text_colour, fill, frame_colour,
                    box.slot);
     box.x1 = b.x1;
     box.y1 = b.y1;
@@ -117,7 +117,7 @@ void open_prompt(const Prompt& p) {
 
 // The prompt's text drawn again in place, without saving the area once more.
 void redraw_prompt(const Prompt& p, const char* text) {
-    text::EligiKampon(p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4, text, BOX_STYLE,
+    text::EligiKampon({p.margin, p.y1, p.x2(), p.y2()}, p.margin + 20, p.y1 + 4, text, BOX_STYLE,
                       ui::answer_ink_colour, ui::answer_fill_colour, 0);
 }
 
@@ -297,8 +297,8 @@ void show_input_error(int code, const char* name) {
 
 void show_completion(int y) {
     const int x1 = centre_x() - 204, x2 = centre_x() + 204;
-    text::EligiKampon(x1, y, x2, y + 45, centre_x() - 178, y + 4, text::tr(CLOSING_TEXT), BOX_STYLE,
-                      ui::box_ink_colour, ui::answer_fill_colour, 0);
+    text::EligiKampon({x1, y, x2, y + 45}, centre_x() - 178, y + 4, text::tr(CLOSING_TEXT),
+                      BOX_STYLE, ui::box_ink_colour, ui::answer_fill_colour, 0);
     ui::wait_key();
     video::fill_rect(x1, y, x2, y + 45, 0);
 }

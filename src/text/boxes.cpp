@@ -59,8 +59,9 @@ TextArea box_text_area(int y1, int x2, int y2, int text_x, int text_y, int style
 
 } // namespace
 
-void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
-                 int frame_style, int text_colour, int fill_colours, int frame_colour) {
+void EligiKampon(const Box& box, int text_x, int text_y, const char* text, int frame_style,
+                 int text_colour, int fill_colours, int frame_colour) {
+    const auto [x1, y1, x2, y2] = box;
     video::VideoState& vs = video::vs;
     const int16_t remap_was = vs.remap_on;
     const FillRect f = fill_rect_of(frame_style);
@@ -109,22 +110,20 @@ void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const c
     }
 }
 
-void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
+void draw_text_lines_box(const Box& box, int text_x, int text_y, int count,
                          const char* const lines[], int line_step, int frame_style, int text_colour,
                          int fill_colours, int frame_colour) {
-    EligiKampon(x1, y1, x2, y2, text_x, text_y, "", frame_style, text_colour, fill_colours,
-                frame_colour);
+    EligiKampon(box, text_x, text_y, "", frame_style, text_colour, fill_colours, frame_colour);
     if (count <= 0) return;
-    const platform::ScopedValue area(text_area,
-                                     box_text_area(y1, x2, y2, text_x, text_y, frame_style));
+    const platform::ScopedValue area(
+        text_area, box_text_area(box.y1, box.x2, box.y2, text_x, text_y, frame_style));
     video::use_colour(text_colour);
     for (int i = 0; i < count; ++i) print_rich_text(text_x, text_y + i * line_step, lines[i]);
 }
 
 void draw_plaque(const Box& box, int frame_style, int text_colour, int fill_colours,
                  int frame_colour, int inset_x, int inset_y, int rim_colour, int shadow_colour) {
-    EligiKampon(box.x1, box.y1, box.x2, box.y2, box.x1, box.y1, "", frame_style, text_colour,
-                fill_colours, frame_colour);
+    EligiKampon(box, box.x1, box.y1, "", frame_style, text_colour, fill_colours, frame_colour);
     const int xs[2] = {box.x1 + inset_x, box.x2 - inset_x};
     const int ys[2] = {box.y1 + inset_y, box.y2 - inset_y};
     for (int y : ys)

@@ -42,15 +42,15 @@ constexpr FillColours split_fill(int fill_colours) {
     return {s, h == 0 ? s : (h == s ? 0 : h)};
 }
 
-void EligiKampon(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
-                 int frame_style, int text_colour, int fill_colours, int frame_colour);
-
-void draw_text_lines_box(int x1, int y1, int x2, int y2, int text_x, int text_y, int count,
-                         const char* const lines[], int line_step, int frame_style, int text_colour,
-                         int fill_colours, int frame_colour);
-
 // A box's corners on the screen, both included.
 using Box = video::Rect;
+
+void EligiKampon(const Box& box, int text_x, int text_y, const char* text, int frame_style,
+                 int text_colour, int fill_colours, int frame_colour);
+
+void draw_text_lines_box(const Box& box, int text_x, int text_y, int count,
+                         const char* const lines[], int line_step, int frame_style, int text_colour,
+                         int fill_colours, int frame_colour);
 
 // A plaque: the box drawn without text, with a screw inset_x and inset_y in from each corner.
 void draw_plaque(const Box& box, int frame_style, int text_colour, int fill_colours,
@@ -68,15 +68,14 @@ struct BoxStyle {
 inline constexpr BoxStyle MESSAGE_STYLE = {2, 0, 10, 0};
 
 inline void EligiKampon(const Box& box, TextAt at, const char* text, const BoxStyle& style) {
-    EligiKampon(box.x1, box.y1, box.x2, box.y2, at.x, at.y, text, style.frame_style,
-                style.text_colour, style.fill_colours, style.frame_colour);
+    EligiKampon(box, at.x, at.y, text, style.frame_style, style.text_colour, style.fill_colours,
+                style.frame_colour);
 }
 // The lines one under the other, line_step rows apart, from at.
 inline void draw_text_lines_box(const Box& box, TextAt at, int count, const char* const lines[],
                                 int line_step, const BoxStyle& style) {
-    draw_text_lines_box(box.x1, box.y1, box.x2, box.y2, at.x, at.y, count, lines, line_step,
-                        style.frame_style, style.text_colour, style.fill_colours,
-                        style.frame_colour);
+    draw_text_lines_box(box, at.x, at.y, count, lines, line_step, style.frame_style,
+                        style.text_colour, style.fill_colours, style.frame_colour);
 }
 // The plaques of the screens: frame style 7 in the panel colour, black text and frame.
 constexpr BoxStyle plaque_style(int panel_colour) {

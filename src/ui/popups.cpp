@@ -15,23 +15,22 @@
 
 namespace ui {
 
-Box clamp_to_screen(int x1, int y1, int x2, int y2) {
+Box clamp_to_screen(const Box& box) {
     const int max_x = video::vs.max_x, max_y = video::vs.max_y;
-    x1 = std::clamp(x1, 0, max_x);
-    y1 = std::clamp(y1, 0, max_y);
-    x2 = std::clamp(x2, x1, max_x);
-    y2 = std::clamp(y2, y1, max_y);
-    return {x1, y1, x2, y2};
+    const int x1 = std::clamp(box.x1, 0, max_x);
+    const int y1 = std::clamp(box.y1, 0, max_y);
+    return {x1, y1, std::clamp(box.x2, x1, max_x), std::clamp(box.y2, y1, max_y)};
 }
 
 namespace {
 void save_area(const Box& b, SavedArea& slot) {
-    video::save_screen_rect(b.x1, b.y1, b.x2, b.y2, slot);
+    video::save_screen_rect(b, slot);
 }
 
 // The field's edge: a light line under it and a double line at its right, with dark
 // corner pixels.
-void draw_field_edge(int fx1, int fy1, int fx2, int fy2) {
+void draw_field_edge(const Box& field) {
+    const auto [fx1, fy1, fx2, fy2] = field;
     const video::ScopedDrawColour ink(video::frame_light_colour);
     video::hline(fx1 + 1, fx2 + 2, fy2 + 1);
     video::vline2(fx2 + 1, fy1 + 1, fy2);
@@ -44,21 +43,20 @@ void draw_field_edge(int fx1, int fy1, int fx2, int fy2) {
 
 void open_popup(const Box& box, TextAt at, const char* text, const BoxStyle& style,
                 SavedArea& slot) {
-    const Box b = clamp_to_screen(box.x1, box.y1, box.x2, box.y2);
+    const Box b = clamp_to_screen(box);
     save_area(b, slot);
     text::EligiKampon(b, at, text, style);
 }
 
-void open_popup(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
-                int frame_style, int text_colour, int fill_colours, int frame_colour,
-                SavedArea& slot) {
-    open_popup({x1, y1, x2, y2}, {text_x, text_y}, text,
-               {frame_style, text_colour, fill_colours, frame_colour}, slot);
+void open_popup(const Box& box, int text_x, int text_y, const char* text, int frame_style,
+                int text_colour, int fill_colours, int frame_colour, SavedArea& slot) {
+    open_popup(box, {text_x, text_y}, text, {frame_style, text_colour, fill_colours, frame_colour},
+               slot);
 }
 
 void open_popup_lines(const Box& box, TextAt at, int count, const char* const lines[],
                       int line_step, const BoxStyle& style, SavedArea& slot) {
-    const Box b = clamp_to_screen(box.x1, box.y1, box.x2, box.y2);
+    const Box b = clamp_to_screen(box);
     save_area(b, slot);
     text::EligiKampon(b, at, "", style);
     if (count < 1) return;
@@ -71,13 +69,13 @@ void open_popup_lines(const Box& box, TextAt at, int count, const char* const li
 void draw_field_box(const Box& box, TextAt at, const char* text, const BoxStyle& style,
                     const Box& field, bool with_edge) {
     text::EligiKampon(box, at, text, style);
-    video::fill_rect(field.x1, field.y1, field.x2, field.y2, 0);
-    if (with_edge) draw_field_edge(field.x1, field.y1, field.x2, field.y2);
+    video::fill_rect(field, 0);
+    if (with_edge) draw_field_edge(field);
 }
 
 void open_field_box(const Box& box, TextAt at, const char* text, const BoxStyle& style,
                     const Box& field, bool with_edge, SavedArea& slot) {
-    const Box b = clamp_to_screen(box.x1, box.y1, box.x2, box.y2);
+    const Box b = clamp_to_screen(box);
     Box f;
     f.x1 = std::clamp(field.x1, b.x1, b.x2);
     f.y1 = std::clamp(field.y1, b.y1, b.y2);
@@ -89,7 +87,7 @@ void open_field_box(const Box& box, TextAt at, const char* text, const BoxStyle&
 
 void open_panel(Panel& panel, int x, int y, SavedArea& slot) {
     const PanelItem& back = panel.items[0];
-    const Box b = clamp_to_screen(x + back.x1, y + back.y1, x + back.x2, y + back.y2);
+    const Box b = clamp_to_screen({x + back.x1, y + back.y1, x + back.x2, y + back.y2});
     save_area(b, slot);
     draw_panel(panel, x, y);
 }

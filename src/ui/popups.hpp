@@ -21,14 +21,13 @@ using text::MESSAGE_STYLE;
 using text::TextAt;
 
 // The box as the saving operations clamp it to the screen.
-Box clamp_to_screen(int x1, int y1, int x2, int y2);
+Box clamp_to_screen(const Box& box);
 
 // The area under the box saved into slot, then the box drawn.
 void open_popup(const Box& box, TextAt at, const char* text, const BoxStyle& style,
                 SavedArea& slot);
-void open_popup(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
-                int frame_style, int text_colour, int fill_colours, int frame_colour,
-                SavedArea& slot);
+void open_popup(const Box& box, int text_x, int text_y, const char* text, int frame_style,
+                int text_colour, int fill_colours, int frame_colour, SavedArea& slot);
 // The box with lines of text from the text's place on, line_step apart.
 void open_popup_lines(const Box& box, TextAt at, int count, const char* const lines[],
                       int line_step, const BoxStyle& style, SavedArea& slot);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "video/rect.hpp"
+
 namespace video {
 
 // Frame colours: set by each screen before it draws its boxes.
@@ -15,5 +17,8 @@ extern int16_t flash_dither;
 // Draws frame style 1..9 on the rectangle (nothing for style <= 0) in colour, remapped
 // when remapping is on; restores the drawing colour afterwards.
 void draw_frame(int x1, int y1, int x2, int y2, int style, int colour);
+inline void draw_frame(const Rect& r, int style, int colour) {
+    draw_frame(r.x1, r.y1, r.x2, r.y2, style, colour);
+}
 
 } // namespace video

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "video/rect.hpp"
+
 namespace video {
 
 // Byte masks, k = x mod 8 (bit 7 of a video byte is the leftmost pixel).
@@ -23,6 +25,12 @@ inline constexpr std::array<uint8_t, 8> right_edge_clear = {0x7F, 0x3F, 0x1F, 0x
 
 void fill_rect(int x1, int y1, int x2, int y2, int colour);
 void fill_rect_dithered(int x1, int y1, int x2, int y2, int colour);
+inline void fill_rect(const Rect& r, int colour) {
+    fill_rect(r.x1, r.y1, r.x2, r.y2, colour);
+}
+inline void fill_rect_dithered(const Rect& r, int colour) {
+    fill_rect_dithered(r.x1, r.y1, r.x2, r.y2, colour);
+}
 void hline(int x1, int x2, int y);
 void vline(int x, int y1, int y2);
 void vline2(int x, int y1, int y2);

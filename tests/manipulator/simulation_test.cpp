@@ -202,14 +202,14 @@ TEST(Simulation, GuidesOfEachKind) {
         ASSERT_EQ(g.count, static_cast<int>(k.strips.size())) << k.kind;
         for (size_t i = 0; i < k.strips.size(); ++i) {
             const GuideStrip &a = g.strips[i], &b = k.strips[i];
-            EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2, a.surface, a.horizontal),
-                      std::tie(b.x1, b.y1, b.x2, b.y2, b.surface, b.horizontal))
+            EXPECT_EQ(std::tie(a.rect.x1, a.rect.y1, a.rect.x2, a.rect.y2, a.surface, a.horizontal),
+                      std::tie(b.rect.x1, b.rect.y1, b.rect.x2, b.rect.y2, b.surface, b.horizontal))
                 << k.kind << " strip " << i;
         }
     }
     // kept within the rails; none for a point that is not finite
-    EXPECT_EQ(guide_geometry(0, {300, 400}, 13).strips[0].y2, 320);
-    EXPECT_EQ(guide_geometry(1, {-5000, 100}, 13).strips[0].x1, 40);
+    EXPECT_EQ(guide_geometry(0, {300, 400}, 13).strips[0].rect.y2, 320);
+    EXPECT_EQ(guide_geometry(1, {-5000, 100}, 13).strips[0].rect.x1, 40);
     EXPECT_EQ(guide_geometry(0, {NOT_FINITE, NOT_FINITE}, 13).count, 0);
 }
 

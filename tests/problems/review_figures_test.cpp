@@ -73,7 +73,7 @@ TEST_P(ReviewFigures, EveryProblemsFigure) {
             const int x1 = max_x / 2 - text::text_width(prompt) / 2 - 20, y = key_box_row(e);
             ui::SavedArea slot;
             video::select_draw_page(1);
-            ui::open_popup(x1, y, max_x - x1, y + PRESS_ANY_KEY_HEIGHT, x1 + 20, y + 6, prompt, 2,
+            ui::open_popup({x1, y, max_x - x1, y + PRESS_ANY_KEY_HEIGHT}, x1 + 20, y + 6, prompt, 2,
                            0, 15, 0, slot);
             save_page(herc, 1, name + "_frame0_key");
             ui::close_popup(x1, y, slot);

@@ -43,9 +43,9 @@ TEST_P(Popups, ABoxPartlyOffScreenIsRestoredExactly) {
     busy_screen();
     const auto before = screen_copy();
     SavedArea slot;
-    open_popup(-30, video::vs.max_y - 40, 200, video::vs.max_y + 25, 10, video::vs.max_y - 30,
+    open_popup({-30, video::vs.max_y - 40, 200, video::vs.max_y + 25}, 10, video::vs.max_y - 30,
                "Вы уверены^2?"_cp, 2, 1, 11, 1, slot);
-    const Box b = clamp_to_screen(-30, video::vs.max_y - 40, 200, video::vs.max_y + 25);
+    const Box b = clamp_to_screen({-30, video::vs.max_y - 40, 200, video::vs.max_y + 25});
     EXPECT_EQ(b.x1, 0);
     EXPECT_EQ(b.y2, video::vs.max_y);
     EXPECT_NE(screen_copy(), before);
@@ -55,13 +55,13 @@ TEST_P(Popups, ABoxPartlyOffScreenIsRestoredExactly) {
 
 TEST_P(Popups, OneSlotReusesItsBufferForTheSameSize) {
     SavedArea slot;
-    open_popup(10, 10, 109, 49, 15, 15, "a", 2, 1, 11, 1, slot);
+    open_popup({10, 10, 109, 49}, 15, 15, "a", 2, 1, 11, 1, slot);
     const uint8_t* first = slot.get();
     close_popup(10, 10, slot);
-    open_popup(300, 200, 399, 239, 305, 205, "b", 2, 1, 11, 1, slot);
+    open_popup({300, 200, 399, 239}, 305, 205, "b", 2, 1, 11, 1, slot);
     EXPECT_EQ(slot.get(), first);
     close_popup(300, 200, slot);
-    open_popup(300, 200, 420, 239, 305, 205, "b", 2, 1, 11, 1, slot);
+    open_popup({300, 200, 420, 239}, 305, 205, "b", 2, 1, 11, 1, slot);
     EXPECT_EQ(slot[0] | (slot[1] << 8), 120);
 }
 

@@ -63,7 +63,7 @@ void draw_panel_popup_and_field_box() {
         draw_panel(p, 0, 0);
         text::SenFona = false;
         SavedArea question, field;
-        open_popup(150, 140, 490, 180, 170, 152,
+        open_popup({150, 140, 490, 180}, 170, 152,
                    text::tr("Хотите ли Вы сохранить свои данные^3?"_cp), 2, 1, 11, 1, question);
         video::frame_light_colour = 15;
         open_field_box({100, 200, 540, 240}, {115, 212},

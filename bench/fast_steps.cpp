@@ -157,7 +157,7 @@ void compile_text(const std::string& text, bool quote = true) {
     int first_free = static_cast<int>(t.size()), length = 0;
     formula::CompiledCode code;
     text::HeapText error;
-    if (formula::parse_expression(0, 0, 0, 0, text.c_str(), nullptr, t.data(),
+    if (formula::parse_expression({0, 0, 0, 0}, text.c_str(), nullptr, t.data(),
                                   static_cast<int>(t.size()) - 1, error, values.data(), first_free,
                                   formula::VALUE_SLOTS, code, length) != formula::PARSE_OK)
         return;
@@ -173,7 +173,7 @@ void compile_law(const std::array<const char*, 4>& law, int number) {
         ControlFormula& f = control_formulas[s];
         text::HeapText error;
         int value_count = task::TASK_VARIABLES, length = 0;
-        if (formula::parse_expression(0, 0, 0, 0, law[s], nullptr, task::task_variables.data(),
+        if (formula::parse_expression({0, 0, 0, 0}, law[s], nullptr, task::task_variables.data(),
                                       task::TASK_VARIABLES - 1, error, task::task_values.data(),
                                       value_count, formula::VALUE_SLOTS, f.code,
                                       length) != formula::PARSE_OK) {

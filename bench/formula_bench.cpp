@@ -122,7 +122,7 @@ void compile(const char* text, Compiled& c) {
     c.first_free = static_cast<int>(c.variables.size());
     text::HeapText error_name;
     c.result = formula::parse_expression(
-        0, 0, 0, 0, text, nullptr, c.variables.data(), static_cast<int>(c.variables.size()) - 1,
+        {0, 0, 0, 0}, text, nullptr, c.variables.data(), static_cast<int>(c.variables.size()) - 1,
         error_name, c.values.data(), c.first_free, formula::VALUE_SLOTS, c.code, c.length);
     if (c.result == formula::PARSE_OK)
         formula::prepare_fast_program(c.fast, c.code.get(), c.length, c.first_free,

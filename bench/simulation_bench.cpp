@@ -75,7 +75,7 @@ void start_variant(int variant) {
         ControlFormula& f = control_formulas[static_cast<size_t>(s)];
         text::HeapText error;
         int value_count = task::TASK_VARIABLES, length = 0;
-        formula::parse_expression(0, 0, 0, 0, FORMULAS[s], nullptr, task::task_variables.data(),
+        formula::parse_expression({0, 0, 0, 0}, FORMULAS[s], nullptr, task::task_variables.data(),
                                   task::TASK_VARIABLES - 1, error, task::task_values.data(),
                                   value_count, formula::VALUE_SLOTS, f.code, length);
         f.code_length = length;

@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text::HeapText result;
         // A field one letter wide: the text past it is cut off, which spares the drawing
         // (the fuzzer's time) and none of the editing.
-        formula::edit_formula(20, 100, 36, 124, text.c_str(), result);
+        formula::edit_formula({20, 100, 36, 124}, text.c_str(), result);
         text = result.get();
     }
     return 0;

@@ -52,7 +52,7 @@ std::string ask_student_name() {
     int outcome = formula::EDIT_HELP;
     while (outcome == formula::EDIT_HELP) {
         text::HeapText edited;
-        outcome = formula::edit_formula(FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM,
+        outcome = formula::edit_formula({FIELD_MARGIN, FIELD_TOP, field_right, FIELD_BOTTOM},
                                         name.get(), edited);
         name = std::move(edited);
     }

@@ -79,13 +79,13 @@ constexpr const char* NO_FILE = "*";
 // ---- boxes ----
 
 // The colours of every dialog box here: frame style 2, text 0, fill 10, frame 0.
-void open_dialog_box(int x1, int y1, int x2, int y2, int text_x, int text_y, const char* text,
+void open_dialog_box(const ui::Box& box, int text_x, int text_y, const char* text,
                      ui::SavedArea& slot) {
-    ui::open_popup({x1, y1, x2, y2}, {text_x, text_y}, text, ui::MESSAGE_STYLE, slot);
+    ui::open_popup(box, {text_x, text_y}, text, ui::MESSAGE_STYLE, slot);
 }
 
-void close_box(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
-    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
+void close_box(const ui::Box& box, const ui::SavedArea& slot) {
+    const ui::Box b = ui::clamp_to_screen(box);
     ui::close_popup(b.x1, b.y1, slot);
 }
 
@@ -111,10 +111,10 @@ template <typename Act> auto with_centred_box(const std::string& text, int y, Ac
     const int bottom =
         y + 18 + LINE_STEP * static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     ui::SavedArea slot;
-    open_dialog_box(left, y - 17, right, bottom, ui::display.centre_x - w / 2, y - 9, text.c_str(),
-                    slot);
+    open_dialog_box({left, y - 17, right, bottom}, ui::display.centre_x - w / 2, y - 9,
+                    text.c_str(), slot);
     const auto result = act();
-    close_box(left, y - 17, right, bottom, slot);
+    close_box({left, y - 17, right, bottom}, slot);
     return result;
 }
 
@@ -125,19 +125,19 @@ bool ask_centred(const std::string& question, int y) {
 // confirm_text in its box with the given top.
 bool confirm(int top) {
     ui::SavedArea slot;
-    open_dialog_box(ui::confirm_left, top, ui::confirm_right, top + 35, ui::confirm_left + 20,
+    open_dialog_box({ui::confirm_left, top, ui::confirm_right, top + 35}, ui::confirm_left + 20,
                     top + 8, ui::confirm_text, slot);
     const bool yes = ui::ask_yes_no();
-    close_box(ui::confirm_left, top, ui::confirm_right, top + 35, slot);
+    close_box({ui::confirm_left, top, ui::confirm_right, top + 35}, slot);
     return yes;
 }
 
 // Edits text in the field until Enter or Esc (the outcome); F1 shows help and the editing
 // goes on.
-int edit_with_help(int x1, int y1, int x2, int y2, text::HeapText& text) {
+int edit_with_help(const ui::Box& field, text::HeapText& text) {
     for (;;) {
         text::HeapText edited;
-        const int outcome = formula::edit_formula(x1, y1, x2, y2, text.get(), edited);
+        const int outcome = formula::edit_formula(field, text.get(), edited);
         text = std::move(edited);
         if (outcome != formula::EDIT_HELP) return outcome;
         ui::open_help();
@@ -206,13 +206,13 @@ struct NameDialog {
                            {60, y + 42, field_right(), y + 68}, true);
         video::frame_light_colour = 15;
     }
-    void close() const { close_box(40, y, right(), y + 80, slot); }
+    void close() const { close_box({40, y, right(), y + 80}, slot); }
 
     // Reads the name and its confirmation: false for No, which asks to correct the name
     // the first time after a Yes (and at the start). With esc_leaves, Esc in the field
     // leaves as the name "*" does, without the confirmation.
     bool read_confirmed(bool esc_leaves = false) {
-        const int outcome = edit_with_help(60, y + 42, field_right(), y + 68, name);
+        const int outcome = edit_with_help({60, y + 42, field_right(), y + 68}, name);
         if (esc_leaves && outcome == formula::EDIT_ESC) {
             name = text::dup_text(NO_FILE);
             return true;
@@ -300,10 +300,10 @@ text::HeapText read_variant_number(int y, long& number) {
     video::frame_light_colour = 15;
     for (;;) {
         text::HeapText text = text::dup_text(""); // every attempt starts with an empty field
-        edit_with_help(cx + 121, y + 12, cx + 161, y + 38, text);
+        edit_with_help({cx + 121, y + 12, cx + 161, y + 38}, text);
         number = leading_number(text.get());
         if (number >= 1 && number <= manipulator::DEMONSTRATION_NUMBER && confirm(y + 33)) {
-            close_box(cx - 176, y, cx + 176, y + 50, slot);
+            close_box({cx - 176, y, cx + 176, y + 50}, slot);
             return text; // the box's saved area is released with slot
         }
     }

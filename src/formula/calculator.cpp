@@ -108,7 +108,7 @@ bool read_expression(VariableTable& vars, ValueTable& values, Accepted& out) {
         int result = PARSE_HELP;
         for (;;) {
             first_free = FIRST_FREE;
-            result = parse_expression(130, y + 24, max_x - 130, y + 52, text.get(), &edited,
+            result = parse_expression({130, y + 24, max_x - 130, y + 52}, text.get(), &edited,
                                       vars.data(), static_cast<int>(vars.size()) - 1, error_name,
                                       values.data(), first_free, VALUE_SLOTS, code, code_length);
             text = std::move(edited); // the text as edited, in every outcome
@@ -173,16 +173,16 @@ std::string format_calculator_result(double value) {
     return buffer;
 }
 
-void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_variables,
+void run_calculator(const video::Rect& item, const VariableTable& task_variables,
                     ValueTable& values) {
     VariableTable vars = calculator_variables(task_variables);
     const KeptSlots<SAVED_FIRST, SAVED_LAST> results(values);
 
     ui::Panel panel;
-    build_calculator_panel(panel, x2 - x1, y2 - y1);
+    build_calculator_panel(panel, item.x2 - item.x1, item.y2 - item.y1);
     video::frame_light_colour = ui::display.accent_colour;
     video::frame_dark_colour = 8;
-    ui::draw_panel(panel, x1, y1);
+    ui::draw_panel(panel, item.x1, item.y1);
     ui::run_menu(panel, ui::MenuLight::Accent, [&](int choice) {
         if (choice == 1) {
             video::frame_light_colour = 15;

@@ -10,7 +10,7 @@ namespace formula {
 // Runs the calculator in the rectangle of the calling form until the student closes it.
 // Its expressions read the first ten variables of the task's table with their values;
 // the values of slots 10 to 13 are put back when it closes.
-void run_calculator(int x1, int y1, int x2, int y2, const VariableTable& task_variables,
+void run_calculator(const video::Rect& item, const VariableTable& task_variables,
                     ValueTable& values);
 
 // The calculator's message for a parser result code (codes above 12 as 3), in code page

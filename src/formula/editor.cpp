@@ -288,8 +288,8 @@ bool apply_key(Editor& e, ui::KeyEvent key, int& outcome) {
 
 } // namespace
 
-int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
-                 text::HeapText& result_text) {
+int edit_formula(const video::Rect& field, const char* initial_text, text::HeapText& result_text) {
+    const auto [x1, y1, x2, y2] = field;
     if (!edit_buffer) allocate_edit_buffer();
     Editor e;
     e.x1 = x1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "text/heap_text.hpp"
+#include "video/rect.hpp"
 
 namespace formula {
 
@@ -11,8 +12,7 @@ inline constexpr int EDIT_MAX_LENGTH = 363;
 
 // Edits in the field (x1, y1)-(x2, y2), starting from initial_text; result_text receives a
 // new copy of the edited text in every outcome.
-int edit_formula(int x1, int y1, int x2, int y2, const char* initial_text,
-                 text::HeapText& result_text);
+int edit_formula(const video::Rect& field, const char* initial_text, text::HeapText& result_text);
 
 // 1 and the value for an optional '-' and digits with a magnitude of at most 32767;
 // otherwise 0 and value 0.

@@ -356,7 +356,7 @@ CompileResult compile(const char* text, VariableEntry variables[], int top_varia
     return r;
 }
 
-int parse_expression(int x1, int y1, int x2, int y2, const char* text, text::HeapText* edited_text,
+int parse_expression(const video::Rect& field, const char* text, text::HeapText* edited_text,
                      VariableEntry variables[], int top_variable, text::HeapText& error_name,
                      double values[], int& first_free_slot, int constant_limit, CompiledCode& code,
                      int& code_length) {
@@ -365,7 +365,7 @@ int parse_expression(int x1, int y1, int x2, int y2, const char* text, text::Hea
     error_name.reset();
     const char* source = text ? text : "";
     if (edited_text) {
-        const int outcome = edit_formula(x1, y1, x2, y2, source, *edited_text);
+        const int outcome = edit_formula(field, source, *edited_text);
         if (outcome == EDIT_ESC) return PARSE_ESC;
         if (outcome == EDIT_HELP) return PARSE_HELP;
         source = edited_text->get();

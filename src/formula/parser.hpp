@@ -4,6 +4,7 @@
 
 #include "formula/tables.hpp"
 #include "text/heap_text.hpp"
+#include "video/rect.hpp"
 
 #include <string>
 
@@ -44,7 +45,7 @@ CompileResult compile(const char* text, VariableEntry variables[], int top_varia
 // it stands. Variables 0..top_variable are looked up by name; constants go to values from
 // first_free_slot on, below constant_limit. On success code and code_length receive the
 // program and first_free_slot is advanced past its constants.
-int parse_expression(int x1, int y1, int x2, int y2, const char* text, text::HeapText* edited_text,
+int parse_expression(const video::Rect& field, const char* text, text::HeapText* edited_text,
                      VariableEntry variables[], int top_variable, text::HeapText& error_name,
                      double values[], int& first_free_slot, int constant_limit, CompiledCode& code,
                      int& code_length);

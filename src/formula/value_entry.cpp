@@ -89,7 +89,7 @@ double enter_value(const ValueEntry& entry) {
     for (;;) {
         for (;;) {
             text::HeapText edited;
-            const int outcome = formula::edit_formula(fx1, fy1, fx2, fy2, text.get(), edited);
+            const int outcome = formula::edit_formula({fx1, fy1, fx2, fy2}, text.get(), edited);
             text = std::move(edited);
             if (outcome != formula::EDIT_HELP) break; // Enter and Esc both end the typing
             ui::open_help();

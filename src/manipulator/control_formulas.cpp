@@ -290,7 +290,7 @@ void enter_formula(ui::Panel& menu, int s, const char* start_text, PromptKind ki
             text::HeapText edited;
             value_count = task::TASK_VARIABLES;
             result = formula::parse_expression(
-                40, top + 24, max_x - 40, top + 52, text.get(), &edited,
+                {40, top + 24, max_x - 40, top + 52}, text.get(), &edited,
                 task::task_variables.data(), task::TASK_VARIABLES - 1, error_name,
                 task::task_values.data(), value_count, formula::VALUE_SLOTS, code, code_length);
             text = std::move(edited); // the slot's working text in every case

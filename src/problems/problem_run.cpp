@@ -60,14 +60,13 @@ void clear_device() {
 }
 
 // The greeting and the farewell: catalogue colours, the area put back when removed.
-void show_catalogue_box(int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
-                        ui::SavedArea& slot) {
-    ui::open_popup({x1, y1, x2, y2}, tx, ty, text, BOX_STYLE, ui::box_ink_colour,
-                   ui::catalogue_fill_colour, ui::box_ink_colour, slot);
+void show_catalogue_box(const ui::Box& box, int tx, int ty, const char* text, ui::SavedArea& slot) {
+    ui::open_popup(box, tx, ty, text, BOX_STYLE, ui::box_ink_colour, ui::catalogue_fill_colour,
+                   ui::box_ink_colour, slot);
 }
 
-void close_at(int x1, int y1, int x2, int y2, const ui::SavedArea& slot) {
-    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
+void close_at(const ui::Box& box, const ui::SavedArea& slot) {
+    const ui::Box b = ui::clamp_to_screen(box);
     ui::close_popup(b.x1, b.y1, slot);
 }
 
@@ -80,7 +79,7 @@ void show_press_any_key(int y) {
     ui::SavedArea slot;
     ui::open_popup({x1, y, max_x - x1, y + 33}, x1 + 20, y + 6, press, BOX_STYLE, 0, 15, 0, slot);
     ui::wait_key();
-    close_at(x1, y, max_x - x1, y + 33, slot);
+    close_at({x1, y, max_x - x1, y + 33}, slot);
 }
 
 int key_box_row(const ProblemEntry& e) {
@@ -101,7 +100,7 @@ void show_panel_notice(bool left) {
         lines.data(), LINE_STEP,
         {BOX_STYLE, ui::box_ink_colour, ui::catalogue_fill_colour, ui::box_ink_colour}, slot);
     ui::wait_key();
-    close_at(cx - 220, 225, cx + 210, 325, slot);
+    close_at({cx - 220, 225, cx + 210, 325}, slot);
 }
 
 void run_animation_page(const ProblemEntry& e) {
@@ -156,7 +155,7 @@ void run_problem(int p) {
 void run_textbook_problem() {
     const int cx = centre_x(), max_x = ui::display.max_x;
     ui::SavedArea slot;
-    show_catalogue_box(cx - 220, 155, cx + 210, 280, cx - 180, 170, text::tr(GREETING), slot);
+    show_catalogue_box({cx - 220, 155, cx + 210, 280}, cx - 180, 170, text::tr(GREETING), slot);
     ui::wait_key();
     if (ui::display.is_hercules)
         video::fill_rect(0, 0, max_x, ui::display.max_y, 0);
@@ -177,9 +176,9 @@ void run_textbook_problem() {
 
     const char* farewell = text::tr(FAREWELL);
     const int x1 = cx - text::text_width(farewell) / 2 - 20;
-    show_catalogue_box(x1, 155, max_x - x1, 230, x1 + 20, 170, farewell, slot);
+    show_catalogue_box({x1, 155, max_x - x1, 230}, x1 + 20, 170, farewell, slot);
     ui::wait_key();
-    close_at(x1, 155, max_x - x1, 230, slot);
+    close_at({x1, 155, max_x - x1, 230}, slot);
 }
 
 } // namespace problems

@@ -69,11 +69,10 @@ OpenBox question_box, prompt_box, error_box, confirm_box, message_box;
 // The text of the last accepted answer.
 std::string accepted_text;
 
-void open_box(OpenBox& box, int x1, int y1, int x2, int y2, int tx, int ty, const char* text,
-              int text_colour, int fill, int frame_colour) {
-    const ui::Box b = ui::clamp_to_screen({x1, y1, x2, y2});
-    ui::open_popup({x1, y1, x2, y2}, tx, ty, text, BOX_STYLE, text_colour, fill, frame_colour,
-                   box.slot);
+void open_box(OpenBox& box, const ui::Box& area, int tx, int ty, const char* text, int text_colour,
+              int fill, int frame_colour) {
+    const ui::Box b = ui::clamp_to_screen(area);
+    ui::open_popup(area, tx, ty, text, BOX_STYLE, text_colour, fill, frame_colour, box.slot);
     box.x1 = b.x1;
     box.y1 = b.y1;
     box.shown = true;
@@ -111,7 +110,7 @@ struct Prompt {
 };
 
 void open_prompt(const Prompt& p) {
-    open_box(prompt_box, p.margin, p.y1, p.x2(), p.y2(), p.margin + 20, p.y1 + 4,
+    open_box(prompt_box, {p.margin, p.y1, p.x2(), p.y2()}, p.margin + 20, p.y1 + 4,
              text::tr(FIRST_PROMPT), ui::answer_ink_colour, ui::answer_fill_colour, 0);
 }
 
@@ -139,7 +138,7 @@ void choose_confirmation() {
 
 bool confirm_answer() {
     choose_confirmation();
-    open_box(confirm_box, ui::confirm_left, ui::confirm_top, ui::confirm_right, CONFIRM_BOTTOM,
+    open_box(confirm_box, {ui::confirm_left, ui::confirm_top, ui::confirm_right, CONFIRM_BOTTOM},
              ui::confirm_left + 20, CONFIRM_TEXT_Y, ui::confirm_text, ui::box_ink_colour,
              ui::answer_fill_colour, ui::box_ink_colour);
     platform::KeyEvent key = ui::read_key_event();
@@ -161,9 +160,11 @@ void show_message(const char* text, const char* hint = "") {
     if (hinted)
         w = std::max({w, text::text_width(hint), text::text_width(text::tr(HINT_KEY_LINE))});
     const int x1 = centre_x() - w / 2 - 20;
-    open_box(message_box, x1, ui::message_top, max_x() - x1,
-             FEEDBACK_BOTTOM + (hinted ? 2 * HINT_LINE_STEP : 0), x1 + 20, FEEDBACK_TEXT_Y, text,
-             ui::box_ink_colour, ui::box_fill_colour, ui::box_ink_colour);
+    open_box(
+        message_box,
+        {x1, ui::message_top, max_x() - x1, FEEDBACK_BOTTOM + (hinted ? 2 * HINT_LINE_STEP : 0)},
+        x1 + 20, FEEDBACK_TEXT_Y, text, ui::box_ink_colour, ui::box_fill_colour,
+        ui::box_ink_colour);
     if (hinted) {
         video::use_colour(ui::box_ink_colour);
         text::print_rich_text(x1 + 20, FEEDBACK_TEXT_Y + HINT_LINE_STEP, hint);
@@ -254,12 +255,13 @@ void show_question_box(int y, const char* text, PanelLabel panel) {
     const int w = text::text_width(text);
     if (panel == PanelLabel::None) {
         const int x1 = centre_x() - w / 2 - 20;
-        open_box(question_box, x1, y, max_x() - x1, y + 37, x1 + 20, y + 7, text,
+        open_box(question_box, {x1, y, max_x() - x1, y + 37}, x1 + 20, y + 7, text,
                  ui::box_ink_colour, ui::box_fill_colour, ui::box_ink_colour);
         return;
     }
     const int x1 = centre_x() - w / 2 - 18;
-    open_box(question_box, x1, y, max_x() - x1, y + 38, x1 + 18, y + 12, text, 0, QUESTION_FILL, 0);
+    open_box(question_box, {x1, y, max_x() - x1, y + 38}, x1 + 18, y + 12, text, 0, QUESTION_FILL,
+             0);
     const char* label =
         text::tr(panel == PanelLabel::Left ? ui::left_panel_title : ui::right_panel_title);
     video::use_colour(LABEL_COLOUR);
@@ -290,7 +292,7 @@ void show_refusal() {
 
 void show_input_error(int code, const char* name) {
     const std::string message = formula::parse_error_text(code, name, formula::EXPRESSION_NOUN);
-    open_box(error_box, ERROR_LEFT, ui::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM,
+    open_box(error_box, {ERROR_LEFT, ui::confirm_top, max_x() - ERROR_LEFT, ERROR_BOTTOM},
              ERROR_LEFT + 20, ui::confirm_top + 7, message.c_str(), ui::box_ink_colour,
              ui::box_fill_colour, ui::box_ink_colour);
 }
@@ -329,7 +331,7 @@ std::optional<CompiledAnswer> read_answer(bool wide, const char* kept) {
         formula::CompiledCode code;
         int code_length = 0, first_free = n;
         const int status = formula::parse_expression(
-            p.field_x1(), p.field_y1(), p.field_x2(), p.field_y2(), text.get(), &edited,
+            {p.field_x1(), p.field_y1(), p.field_x2(), p.field_y2()}, text.get(), &edited,
             question_variables.data(), n - 1, error_name, question_values().data(), first_free,
             formula::VALUE_SLOTS, code, code_length);
         text = std::move(edited);

@@ -189,7 +189,7 @@ TEST_P(EnglishLayout, TheCalculatorAndTheValueEntry) {
                              "\"y\" Enter Right Enter"}) {
         video::fill_rect(0, 0, max_x, max_y, 6);
         type_keys(keys);
-        formula::run_calculator(49, 16, 550, 65, task::task_variables, task::task_values);
+        formula::run_calculator({49, 16, 550, 65}, task::task_variables, task::task_values);
         EXPECT_TRUE(keys_to_type.empty()) << keys;
     }
     // An integer's syntax, a value out of range, a real number's syntax.

@@ -54,7 +54,8 @@ class Calculator : public ::testing::Test {
     // Runs the calculator on the keys; returns the texts drawn, in UTF-8.
     std::vector<std::string> run(const char* keys) {
         type_keys(keys);
-        run_calculator(ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2, task::task_variables, task::task_values);
+        run_calculator({ITEM_X1, ITEM_Y1, ITEM_X2, ITEM_Y2}, task::task_variables,
+                       task::task_values);
         EXPECT_TRUE(test_support::keys_to_type.empty()) << keys;
         platform::close_trace();
         std::vector<std::string> texts;

@@ -24,7 +24,7 @@ class Editor : public ::testing::Test {
     void SetUp() override { test_support::start_test_ui(false); }
     int edit(const char* keys, const char* initial = "") {
         type_keys(keys);
-        const int outcome = edit_formula(X1, Y1, X2, Y2, initial, result);
+        const int outcome = edit_formula({X1, Y1, X2, Y2}, initial, result);
         EXPECT_TRUE(test_support::keys_to_type.empty()) << keys;
         return outcome;
     }
@@ -197,7 +197,7 @@ TEST(EditorHercules, TypesAndShowsTheCursor) {
     };
     type_keys("\"a\" Enter");
     text::HeapText result;
-    EXPECT_EQ(edit_formula(X1, Y1, X2, Y2, "", result), EDIT_ENTER);
+    EXPECT_EQ(edit_formula({X1, Y1, X2, Y2}, "", result), EDIT_ENTER);
     EXPECT_STREQ(result.get(), "a");
     EXPECT_EQ(cursor_seen, 0xFF);
     EXPECT_TRUE(test_support::glyph_at('a', X0, YT + 5, 1));

@@ -41,7 +41,7 @@ struct Compiler {
         values[7] = 4.0;
     }
     int compile(const char* text) {
-        return parse_expression(0, 0, 0, 0, text, nullptr, vars.data(),
+        return parse_expression({0, 0, 0, 0}, text, nullptr, vars.data(),
                                 static_cast<int>(vars.size()) - 1, error, values.data(), first_free,
                                 VALUE_SLOTS, code, length);
     }

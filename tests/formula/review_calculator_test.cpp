@@ -36,7 +36,7 @@ void draw_result_box(const std::filesystem::path& dir) {
                                 platform::capture_page(false, 0));
     };
     test_support::type_keys("Enter \"2*\" F3 \"p\" Enter \"y\" Enter Right Enter");
-    formula::run_calculator(49, 16, 550, 65, task::task_variables,
+    formula::run_calculator({49, 16, 550, 65}, task::task_variables,
                             task::task_values); // item 15 of the parameter form
     test_support::on_key_wait = nullptr;
     EXPECT_TRUE(std::filesystem::exists(dir / "calculator.png"));
@@ -86,7 +86,7 @@ TEST(ReviewCalculator, InEnglish) {
             };
             video::fill_rect(0, 0, ui::display.max_x, ui::display.max_y, 6);
             test_support::type_keys(keys);
-            formula::run_calculator(49, 16, 550, 65, task::task_variables, task::task_values);
+            formula::run_calculator({49, 16, 550, 65}, task::task_variables, task::task_values);
         }
         test_support::on_key_wait = nullptr;
     }

@@ -74,7 +74,7 @@ TEST(ManipulatorParams, FormulaVariables) {
     int first_free = task::TASK_VARIABLES, length = 0;
     ControlFormula& f = control_formulas[0];
     ASSERT_EQ(formula::parse_expression(
-                  0, 0, 0, 0, "#w#<1z#==2r#<1#=", nullptr, task::task_variables.data(), 13, error,
+                  {0, 0, 0, 0}, "#w#<1z#==2r#<1#=", nullptr, task::task_variables.data(), 13, error,
                   task::task_values.data(), first_free, formula::VALUE_SLOTS, f.code, length),
               formula::PARSE_OK);
     f.code_length = length;

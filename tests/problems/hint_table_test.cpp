@@ -395,7 +395,7 @@ bool compile_at(const char* text, int first, Compiled& out) {
     text::HeapText name;
     int first_free = first;
     const int status = formula::parse_expression(
-        0, 0, 0, 0, text, nullptr, question_variables.data(),
+        {0, 0, 0, 0}, text, nullptr, question_variables.data(),
         static_cast<int>(question_variables.size()) - 1, name, question_values().data(), first_free,
         formula::VALUE_SLOTS, out.code, out.length);
     out.first_free = first_free;

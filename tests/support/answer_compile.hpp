@@ -17,7 +17,7 @@ inline int compile_answer(const char* text, problems::CompiledAnswer& answer,
     formula::CompiledCode code;
     int length = 0, first_free = static_cast<int>(question_variables.size());
     const int status = formula::parse_expression(
-        0, 0, 0, 0, text, nullptr, question_variables.data(),
+        {0, 0, 0, 0}, text, nullptr, question_variables.data(),
         static_cast<int>(question_variables.size()) - 1, name, problems::question_values().data(),
         first_free, formula::VALUE_SLOTS, code, length);
     if (status == 0) {

@@ -159,7 +159,7 @@ inline std::string check_formula(const char* text, int first_free_slot,
     int code_length = -7;
     int first_free = first_free_slot;
     const int rc =
-        parse_expression(0, 0, 0, 0, text, nullptr, variables.data(), FUZZ_VARIABLES - 1,
+        parse_expression({0, 0, 0, 0}, text, nullptr, variables.data(), FUZZ_VARIABLES - 1,
                          error_name, values.data(), first_free, VALUE_SLOTS, code, code_length);
     if (stats && rc >= 0 && rc < 16) ++stats->results[rc];
     const std::string where = " for " + c_escaped(text) + " from slot " +

@@ -135,7 +135,7 @@ inline bool fill_formula_slot(int s, const char* text) {
     text::HeapText error;
     int value_count = task::TASK_VARIABLES, length = 0;
     formula::CompiledCode code;
-    if (formula::parse_expression(0, 0, 0, 0, text, nullptr, task::task_variables.data(),
+    if (formula::parse_expression({0, 0, 0, 0}, text, nullptr, task::task_variables.data(),
                                   task::TASK_VARIABLES - 1, error, task::task_values.data(),
                                   value_count, formula::VALUE_SLOTS, code,
                                   length) != formula::PARSE_OK)

@@ -92,7 +92,7 @@ void build_menu_panel(ui::Panel& p, int upper, int lower,
     p.current = 1;
 
     const int max_x = ui::display.max_x;
-    ui::set_panel_item(p, 0, 0, 0, max_x, upper, 0, 14);
+    ui::set_panel_item(p, 0, {0, 0, max_x, upper}, 0, 14);
     set_box(p.items[0], "");
 
     std::array<int, 3> widths{};
@@ -101,7 +101,8 @@ void build_menu_panel(ui::Panel& p, int upper, int lower,
     const int gap = (max_x - sum - 40) / 2;
     int x = 20;
     for (int k = 1; k <= 3; ++k) {
-        ui::set_panel_item(p, k, x, upper + 14, x + widths[k - 1], upper + 33, x + 14, upper + 12);
+        ui::set_panel_item(p, k, {x, upper + 14, x + widths[k - 1], upper + 33}, x + 14,
+                           upper + 12);
         set_box(p.items[k], text::tr(entries[k - 1]));
         p.items[k].frame_style = 9;
         x += widths[k - 1] + gap;
@@ -109,8 +110,8 @@ void build_menu_panel(ui::Panel& p, int upper, int lower,
         p.nav_right[k - 1] = static_cast<int8_t>(k == 3 ? 1 : k + 1);
         p.nav_up[k - 1] = p.nav_down[k - 1] = static_cast<int8_t>(k);
     }
-    ui::set_panel_item(p, 4, 30, 13, max_x - 30, upper - 13, 64, 15);
-    ui::set_panel_item(p, 5, 0, upper + 1, max_x, upper + lower + 1, 30, upper + 38);
+    ui::set_panel_item(p, 4, {30, 13, max_x - 30, upper - 13}, 64, 15);
+    ui::set_panel_item(p, 5, {0, upper + 1, max_x, upper + lower + 1}, 30, upper + 38);
 }
 
 } // namespace

@@ -40,10 +40,10 @@ ComparisonPositions build_comparison_panel(ui::Panel& panel, int h, int w) {
     const int t = text::text_width(greeting);
     const int g = cx - t / 2 - 50, o = cx - w / 2 - 30;
     const int data_title_x = (o + max_x - o) / 2 - text::text_width(data_title) / 2;
-    ui::set_panel_item(panel, 0, 0, 0, max_x, h, 0, 0);
-    ui::set_panel_item(panel, 1, g, 21, max_x - g, 59, cx - t / 2, 21);
-    ui::set_panel_item(panel, 2, o, 71, max_x - o, 129, data_title_x, 71);
-    ui::set_panel_item(panel, 3, o, 141, max_x - o, 176, cx - w / 2, 141);
+    ui::set_panel_item(panel, 0, {0, 0, max_x, h}, 0, 0);
+    ui::set_panel_item(panel, 1, {g, 21, max_x - g, 59}, cx - t / 2, 21);
+    ui::set_panel_item(panel, 2, {o, 71, max_x - o, 129}, data_title_x, 71);
+    ui::set_panel_item(panel, 3, {o, 141, max_x - o, 176}, cx - w / 2, 141);
     const std::array<const char*, 4> texts = {"", greeting, data_title,
                                               text::tr(COMPARISON_ANSWERS)};
     for (size_t i = 0; i < texts.size(); ++i) {

@@ -51,7 +51,7 @@ void build_calculator_panel(ui::Panel& p, int w, int h) {
         item.fill_colours = static_cast<uint8_t>(panel);
         item.frame_colour = 0;
     };
-    ui::set_panel_item(p, 0, 0, 0, w, h, (w - text::text_width(text::tr(TITLE))) / 2, 1);
+    ui::set_panel_item(p, 0, {0, 0, w, h}, (w - text::text_width(text::tr(TITLE))) / 2, 1);
     style(p.items[0], text::tr(TITLE), 7);
     const int w1 = text::text_width(text::tr(ENTRY_EVALUATE)) + 40,
               w2 = text::text_width(text::tr(ENTRY_CLOSE)) + 40;
@@ -59,7 +59,7 @@ void build_calculator_panel(ui::Panel& p, int w, int h) {
     const int bx[2] = {gap, gap + w1 + gap}, bw[2] = {w1, w2};
     const char* entries[2] = {text::tr(ENTRY_EVALUATE), text::tr(ENTRY_CLOSE)};
     for (int k = 1; k <= 2; ++k) {
-        ui::set_panel_item(p, k, bx[k - 1], 22, bx[k - 1] + bw[k - 1], 39, bx[k - 1] + 20, 19);
+        ui::set_panel_item(p, k, {bx[k - 1], 22, bx[k - 1] + bw[k - 1], 39}, bx[k - 1] + 20, 19);
         style(p.items[static_cast<size_t>(k)], entries[k - 1], 9);
         p.nav_left[static_cast<size_t>(k - 1)] = p.nav_right[static_cast<size_t>(k - 1)] =
             static_cast<int8_t>(3 - k);

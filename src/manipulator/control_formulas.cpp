@@ -79,14 +79,14 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
     const int max_x = ui::display.max_x;
     ui::create_panel(p, MENU_ENTRIES, MENU_ITEMS);
     ui::use_menu_highlight(p);
-    ui::set_panel_item(p, 0, 0, 0, max_x, 230, 79, 0);
+    ui::set_panel_item(p, 0, {0, 0, max_x, 230}, 79, 0);
     style(p.items[0], 7, 0);
-    ui::set_panel_item(p, INSTRUCTION_ITEM, 59, 12, max_x - 59, 125, 90, 18);
+    ui::set_panel_item(p, INSTRUCTION_ITEM, {59, 12, max_x - 59, 125}, 90, 18);
     style(p.items[INSTRUCTION_ITEM], 0, 0);
     p.items[INSTRUCTION_ITEM].text = text::dup_text(formula_instruction(guide_letter).c_str());
     for (int k = 1; k <= MENU_ENTRIES; ++k) {
         const int y = 135 + 30 * (k - 1);
-        ui::set_panel_item(p, k, 160, y, max_x - 160, y + 21, 180, y);
+        ui::set_panel_item(p, k, {160, y, max_x - 160, y + 21}, 180, y);
         style(p.items[static_cast<size_t>(k)], 8, 0);
         p.items[static_cast<size_t>(k)].text = text::dup_text(text::tr(ENTRY_TEXTS[k - 1]));
         const auto i = static_cast<size_t>(k - 1); // Up and Down go round, Left and Right stay
@@ -94,11 +94,11 @@ void build_formula_menu(ui::Panel& p, char guide_letter) {
         p.nav_down[i] = static_cast<int8_t>(k == MENU_ENTRIES ? 1 : k + 1);
         p.nav_left[i] = p.nav_right[i] = static_cast<int8_t>(k);
     }
-    ui::set_panel_item(p, LOWER_PART_ITEM, 0, 231, max_x, 339, 79, 231);
+    ui::set_panel_item(p, LOWER_PART_ITEM, {0, 231, max_x, 339}, 79, 231);
     style(p.items[LOWER_PART_ITEM], 7, 0);
     for (int s = 1; s <= SLOT_COUNT; ++s) {
         const int y = 237 + 23 * (s - 1), item = s + FORMULA_LINE_OFFSET;
-        ui::set_panel_item(p, item, 60, y, max_x - 60, y + 21, 78, y);
+        ui::set_panel_item(p, item, {60, y, max_x - 60, y + 21}, 78, y);
         style(p.items[static_cast<size_t>(item)], 0, 0);
         p.items[static_cast<size_t>(item)].text = text::dup_text(formula_menu_line(s).c_str());
     }
@@ -117,12 +117,12 @@ int choose_formula_number() {
     ui::Panel p;
     ui::create_panel(p, SLOT_COUNT, SLOT_COUNT + 1);
     ui::use_menu_highlight(p);
-    ui::set_panel_item(p, 0, 0, 0, w, CHOOSER_HEIGHT, 30, 9);
+    ui::set_panel_item(p, 0, {0, 0, w, CHOOSER_HEIGHT}, 30, 9);
     style(p.items[0], 7, 0);
     p.items[0].text = text::dup_text(chooser_title);
     for (int k = 1; k <= SLOT_COUNT; ++k) {
         const int bx = 28 + (k - 1) * ((w - 188) / 3 + 32);
-        ui::set_panel_item(p, k, bx, 39, bx + 32, 62, bx + 11, 39);
+        ui::set_panel_item(p, k, {bx, 39, bx + 32, 62}, bx + 11, 39);
         style(p.items[static_cast<size_t>(k)], 8, 1);
         p.items[static_cast<size_t>(k)].text = text::dup_text(CHOOSER_NUMBERS[k - 1]);
         const auto i = static_cast<size_t>(k - 1); // Left and Right go round

@@ -37,7 +37,8 @@ constexpr int CHOICE_F2 = -2;
 
 struct RangeRow {
     int index;
-    int16_t x1, y1, x2, y2, text_x, text_y;
+    ui::Box box;
+    int16_t text_x, text_y;
     const char* text_x_varied; // the text when x_D0 is varied
     const char* text_y_varied; // when y_D0 is
 };
@@ -63,14 +64,14 @@ void set_range_value(ui::Panel& p, int item, double value) {
 void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
     ui::create_panel(p, RANGE_ENTRIES, RANGE_ITEMS);
     ui::use_menu_highlight(p);
-    ui::set_panel_item(p, 0, 0, 0, ui::display.max_x, RANGE_HEIGHT, 0, 0);
+    ui::set_panel_item(p, 0, {0, 0, ui::display.max_x, RANGE_HEIGHT}, 0, 0);
     p.items[0].frame_style = 7;
     for (const RangeRow& row : RANGE_ROWS) {
         const char* const text = text::tr(varied_x ? row.text_x_varied : row.text_y_varied);
         int text_x = row.text_x;
         if (platform::english() && row.index == EXIT_ITEM) // the shorter word centred in its box
-            text_x = (row.x1 + row.x2 - text::text_width(text)) / 2;
-        ui::set_panel_item(p, row.index, row.x1, row.y1, row.x2, row.y2, text_x, row.text_y);
+            text_x = (row.box.x1 + row.box.x2 - text::text_width(text)) / 2;
+        ui::set_panel_item(p, row.index, row.box, text_x, row.text_y);
         ui::PanelItem& item = p.items[static_cast<size_t>(row.index)];
         item.text = text::dup_text(text);
         const bool entry = row.index <= RANGE_ENTRIES;

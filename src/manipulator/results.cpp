@@ -89,11 +89,11 @@ void build_graph_menu(ui::Panel& p) {
         item.fill_colours = static_cast<uint8_t>(ui::display.panel_colour);
         item.frame_colour = 0;
     };
-    ui::set_panel_item(p, 0, 0, 0, GRAPH_MENU_W, GRAPH_MENU_H, 0, 0);
+    ui::set_panel_item(p, 0, {0, 0, GRAPH_MENU_W, GRAPH_MENU_H}, 0, 0);
     style(p.items[0], 7);
     for (int k = 1; k <= GRAPH_ENTRIES; ++k) {
         const int y = 26 + 40 * (k - 1);
-        ui::set_panel_item(p, k, 40, y, 360, y + 29, 60, y + 4); // one line centred
+        ui::set_panel_item(p, k, {40, y, 360, y + 29}, 60, y + 4); // one line centred
         ui::PanelItem& item = p.items[static_cast<size_t>(k)];
         style(item, 9);
         item.text = text::dup_text(k < GRAPH_ENTRIES

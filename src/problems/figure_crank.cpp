@@ -100,7 +100,7 @@ void draw_mechanism(Figure figure, int variant, int k, bool right) {
     const Clip clip(area_of(figure, right));
     const FrameTables& t = tables_of(figure);
     const MechanismPoints p = points(figure, variant, k, right);
-    draw_slider(p.b.x - 12, 99, p.b.x + 12, 105, 7);
+    draw_slider({p.b.x - 12, 99, p.b.x + 12, 105}, 7);
     draw_bar(p.o, p.a, {t.entry(CRANK_EX, k), t.entry(CRANK_EY, k)}, bar_colour());
     draw_bar({p.a.x + 6, p.a.y}, p.b, {t.entry(ROD_EX, k), t.entry(ROD_EY, k)}, bar_colour());
     draw_hinge(p.a.x + 3, p.a.y);

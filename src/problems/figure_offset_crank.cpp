@@ -138,7 +138,7 @@ void draw_mechanism(Figure figure, int variant, int k, bool right) {
     const FrameTables& t = tables_of(figure);
     const OffsetCrank& v = variant_of(variant);
     const MechanismPoints p = points(figure, variant, k, right);
-    draw_slider(p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3, v.slider_colour);
+    draw_slider({p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3}, v.slider_colour);
     draw_bar(p.o, p.a, {t.entry(CRANK_EX, k), t.entry(CRANK_EY, k)}, v.crank_colour);
     draw_bar(p.a, p.b, {t.entry(ROD_EX, k), t.entry(ROD_EY, k)}, v.rod_colour);
     draw_hinge(p.o.x, p.o.y);

@@ -316,10 +316,11 @@ void draw_bar(Point p, Point q, Point e, int colour) {
               colour, OUTLINE_COLOUR);
 }
 
-void draw_slider(int x1, int y1, int x2, int y2, int colour) {
+void draw_slider(const Rect& body, int colour) {
+    const auto [x1, y1, x2, y2] = body;
     obstacles.boxes.push_back(rect(x1 - 1, y1 - 1, x2 + 1, y2 + 1));
     if (suppressed) return;
-    video::fill_rect(x1, y1, x2, y2, colour);
+    video::fill_rect(body, colour);
     video::draw_frame(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 1, OUTLINE_COLOUR);
 }
 

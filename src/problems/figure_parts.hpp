@@ -92,7 +92,7 @@ void draw_bar(Point p, Point q, Point e, int colour);
 // A filled polygon of four corners in colour, outlined in outline.
 void fill_quad(const std::array<Point, 4>& corners, int colour, int outline);
 // A slider: the block filled in colour and framed (style 1) in colour 1 one pixel outside.
-void draw_slider(int x1, int y1, int x2, int y2, int colour);
+void draw_slider(const Rect& body, int colour);
 // A straight line in colour, 1 or 3 pixels wide, solid or dashed.
 void draw_line(Point p, Point q, int colour, int thickness = 1, bool dashed = false);
 // A side of an angle where no line of the mechanism draws it: a dashed line from vertex

@@ -93,8 +93,8 @@ template <size_t I> void draw_mechanism(Figure figure, int variant, int k, bool 
     const Clip clip(area_of(figure, right));
     const FrameTables& t = tables_of(figure);
     const MechanismPoints p = points<I>(figure, variant, k, right);
-    draw_slider(p.a.x - 3, p.a.y - 12, p.a.x + 3, p.a.y + 12, SLIDER_COLOUR);
-    draw_slider(p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3, SLIDER_COLOUR);
+    draw_slider({p.a.x - 3, p.a.y - 12, p.a.x + 3, p.a.y + 12}, SLIDER_COLOUR);
+    draw_slider({p.b.x - 12, p.b.y - 3, p.b.x + 12, p.b.y + 3}, SLIDER_COLOUR);
     draw_bar(p.b, p.a, {t.entry(EDGE_X, k), t.entry(EDGE_Y, k)}, ROD_COLOUR);
     draw_hinge(p.a.x, p.a.y);
     draw_hinge(p.b.x, p.b.y);

@@ -24,7 +24,7 @@ constexpr int CHOICE_CTRL_F10 = -30;
 
 void set_item_rows(Panel& form, std::span<const ItemRow> rows) {
     for (const ItemRow& row : rows) {
-        set_panel_item(form, row.index, row.x1, row.y1, row.x2, row.y2, row.text_x, row.text_y);
+        set_panel_item(form, row.index, row.box, row.text_x, row.text_y);
         if (row.text) form.items[static_cast<size_t>(row.index)].text = text::dup_text(row.text);
     }
 }
@@ -45,7 +45,7 @@ Box panel_item_box(const Panel& panel, int index) {
 
 void place_f10_note(Panel& form, int f10_item, int y1, int y2, int text_y) {
     const int w = text::text_width(text::tr(F10_NOTE));
-    set_panel_item(form, f10_item, 280 - w / 2, y1, 319 + w / 2, y2, 300 - w / 2, text_y);
+    set_panel_item(form, f10_item, {280 - w / 2, y1, 319 + w / 2, y2}, 300 - w / 2, text_y);
     form.items[static_cast<size_t>(f10_item)].text = text::dup_text(text::tr(F10_NOTE));
 }
 

@@ -22,7 +22,7 @@ struct FieldBounds {
 // so that its box holds exactly its lines.
 struct ItemRow {
     int index;
-    int16_t x1, y1, x2, y2;
+    Box box;
     int16_t text_x, text_y;
     const char* text; // labels and values are filled in from their own tables
 };

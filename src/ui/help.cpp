@@ -43,20 +43,20 @@ void build_help_panel(Panel& p) {
     p.remap_table[4] = 0;
     p.remap_table[9] = 9;
 
-    set_panel_item(p, 0, 0, 0, max_x, max_y, 31, 12);
+    set_panel_item(p, 0, {0, 0, max_x, max_y}, 31, 12);
     p.items[0].text = text::dup_text(text::tr(GREETING));
     p.items[0].frame_style = 2;
     p.items[0].fill_colours = 15;
 
     for (int k = 1; k <= HELP_ENTRIES; ++k) {
         const int x2 = max_x - 10 - 24 * k, y1 = 74 + 26 * (k - 1);
-        set_panel_item(p, k, x2 - 359, y1, x2, y1 + 16, x2 - 345, y1 - 3);
+        set_panel_item(p, k, {x2 - 359, y1, x2, y1 + 16}, x2 - 345, y1 - 3);
         PanelItem& e = p.items[static_cast<size_t>(k)];
         e.text = text::dup_text(
             text::tr(k == EXIT_ENTRY ? EXIT_TEXT : HELP_TOPICS[static_cast<size_t>(k - 1)].entry));
         e.frame_style = 1;
         e.fill_colours = static_cast<uint8_t>(c);
-        set_panel_item(p, HELP_ENTRIES + k, x2 - 359 + 6, y1 - 4, x2 + 6, y1 + 16 - 4, 0, 0);
+        set_panel_item(p, HELP_ENTRIES + k, {x2 - 359 + 6, y1 - 4, x2 + 6, y1 + 16 - 4}, 0, 0);
         PanelItem& shadow = p.items[static_cast<size_t>(HELP_ENTRIES + k)];
         shadow.fill_colours = 0x70;
         shadow.text_colour = shadow.frame_colour = 0x70;

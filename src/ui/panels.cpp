@@ -99,14 +99,13 @@ void create_panel(Panel& panel, int entry_count, int item_count) {
     }
 }
 
-void set_panel_item(Panel& panel, int index, int x1, int y1, int x2, int y2, int text_x,
-                    int text_y) {
+void set_panel_item(Panel& panel, int index, const Box& box, int text_x, int text_y) {
     if (index < 0 || index > panel.last_item || panel.items.empty()) return;
     PanelItem& item = panel.items[static_cast<size_t>(index)];
-    item.x1 = static_cast<int16_t>(x1);
-    item.y1 = static_cast<int16_t>(y1);
-    item.x2 = static_cast<int16_t>(x2);
-    item.y2 = static_cast<int16_t>(y2);
+    item.x1 = static_cast<int16_t>(box.x1);
+    item.y1 = static_cast<int16_t>(box.y1);
+    item.x2 = static_cast<int16_t>(box.x2);
+    item.y2 = static_cast<int16_t>(box.y2);
     item.text_x = static_cast<int16_t>(text_x);
     item.text_y = static_cast<int16_t>(text_y);
 }

@@ -36,8 +36,7 @@ inline constexpr std::array<uint8_t, 16> PANEL_REMAP = {7,  6,  5,  4,  3,  2,  
                                                         15, 14, 13, 12, 11, 10, 9, 8};
 
 void create_panel(Panel& panel, int entry_count, int item_count);
-void set_panel_item(Panel& panel, int index, int x1, int y1, int x2, int y2, int text_x,
-                    int text_y);
+void set_panel_item(Panel& panel, int index, const Box& box, int text_x, int text_y);
 void draw_panel(Panel& panel, int x, int y);
 // The plaque the panels of the menus and forms stand on: frame style 7 in the panel colour,
 // its screw heads 13 and 9 in from the corners in the accent colour, their shadows dark grey.

@@ -21,10 +21,10 @@ namespace {
 // pointing at the entry itself, and a text item after the entries.
 void build_row_menu(Panel& p) {
     create_panel(p, 3, 5);
-    set_panel_item(p, 0, 0, 0, 639, 120, 0, 0);
+    set_panel_item(p, 0, {0, 0, 639, 120}, 0, 0);
     p.items[0].fill_colours = 6;
     for (int i = 1; i <= 3; ++i) {
-        set_panel_item(p, i, 20 + (i - 1) * 200, 20, 180 + (i - 1) * 200, 60, 30 + (i - 1) * 200,
+        set_panel_item(p, i, {20 + (i - 1) * 200, 20, 180 + (i - 1) * 200, 60}, 30 + (i - 1) * 200,
                        30);
         PanelItem& e = p.items[static_cast<size_t>(i)];
         e.text = text::dup_text("Пункт"_cp);
@@ -33,7 +33,7 @@ void build_row_menu(Panel& p) {
         e.fill_colours = 7;
     }
     test_support::wrap_row_navigation(p);
-    set_panel_item(p, 4, 20, 70, 620, 110, 30, 80);
+    set_panel_item(p, 4, {20, 70, 620, 110}, 30, 80);
     p.items[4].fill_colours = 2;
 }
 
@@ -128,9 +128,9 @@ TEST(Panels, WithoutEntries) {
     Panel p;
     create_panel(p, 0, 3);
     EXPECT_TRUE(p.nav_left.empty());
-    set_panel_item(p, 0, 0, 0, 100, 100, 0, 0);
-    set_panel_item(p, 1, 10, 10, 90, 90, 0, 0);
-    set_panel_item(p, 2, 20, 20, 80, 80, 0, 0);
+    set_panel_item(p, 0, {0, 0, 100, 100}, 0, 0);
+    set_panel_item(p, 1, {10, 10, 90, 90}, 0, 0);
+    set_panel_item(p, 2, {20, 20, 80, 80}, 0, 0);
     p.items[0].fill_colours = 1;
     p.items[1].fill_colours = 2;
     p.items[2].fill_colours = 3;

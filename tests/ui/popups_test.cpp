@@ -122,8 +122,8 @@ TEST_P(Popups, APanelOverTheScreenIsPutBack) {
     const auto before = screen_copy();
     Panel p;
     create_panel(p, 0, 2);
-    set_panel_item(p, 0, 0, 0, 200, 60, 10, 10);
-    set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
+    set_panel_item(p, 0, {0, 0, 200, 60}, 10, 10);
+    set_panel_item(p, 1, {20, 20, 180, 40}, 30, 22);
     p.items[0].fill_colours = 3;
     p.items[1].fill_colours = 9;
     p.items[1].text = text::dup_text("ab");
@@ -151,8 +151,8 @@ TEST_P(Popups, BoxesLeaveTheModuleSettingsAsFound) {
     close_popup(100, 100, slot);
     Panel p;
     create_panel(p, 1, 2);
-    set_panel_item(p, 0, 0, 0, 200, 60, 10, 10);
-    set_panel_item(p, 1, 20, 20, 180, 40, 30, 22);
+    set_panel_item(p, 0, {0, 0, 200, 60}, 10, 10);
+    set_panel_item(p, 1, {20, 20, 180, 40}, 30, 22);
     p.items[1].text = text::dup_text("ab");
     p.items[1].line_step = 20;
     p.mono_mask = 0x3333;

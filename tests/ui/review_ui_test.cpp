@@ -30,7 +30,7 @@ void draw_panel_popup_and_field_box() {
         test_support::start_test_ui(herc);
         Panel p;
         create_panel(p, 3, 5);
-        set_panel_item(p, 0, 0, 0, 639, 349, 0, 0);
+        set_panel_item(p, 0, {0, 0, 639, 349}, 0, 0);
         p.items[0].fill_colours = 6;
         const char* const russian[] = {"^RИ^Dндивидуальное задание"_cp, "^RС^Dтандартный расчет"_cp,
                                        "^RК^Dонец работы"_cp};
@@ -38,7 +38,7 @@ void draw_panel_popup_and_field_box() {
                                           "^RE^Dnd of the session"};
         const char* const* names = english ? in_english : russian;
         for (int i = 1; i <= 3; ++i) {
-            set_panel_item(p, i, 15 + (i - 1) * 205, 290, 210 + (i - 1) * 205, 325,
+            set_panel_item(p, i, {15 + (i - 1) * 205, 290, 210 + (i - 1) * 205, 325},
                            25 + (i - 1) * 205, 299);
             PanelItem& e = p.items[static_cast<size_t>(i)];
             e.text = text::dup_text(names[i - 1]);
@@ -47,7 +47,7 @@ void draw_panel_popup_and_field_box() {
             e.text_colour = 0;
         }
         test_support::wrap_row_navigation(p);
-        set_panel_item(p, 4, 40, 20, 600, 120, 60, 40);
+        set_panel_item(p, 4, {40, 20, 600, 120}, 60, 40);
         p.items[4].text = text::dup_text(
             english ? "^BT^Dheoretical mechanics. ^BK^Dinematics of plane motion"
                     : "^BТ^Dеоретическая механика. ^BК^Dинематика плоского движения"_cp);

@@ -96,8 +96,8 @@ void enter_field(ui::Panel& panel, int n) {
     const ui::Box area = ui::panel_item_box(panel, ENTRY_AREA_ITEM);
     const auto kind =
         n == GROUP_A || n == GROUP_B ? formula::NumberKind::Integer : formula::NumberKind::Real;
-    const double value = formula::enter_value(
-        {area.x1, area.y1, area.x2, area.y2, b.lower, b.upper, kind, formula::MESSAGES_FITTED});
+    const double value =
+        formula::enter_value({area, b.lower, b.upper, kind, formula::MESSAGES_FITTED});
     ui::redraw_panel_item(panel, ENTRY_AREA_ITEM);
     set_assignment_value(panel, n, value);
 }

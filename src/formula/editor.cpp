@@ -302,11 +302,11 @@ int edit_formula(const video::Rect& field, const char* initial_text, text::HeapT
     build_cursor_images();
 
     // the text area's rectangle, as it was at the end (its pen and line step are the caller's)
-    const platform::ScopedValue area(text::text_area.rect, video::Rect{x1, y1, x2, y2});
+    const platform::ScopedValue area(text::text_area.rect, field);
     const video::ScopedUsedColour ink;
     video::set_draw_colour(15);
 
-    video::fill_rect(x1, y1, x2, y2, 0);
+    video::fill_rect(field, 0);
     copy_initial(e, initial_text ? initial_text : "");
     redraw(e);
     e.cursor = e.units.last;

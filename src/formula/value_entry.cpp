@@ -77,12 +77,12 @@ Verdict test_text(const ValueEntry& entry, const char* text, double& value) {
 } // namespace
 
 double enter_value(const ValueEntry& entry) {
-    const int fx1 = entry.x1 + FIELD_DX, fy1 = entry.y1 + FIELD_TOP;
-    const int fx2 = entry.x2 - FIELD_DX, fy2 = entry.y2 - FIELD_BOTTOM;
+    const video::Rect& a = entry.area;
+    const int fx1 = a.x1 + FIELD_DX, fy1 = a.y1 + FIELD_TOP;
+    const int fx2 = a.x2 - FIELD_DX, fy2 = a.y2 - FIELD_BOTTOM;
     constexpr ui::BoxStyle ENTRY_STYLE = {2, ui::box_ink_colour, ui::box_fill_colour,
                                           ui::box_ink_colour};
-    ui::draw_field_box({entry.x1, entry.y1, entry.x2, entry.y2},
-                       {entry.x1 + PROMPT_DX, entry.y1 + PROMPT_DY}, text::tr(ui::value_prompt),
+    ui::draw_field_box(a, {a.x1 + PROMPT_DX, a.y1 + PROMPT_DY}, text::tr(ui::value_prompt),
                        ENTRY_STYLE, {fx1, fy1, fx2, fy2}, true);
     Messages messages(entry);
     text::HeapText text = text::dup_text(""); // the field starts empty

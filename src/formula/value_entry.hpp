@@ -4,6 +4,8 @@
 // all read their numbers this way.
 #pragma once
 
+#include "video/rect.hpp"
+
 namespace formula {
 
 enum class NumberKind {
@@ -15,7 +17,7 @@ enum class NumberKind {
 inline constexpr int MESSAGES_FITTED = 0;
 
 struct ValueEntry {
-    int x1, y1, x2, y2;     // the form's entry area on the screen
+    video::Rect area;       // the form's entry area on the screen
     double lower, upper;    // the accepted values, bounds included
     NumberKind kind;        //
     int message_half_width; // MESSAGES_FITTED, or a fixed half width about centre x

@@ -96,8 +96,8 @@ void build_range_panel(ui::Panel& p, bool varied_x, const DRange& r) {
 void enter_bound(ui::Panel& form, int entry_item, ui::Panel& p, int value_item, double& bound,
                  double lower, double upper) {
     const ui::Box area = ui::panel_item_box(form, entry_item);
-    bound = formula::enter_value({area.x1, area.y1, area.x2, area.y2, lower, upper,
-                                  formula::NumberKind::Real, RANGE_MESSAGE_HALF});
+    bound =
+        formula::enter_value({area, lower, upper, formula::NumberKind::Real, RANGE_MESSAGE_HALF});
     ui::redraw_panel_item(form, entry_item);
     set_range_value(p, value_item, bound);
     ui::redraw_panel_item(p, value_item);

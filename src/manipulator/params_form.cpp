@@ -126,9 +126,8 @@ ui::FieldBounds bounds_of(int n) {
 void enter_param(ui::Panel& panel, int n) {
     const ui::FieldBounds b = bounds_of(n);
     const ui::Box area = ui::panel_item_box(panel, ENTRY_AREA_ITEM);
-    const double value =
-        formula::enter_value({area.x1, area.y1, area.x2, area.y2, b.lower, b.upper,
-                              formula::NumberKind::Real, formula::MESSAGES_FITTED});
+    const double value = formula::enter_value(
+        {area, b.lower, b.upper, formula::NumberKind::Real, formula::MESSAGES_FITTED});
     ui::redraw_panel_item(panel, ENTRY_AREA_ITEM);
     set_manipulator_param(panel, n, value);
 }

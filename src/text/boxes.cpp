@@ -97,7 +97,7 @@ void EligiKampon(const Box& box, int text_x, int text_y, const char* text, int f
             video::flash_dither = static_cast<int16_t>(d_cmp);
         }
         const platform::ScopedValue remap_off(vs.remap_on, remap_bevelled);
-        video::draw_frame(x1, y1, x2, y2, frame_style, frame_colour);
+        video::draw_frame(box, frame_style, frame_colour);
     }
 
     if (text && *text) {

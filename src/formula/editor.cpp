@@ -60,7 +60,7 @@ char prefix_char(Prefix mode) {
 
 // The state of one call, handed to every step of it.
 struct Editor {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    video::Rect field{0, 0, 0, 0};
     int x0 = 0, yt = 0;
     char* buffer = nullptr;
     text::UnitPositions units;
@@ -93,7 +93,7 @@ int length(const Editor& e) {
 }
 
 void redraw(Editor& e) {
-    video::fill_rect(e.x0, e.y1, e.x2, e.y2, 0);
+    video::fill_rect(e.x0, e.field.y1, e.field.x2, e.field.y2, 0);
     int x = e.x0, y = e.yt;
     text::draw_rich_text(x, y, e.buffer, text::RICH_RECORD, &e.units);
     if (e.cursor > e.units.last) e.cursor = e.units.last;
@@ -292,10 +292,7 @@ int edit_formula(const video::Rect& field, const char* initial_text, text::HeapT
     const auto [x1, y1, x2, y2] = field;
     if (!edit_buffer) allocate_edit_buffer();
     Editor e;
-    e.x1 = x1;
-    e.y1 = y1;
-    e.x2 = x2;
-    e.y2 = y2;
+    e.field = field;
     e.x0 = x1 + 8;
     e.yt = y1 + (y2 - y1 - 22) / 2;
     e.buffer = edit_buffer.get();

@@ -77,10 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text::TextArea& area = text::text_area;
     const int left = data[1] * max_x / 255, right = left + data[2] * (max_x - left) / 255;
     const int top = data[3] * max_y / 255, bottom = top + data[4] * (max_y - top) / 255;
-    area.left = static_cast<int16_t>(left);
-    area.right = static_cast<int16_t>(right);
-    area.top = static_cast<int16_t>(top);
-    area.bottom = static_cast<int16_t>(bottom);
+    area.rect = {left, top, right, bottom};
     const int x0 = left + data[5] * (right - left) / 255;
     const int y0 = top - 5 + data[6] * (bottom - top) / 255;
 

@@ -39,8 +39,7 @@ void use_menu_highlight(Panel& panel) {
 
 Box panel_item_box(const Panel& panel, int index) {
     const PanelItem& item = panel.items[static_cast<size_t>(index)];
-    return {panel.origin_x + item.x1, panel.origin_y + item.y1, panel.origin_x + item.x2,
-            panel.origin_y + item.y2};
+    return video::moved(item.box, panel.origin_x, panel.origin_y);
 }
 
 void place_f10_note(Panel& form, int f10_item, int y1, int y2, int text_y) {

@@ -26,8 +26,7 @@ void press_entry(const Panel& panel, int index) {
     const platform::ScopedValue no_remap(video::vs.remap_on, int16_t{0});
     const platform::ScopedValue flash(video::frame_flash, int16_t{1});
     const int x = panel.origin_x, y = panel.origin_y;
-    video::draw_frame(x + item.x1, y + item.y1, x + item.x2, y + item.y2, item.frame_style,
-                      item.frame_colour);
+    video::draw_frame(video::moved(item.box, x, y), item.frame_style, item.frame_colour);
 }
 
 void move_highlight(Panel& panel, int target) {

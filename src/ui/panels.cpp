@@ -102,10 +102,7 @@ void create_panel(Panel& panel, int entry_count, int item_count) {
 void set_panel_item(Panel& panel, int index, const Box& box, int text_x, int text_y) {
     if (index < 0 || index > panel.last_item || panel.items.empty()) return;
     PanelItem& item = panel.items[static_cast<size_t>(index)];
-    item.x1 = static_cast<int16_t>(box.x1);
-    item.y1 = static_cast<int16_t>(box.y1);
-    item.x2 = static_cast<int16_t>(box.x2);
-    item.y2 = static_cast<int16_t>(box.y2);
+    item.box = box;
     item.text_x = static_cast<int16_t>(text_x);
     item.text_y = static_cast<int16_t>(text_y);
 }
@@ -117,8 +114,8 @@ void draw_panel_item(const Panel& panel, int index, bool highlighted) {
     const platform::ScopedValue mask(video::vs.mono_mask);
     if (video::vs.is_hercules) video::vs.mono_mask = readable_mask(panel, item, highlighted);
     video::vs.remap_on = highlighted ? 1 : 0;
-    text::EligiKampon({x + item.x1, y + item.y1, x + item.x2, y + item.y2},
-                      {x + item.text_x, y + item.text_y}, item.text ? item.text.get() : "",
+    text::EligiKampon(video::moved(item.box, x, y), {x + item.text_x, y + item.text_y},
+                      item.text ? item.text.get() : "",
                       {item.frame_style, item.text_colour, item.fill_colours, item.frame_colour});
     video::vs.remap_on = 0;
 }

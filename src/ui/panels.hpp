@@ -11,7 +11,7 @@
 namespace ui {
 
 struct PanelItem {
-    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the box, relative to the panel's origin
+    Box box{0, 0, 0, 0}; // relative to the panel's origin
     int16_t text_x = 0, text_y = 0;
     uint8_t line_step = 13;
     text::HeapText text; // none until the builder stores one

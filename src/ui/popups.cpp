@@ -87,7 +87,7 @@ void open_field_box(const Box& box, TextAt at, const char* text, const BoxStyle&
 
 void open_panel(Panel& panel, int x, int y, SavedArea& slot) {
     const PanelItem& back = panel.items[0];
-    const Box b = clamp_to_screen({x + back.x1, y + back.y1, x + back.x2, y + back.y2});
+    const Box b = clamp_to_screen(video::moved(back.box, x, y));
     save_area(b, slot);
     draw_panel(panel, x, y);
 }

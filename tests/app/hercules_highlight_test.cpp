@@ -20,8 +20,8 @@ namespace {
 // state: text is a minority of glyph pixels on a fill.
 double minority_share(const ui::Panel& p, int index) {
     const ui::PanelItem& it = p.items[static_cast<size_t>(index)];
-    const int x1 = p.origin_x + it.x1 + 6, x2 = p.origin_x + it.x2 - 6;
-    const int y1 = p.origin_y + it.y1 + 4, y2 = p.origin_y + it.y2 - 3;
+    const int x1 = p.origin_x + it.box.x1 + 6, x2 = p.origin_x + it.box.x2 - 6;
+    const int y1 = p.origin_y + it.box.y1 + 4, y2 = p.origin_y + it.box.y2 - 3;
     int lit = 0, all = 0;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x, ++all) lit += pixel(x, y) != 0;
@@ -75,8 +75,8 @@ TEST_P(HerculesHighlight, EveryEntryReadableWhenHighlighted) {
         const int other = k == 1 ? 2 : 1;
         const ui::PanelItem& a = p.items[static_cast<size_t>(k)];
         const ui::PanelItem& b = p.items[static_cast<size_t>(other)];
-        const int ya = menu.y + (a.y1 + a.y2) / 2, yb = menu.y + (b.y1 + b.y2) / 2;
-        EXPECT_NE(pixel(menu.x + a.x1 + 5, ya), pixel(menu.x + b.x1 + 5, yb))
+        const int ya = menu.y + (a.box.y1 + a.box.y2) / 2, yb = menu.y + (b.box.y1 + b.box.y2) / 2;
+        EXPECT_NE(pixel(menu.x + a.box.x1 + 5, ya), pixel(menu.x + b.box.x1 + 5, yb))
             << menu.name << ", entry " << k << ": the fill shows the highlight";
     }
     ui::release_panel(p);
@@ -92,7 +92,7 @@ TEST(HerculesHighlight, HelpShadowsShowOnTheLitPage) {
     const ui::PanelItem& shadow = p.items[11]; // the first entry's shadow
     const ui::PanelItem& entry = p.items[1];
     // the shadow's strip right of the entry, and the page behind
-    EXPECT_EQ(pixel(entry.x2 + 3, shadow.y1 + 8), 0);
-    EXPECT_EQ(pixel(entry.x2 + 15, shadow.y1 + 8), 1);
+    EXPECT_EQ(pixel(entry.box.x2 + 3, shadow.box.y1 + 8), 0);
+    EXPECT_EQ(pixel(entry.box.x2 + 15, shadow.box.y1 + 8), 1);
     ui::release_panel(p);
 }

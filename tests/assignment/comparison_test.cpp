@@ -43,10 +43,10 @@ TEST(ComparisonPanel, BoxesAndPositions) {
     for (size_t i = 0; i < 4; ++i) {
         const ui::PanelItem& item = panel.items[i];
         const Expected& e = boxes[i];
-        EXPECT_EQ(item.x1, e.x1) << i;
-        EXPECT_EQ(item.y1, e.y1) << i;
-        EXPECT_EQ(item.x2, e.x2) << i;
-        EXPECT_EQ(item.y2, e.y2) << i;
+        EXPECT_EQ(item.box.x1, e.x1) << i;
+        EXPECT_EQ(item.box.y1, e.y1) << i;
+        EXPECT_EQ(item.box.x2, e.x2) << i;
+        EXPECT_EQ(item.box.y2, e.y2) << i;
         EXPECT_EQ(item.text_x, e.text_x) << i;
         EXPECT_EQ(item.text_y, e.text_y) << i;
         EXPECT_EQ(item.frame_style, 7) << i;

@@ -35,6 +35,29 @@ TEST_P(BothCards, EmptyInvertedAndOutsideRectanglesDrawNothing) {
     EXPECT_EQ(lit_pixels(), (test_support::PixelSet{{100, 50}, {101, 50}}));
 }
 
+TEST_P(BothCards, ARectangleRecordFillsItsCornersBothIncluded) {
+    const Rect r{10, 20, 12, 21};
+    fill_rect(r, 15);
+    test_support::PixelSet expected;
+    for (int y = 20; y <= 21; ++y)
+        for (int x = 10; x <= 12; ++x) expected.insert({x, y});
+    EXPECT_EQ(lit_pixels(), expected);
+    // moved by (5, 1): the same size five columns right and one row down
+    fill_rect(r, 0);
+    fill_rect(moved(r, 5, 1), 15);
+    expected.clear();
+    for (int y = 21; y <= 22; ++y)
+        for (int x = 15; x <= 17; ++x) expected.insert({x, y});
+    EXPECT_EQ(lit_pixels(), expected);
+    // the dithered fill of the record covers what its corners give
+    fill_rect(moved(r, 5, 1), 0);
+    fill_rect_dithered(40, 30, 49, 33, 15);
+    const test_support::PixelSet by_corners = lit_pixels();
+    fill_rect(40, 30, 49, 33, 0);
+    fill_rect_dithered(Rect{40, 30, 49, 33}, 15);
+    EXPECT_EQ(lit_pixels(), by_corners);
+}
+
 TEST_P(BothCards, SpanInsideOneByteInEveryWriteMode) {
     // background: x 8..15 of row 40 in colour 3 (lit on Hercules), x 16..23 dark
     struct Case {

@@ -153,6 +153,10 @@ class EnglishLayout : public ::testing::TestWithParam<bool> {
 
 TEST_P(EnglishLayout, TheMainLoopsScreens) {
     const bool herc = GetParam();
+    // The program's start reads the machine's colour file: a lab's must not reach the test.
+    const char* lab = std::getenv("TAVRO_SYSTEM_CONFIG_DIR");
+    const std::string lab_before = lab ? lab : "";
+    ::setenv("TAVRO_SYSTEM_CONFIG_DIR", "/nonexistent/tavro-test-lab", 1);
     start_test_ui(herc);
     app::ask_student = true;
     app::student_name.clear();
@@ -165,6 +169,10 @@ TEST_P(EnglishLayout, TheMainLoopsScreens) {
               "Enter Enter Enter Enter Enter Enter Enter Enter "
               "Right Right Enter F1 Up Up Enter Enter");
     EXPECT_THROW(app::start_program(), std::runtime_error); // the keys run out
+    if (lab)
+        ::setenv("TAVRO_SYSTEM_CONFIG_DIR", lab_before.c_str(), 1);
+    else
+        ::unsetenv("TAVRO_SYSTEM_CONFIG_DIR");
     app::ask_student = false;
     app::student_name.clear();
     expect_no_faults("the main loop",

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <set>
@@ -337,6 +338,23 @@ struct Reader {
             return std::nullopt;
         }
         return v->get();
+    }
+
+    // The place in `names` of the word a key gives (the names in the order its message
+    // lists them), or none (with its error).
+    std::optional<size_t> choice_of(const toml::node& n, std::string_view key,
+                                    std::initializer_list<std::string_view> names) {
+        if (const auto* v = n.as_string())
+            for (size_t i = 0; i < names.size(); ++i)
+                if (v->get() == names.begin()[i]) return i;
+        std::string list;
+        for (size_t i = 0; i < names.size(); ++i)
+            list += (i == 0                  ? ""
+                     : i + 1 == names.size() ? say(" или ", " or ")
+                                             : ", ") +
+                    "\"" + std::string(names.begin()[i]) + "\"";
+        error(n, in_quotes(key) + say(": ожидается ", ": ") + list + say("", " expected"));
+        return std::nullopt;
     }
 
     std::optional<double> number_of(const toml::node& n, const std::string& what) {
@@ -696,17 +714,9 @@ void Reader::read(const toml::table& root) {
                 draft.pause_ms = static_cast<int16_t>(*v);
             if (auto v = integer_of(*t, "key_box_y", 0, 300, at, false, 200))
                 draft.key_box_y = static_cast<int16_t>(*v);
-            if (const toml::node* m = t->get("notice")) {
-                const auto* s = m->as_string();
-                if (s && s->get() == "left")
-                    draft.notice = Notice::Left;
-                else if (s && s->get() == "right")
-                    draft.notice = Notice::Right;
-                else if (!s || s->get() != "none")
-                    error(*m,
-                          in_quotes("notice") + say(": ожидается \"none\", \"left\" или \"right\"",
-                                                    ": \"none\", \"left\" or \"right\" expected"));
-            }
+            if (const toml::node* m = t->get("notice"))
+                if (const auto c = choice_of(*m, "notice", {"none", "left", "right"}))
+                    draft.notice = std::array{Notice::None, Notice::Left, Notice::Right}[*c];
         } else {
             error(*n, say("[animation] должен быть разделом", "[animation] must be a section"));
         }
@@ -772,17 +782,9 @@ void Reader::read(const toml::table& root) {
                       {"panel", "result_offset", "question_top", "closing_offset", "result_strip"},
                       " в [layout]");
             const auto at = n->source().begin;
-            if (const toml::node* m = t->get("panel")) {
-                const auto* v = m->as_string();
-                if (v && v->get() == "left")
-                    s.panel = PanelLabel::Left;
-                else if (v && v->get() == "none")
-                    s.panel = PanelLabel::None;
-                else if (!v || v->get() != "right")
-                    error(*m,
-                          in_quotes("panel") + say(": ожидается \"left\", \"right\" или \"none\"",
-                                                   ": \"left\", \"right\" or \"none\" expected"));
-            }
+            if (const toml::node* m = t->get("panel"))
+                if (const auto c = choice_of(*m, "panel", {"left", "right", "none"}))
+                    s.panel = std::array{PanelLabel::Left, PanelLabel::Right, PanelLabel::None}[*c];
             if (auto v = integer_of(*t, "result_offset", 12, 60, at, false, 35))
                 s.result_offset = static_cast<int16_t>(*v);
             if (auto v = integer_of(*t, "question_top", -1, 250, at, false, -1))
@@ -813,16 +815,11 @@ void Reader::read(const toml::table& root) {
             }
             if (auto v = integer_of(*t, "type", 0, 99, n->source().begin, false, 0))
                 draft.type = static_cast<int8_t>(*v);
-            if (const toml::node* m = t->get("version")) {
-                const auto* v = m->as_string();
-                if (v && (v->get() == "left" || v->get() == "right")) {
+            if (const toml::node* m = t->get("version"))
+                if (const auto c = choice_of(*m, "version", {"left", "right"})) {
                     draft.versioned = true;
-                    draft.version = v->get() == "left" ? LEFT_VERSION : RIGHT_VERSION;
-                } else {
-                    error(*m, in_quotes("version") + say(": ожидается \"left\" или \"right\"",
-                                                         ": \"left\" or \"right\" expected"));
+                    draft.version = *c == 0 ? LEFT_VERSION : RIGHT_VERSION;
                 }
-            }
         } else {
             error(*n, say("[record] должен быть разделом", "[record] must be a section"));
         }

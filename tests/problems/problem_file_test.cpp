@@ -231,6 +231,8 @@ TEST_F(ProblemFileTest, EveryCheckNamesItsLineAndColumn) {
         {"no statement", changed(7, ""), "нет условия задачи", 6, 1},
         {"no given data", changed(8, ""), "нет строки данных", 6, 1},
         {"no figure", changed(1, ""), "нет фигуры", 1, 1},
+        {"a notice of no side", changed(5, "notice = \"up\""),
+         "«notice»: ожидается \"none\", \"left\" или \"right\"", 5, 10},
         {"no questions", GOOD.substr(0, GOOD.find("[[question]]")), "нет вопросов", 1, 1},
         {"no reference", changed(27, ""), "нет формулы ответа вопроса 1", 24, 1},
         {"a sign the screens lack", changed(25, "text = \"Чему равна угловая ★ скорость?\""),
@@ -526,7 +528,7 @@ result_x = 20
         {"a hidden flag not true or false", changed(22, "name = \"ρ\"\nhidden = 1"), "«hidden»", 23,
          10},
         {"a version of no panel", changed(2, "variant = 0\n[record]\nversion = \"up\""),
-         "«version»", 4, 11},
+         "«version»: ожидается \"left\" или \"right\"", 4, 11},
     };
     for (const BadFile& row : rows) {
         SCOPED_TRACE(row.check);

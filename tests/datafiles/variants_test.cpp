@@ -162,15 +162,7 @@ TEST_P(VariantDialogs, LoadEscAnswersNo) {
 }
 
 TEST_P(VariantDialogs, LoadPromptsForEachStatus) {
-    FileSpec other;
-    other.values = default_values();
-    other.variant = 8;
-    write_bytes("other.dat", build_file(other));
-    FileSpec bad = other;
-    bad.variant = 7;
-    auto damaged = build_file(bad);
-    damaged.pop_back();
-    write_bytes("bad.dat", damaged);
+    write_other_and_damaged_files();
     manipulator::params.r1 = 1.3;
     const auto before = datafiles::encode_task_data(datafiles::current_task_data(7));
 
@@ -428,15 +420,7 @@ TEST_P(VariantDialogs, SaveSpeaksEnglishAndWritesTheSameFile) {
 
 // A load through every status with English screens, then a file that loads.
 TEST_P(VariantDialogs, LoadSpeaksEnglishForEachStatus) {
-    FileSpec other;
-    other.values = default_values();
-    other.variant = 8;
-    write_bytes("other.dat", build_file(other));
-    FileSpec bad = other;
-    bad.variant = 7;
-    auto damaged = build_file(bad);
-    damaged.pop_back();
-    write_bytes("bad.dat", damaged);
+    const FileSpec bad = write_other_and_damaged_files();
     FileSpec good = bad;
     good.values[0] = 1.2;
     write_bytes("good.dat", build_file(good));

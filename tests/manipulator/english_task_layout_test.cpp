@@ -144,15 +144,7 @@ TEST_P(EnglishTaskLayout, TheFileDialogs) {
             ui::variant_name = text::dup_text("7");
             const InFreshFolder folder("english_dialogs");
             constexpr int Y = 244; // the dialogs' row below the sub-menu
-            FileSpec other;
-            other.values = default_values();
-            other.variant = 8;
-            write_bytes("other.dat", build_file(other));
-            FileSpec own = other;
-            own.variant = 7;
-            auto damaged = build_file(own);
-            damaged.pop_back();
-            write_bytes("bad.dat", damaged);
+            write_other_and_damaged_files();
             type_keys("\"y\" \"ivanov\" Enter \"y\" Enter"); // saved
             datafiles::offer_save(7, nullptr, Y);
             type_keys("\"y\" \"ivanov\" Enter \"y\" \"n\" Enter \"n\" Enter \"y\" \"y\" Enter");

@@ -42,4 +42,20 @@ inline void write_bytes(const std::filesystem::path& path, const std::vector<uin
                static_cast<std::streamsize>(bytes.size()));
 }
 
+// The two files every load dialog meets besides a good one: other.dat, a file of variant 8,
+// and bad.dat, a file of variant 7 cut short by its last byte. Gives bad.dat's record (the
+// default values, variant 7), from which a good file of variant 7 is made.
+inline FileSpec write_other_and_damaged_files() {
+    FileSpec other;
+    other.values = default_values();
+    other.variant = 8;
+    write_bytes("other.dat", build_file(other));
+    FileSpec own = other;
+    own.variant = 7;
+    auto damaged = build_file(own);
+    damaged.pop_back();
+    write_bytes("bad.dat", damaged);
+    return own;
+}
+
 } // namespace test_support
